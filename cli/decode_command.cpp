@@ -1,0 +1,82 @@
+#include "cli/decode_command.h"
+
+#include <array>
+#include <ostream>
+
+#include "cli/arguments.h"
+#include "cli/image_file.h"
+#include "cli/local_clock.h"
+#include "cli/report_output.h"
+#include "gauge/read_out_report.h"
+
+namespace ork::cli {
+
+namespace {
+
+constexpr std::array<OptionSpec, 7> kDecodeOptions = {{
+    {"--file", true},
+    {"--description", true},
+    {"--operator", true},
+    {"--device", true},
+    {"--date", true},
+    {"--ledger", false},
+    {"--encoding", true},
+}};
+
+gauge::HeaderTexts HeaderFrom(const ParsedArguments& parsed) {
+    gauge::HeaderTexts header;
+    const auto text = [&](std::string_view name) { return CheckHeaderText(name, parsed.Value(name).value_or("")); };
+    header.description = text("--description");
+    header.operatorName = text("--operator");
+    header.deviceNumber = text("--device");
+    header.dateTime = text("--date");
+    return header;
+}
+
+// What one read command does with an answer that arrived whole: its status lines, then the
+// read-out, which clears them when it writes a header.
+void ModelRead(std::span<std::uint8_t> image, int first, int last, const gauge::HeaderTexts& header,
+               gauge::ReportLedger& ledger, gauge::LineList& view) {
+    ledger.BeginRead(first, last);
+    view.Clear();
+    view.Add("Пожалуйста, подождите...");
+    view.Add("   Считано через порт : " + std::to_string(image.size()));
+    gauge::WriteReadOutReport(gauge::MemoryImage(image), header, LocalTimeNow(), ledger, view);
+}
+
+}  // namespace
+
+int RunDecode(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    try {
+        const ParsedArguments parsed = ParseArguments(args, kDecodeOptions);
+        if (parsed.positional.size() != 1) throw UsageError("decode takes one memory image file");
+        const Encoding encoding = ParseEncoding(parsed.Value("--encoding").value_or("utf-8"));
+        const gauge::HeaderTexts header = HeaderFrom(parsed);
+
+        std::vector<std::uint8_t> image = ReadImageFile(parsed.positional[0]);
+        int first = 0;
+        int last = gauge::kMemoryFileCount - 1;
+        if (image.size() == gauge::kMemoryFileSize) {
+            first = last = parsed.Has("--file") ? ParseNumber("--file", *parsed.Value("--file"), 0, 9) : 0;
+        } else if (parsed.Has("--file")) {
+            throw UsageError("--file is for an image of one file (256 bytes); this one holds all ten");
+        }
+
+        gauge::ReportLedger ledger;
+        gauge::TextLineList view;
+        ModelRead(image, first, last, header, ledger, view);
+
+        std::string text = FormatReport(view, encoding);
+        if (parsed.Has("--ledger")) {
+            text += "LEDGER " + LedgerToJson(ledger) + (encoding == Encoding::Cp1251 ? "\r\n" : "\n");
+        }
+        out << text;
+        out.flush();
+        return 0;
+    } catch (const UsageError& e) {
+        err << "ork-cli decode: " << e.what() << '\n';
+        return 2;
+    }
+}
+
+}  // namespace ork::cli

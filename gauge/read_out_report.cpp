@@ -1,0 +1,293 @@
+#include "gauge/read_out_report.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "gauge/measurement_text.h"
+#include "gauge/number_format.h"
+#include "gauge/utf8.h"
+
+namespace ork::gauge {
+
+namespace {
+
+using namespace std::string_view_literals;
+using text::AppendDecimal;
+using text::AppendFixed;
+using text::AppendTwoDigits;
+
+constexpr auto kRule = "_____________________________________________"sv;
+constexpr auto kBlank = " "sv;
+
+// Running statistics of one quantity of one file, in the file's integer units.
+struct QuantityStats {
+    std::int32_t count = 0;
+    std::int32_t sum = 0;
+    std::int32_t min = std::numeric_limits<std::int32_t>::max();
+    std::int32_t max = std::numeric_limits<std::int32_t>::min();
+
+    void Take(std::int32_t value) {
+        ++count;
+        sum += value;
+        min = std::min(min, value);
+        max = std::max(max, value);
+    }
+};
+
+// A text from a header field must stay one report line, or the ledger would no longer
+// describe the view.
+std::string_view OneLine(std::string_view text, std::string& storage) {
+    if (text.find_first_of("\r\n") == std::string_view::npos) return text;
+    storage.assign(text);
+    std::replace_if(storage.begin(), storage.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return storage;
+}
+
+class ReportWriter {
+public:
+    ReportWriter(MemoryImage image, const HeaderTexts& header, const LocalTime& now, ReportLedger& ledger,
+                 LineList& view)
+        : image_(image), header_(header), now_(now), ledger_(ledger), view_(view) {
+        line_.reserve(256);
+    }
+
+    ReadOutEffects Write() {
+        const int first = ledger_.firstFile;
+        const int last = ledger_.lastFile;
+        for (int f = first; f <= last; ++f) {
+            MemoryFile block = image_.Block(MemoryImage::BlockIndex(f, first, last));
+            block.NormaliseWrittenCount();
+            if (!block.IsValid()) continue;
+            if (f == first) WriteHeader();
+            WriteFileSection(f, block);
+            if (f == last) WriteTail(block);
+        }
+        return std::move(effects_);
+    }
+
+private:
+    void Add(std::string_view text) { view_.Add(text); }
+
+    // Starts a line in the reusable buffer; Flush() adds it.
+    std::string& Begin(std::string_view prefix) {
+        line_.assign(prefix);
+        return line_;
+    }
+    void Flush() { view_.Add(line_); }
+
+    void AddCounted(std::int16_t& counter, std::string_view text) {
+        Add(text);
+        ++counter;
+    }
+
+    void WriteHeader() {
+        view_.Clear();
+        std::string storage;
+        if (!header_.description.empty()) AddCounted(ledger_.headerLines, OneLine(header_.description, storage));
+        if (!header_.operatorName.empty()) {
+            Begin(" Оператор: ") += OneLine(header_.operatorName, storage);
+            Flush();
+            ++ledger_.headerLines;
+        }
+        Add(kRule);
+        Add(kBlank);
+        Begin(" Прибор:  ОРВЕН-К5");
+        if (!header_.deviceNumber.empty()) line_.append(" № ").append(OneLine(header_.deviceNumber, storage));
+        Flush();
+        Add(kBlank);
+        ledger_.headerLines = static_cast<std::int16_t>(ledger_.headerLines + 4);
+        effects_.headerWritten = true;
+    }
+
+    void WriteFileSection(int f, const MemoryFile& block) {
+        const auto file = static_cast<std::size_t>(f);
+        std::int16_t& preface = ledger_.prefaceLines[file];
+        std::int16_t& results = ledger_.resultLines[file];
+        preface = 0;
+
+        AppendDecimal(Begin(" Номер файла памяти : "), f);
+        Flush();
+
+        const bool overflowed = block.IsOverflowed(f);
+        const int n = block.ResultCount(overflowed);
+        results = static_cast<std::int16_t>(n);
+        if (n == 0) {
+            Add(" Выбранный файл памяти не содержит данных.");
+            Add(kRule);
+            Add(kBlank);
+            preface = 3;
+            return;
+        }
+
+        AppendDecimal(Begin(" Количество сохранённых результатов измерений: "), n);
+        Flush();
+        Begin(" Признак переполнения файла: ") += overflowed ? "есть"sv : " нет"sv;
+        Flush();
+        if (overflowed) {
+            AppendDecimal(Begin(" Последнее записанное значение: № "), block.LastWrittenNumber());
+            Flush();
+            ++preface;
+        }
+        preface = static_cast<std::int16_t>(preface + 3);
+
+        QuantityStats thickness;  // hundredths of a millimetre
+        QuantityStats velocity;   // m/s
+        for (int i = 0; i < n; ++i) {
+            const MeasurementWord word = block.Result(i);
+            switch (word.kind) {
+                case ValueKind::vkThicknessTenths: thickness.Take(word.value * 10); break;
+                case ValueKind::vkThicknessHundredths: thickness.Take(word.value); break;
+                case ValueKind::vkVelocity: velocity.Take(word.value); break;
+                case ValueKind::vkNone: break;
+            }
+            const int k = i + 1;
+            AppendDecimal(Begin(k < 10 ? "       "sv : "      "sv), k);
+            line_ += ")   ";
+            AppendMeasurementText(line_, word.kind, word.value);
+            Flush();
+        }
+        ledger_.thicknessCount[file] = thickness.count;
+        ledger_.velocityCount[file] = velocity.count;
+
+        if (thickness.count > 0) {
+            Add(kBlank);
+            const float mean = static_cast<float>(static_cast<double>(thickness.sum) / (thickness.count * 100.0));
+            AppendFixed(Begin(" Среднее значение толщины:          "), mean, 3);
+            line_ += " мм";
+            Flush();
+            AppendFixed(Begin(" Минимальное значение толщины:   "), static_cast<float>(thickness.min * 0.01), 2);
+            line_ += " мм";
+            Flush();
+            AppendFixed(Begin(" Максимальное значение толщины:  "), static_cast<float>(thickness.max * 0.01), 2);
+            line_ += " мм";
+            Flush();
+            results = static_cast<std::int16_t>(results + 4);
+        }
+        if (velocity.count > 0) {
+            Add(kBlank);
+            const float mean = static_cast<float>(static_cast<double>(velocity.sum) / velocity.count);
+            AppendFixed(Begin(" Среднее значение скорости:          "), mean, 0);
+            line_ += " м/с";
+            Flush();
+            AppendDecimal(Begin(" Минимальное значение скорости:   "), velocity.min);
+            line_ += " м/с";
+            Flush();
+            AppendDecimal(Begin(" Максимальное значение скорости:  "), velocity.max);
+            line_ += " м/с";
+            Flush();
+            results = static_cast<std::int16_t>(results + 4);
+        }
+        Add(kRule);
+        Add(kBlank);
+        results = static_cast<std::int16_t>(results + 2);
+    }
+
+    void WriteTail(const MemoryFile& block) {
+        ledger_.firmwareChecksum = 0;
+        WriteSettings(block.Settings());
+        Add(kBlank);
+        if (const auto firmware = block.Firmware()) WriteFirmware(*firmware);
+        WriteDateTime();
+        ledger_.totalLines = static_cast<std::int16_t>(view_.Count() + 1);
+        AppendDecimal(Begin("Всего строк "), ledger_.totalLines);
+        Flush();
+        effects_.tailWritten = true;
+    }
+
+    void WriteSettings(const GaugeSettings& s) {
+        Add(" Текущие значения настроек прибора: ");
+        AppendDecimal(Begin("     1. Коэффициент усиления:        "), s.gain);
+        Flush();
+        AppendFixed(Begin("     2. Напряжение отсечки:             "), s.cutoffVoltage, 2);
+        line_ += " В";
+        Flush();
+        AppendFixed(Begin("     3. Задержка в призме:              "), s.prismDelay, 3);
+        line_ += " мкс";
+        Flush();
+        AppendDecimal(Begin("     4. Скорость ультразвука:          "), s.soundVelocity);
+        line_ += " м/с";
+        Flush();
+        AppendFixed(Begin("     5. Опорное значение толщины:   "), s.referenceThickness, 1);
+        line_ += " мм";
+        Flush();
+        AppendDecimal(Begin("     6. Время включения подсветки:  "), s.backlightSeconds);
+        line_ += " с";
+        Flush();
+        Begin("     7. Дискретность измерения:      ") += s.resolutionHundredths ? "0.01 мм"sv : "0.1 мм"sv;
+        Flush();
+        Begin("     8. Цифровой фильтр ") += s.digitalFilter ? "включен"sv : "выключен"sv;
+        Flush();
+    }
+
+    void WriteFirmware(const FirmwareRecord& firmware) {
+        Add(" Данные о микропрограмме прибора: ");
+        Begin(" Имя файла:  ") += firmware.name;
+        Flush();
+        Begin(" Дата создания: ");
+        AppendTwoDigits(line_, firmware.day);
+        line_ += '.';
+        AppendTwoDigits(line_, firmware.month);
+        line_ += '.';
+        AppendDecimal(line_, firmware.year);
+        line_ += ' ';
+        Flush();
+        text::AppendHex(Begin(" Контрольная сумма: "), firmware.checksum);
+        Flush();
+        ledger_.firmwareChecksum = firmware.checksum;
+        Add(kBlank);
+    }
+
+    // " 05.03.2012, 09:07:05"
+    std::string TimeText() const {
+        std::string t = " ";
+        AppendTwoDigits(t, now_.day);
+        t += '.';
+        AppendTwoDigits(t, now_.month);
+        t += '.';
+        AppendDecimal(t, now_.year);
+        t += ", ";
+        AppendTwoDigits(t, now_.hour);
+        t += ':';
+        AppendTwoDigits(t, now_.minute);
+        t += ':';
+        AppendTwoDigits(t, now_.second);
+        return t;
+    }
+
+    void WriteDateTime() {
+        if (header_.dateTime.empty()) {
+            std::string timeText = TimeText();
+            Begin("Дата и время:") += timeText;
+            effects_.dateTimeField = std::move(timeText);
+        } else {
+            std::string storage;
+            const auto shown = text::FirstChars(header_.dateTime, kDateTimeFieldShown);
+            Begin("Дата и время: ") += OneLine(shown, storage);
+        }
+        Flush();
+    }
+
+    MemoryImage image_;
+    const HeaderTexts& header_;
+    const LocalTime& now_;
+    ReportLedger& ledger_;
+    LineList& view_;
+    std::string line_;
+    ReadOutEffects effects_;
+};
+
+bool IsConsistentRange(const MemoryImage& image, int first, int last) {
+    return first >= 0 && first <= last && last < kMemoryFileCount && (first == last || image.HoldsAllFiles());
+}
+
+}  // namespace
+
+ReadOutEffects WriteReadOutReport(MemoryImage image, const HeaderTexts& header, const LocalTime& now,
+                                  ReportLedger& ledger, LineList& view) {
+    if (!IsConsistentRange(image, ledger.firstFile, ledger.lastFile)) return {};
+    return ReportWriter(image, header, now, ledger, view).Write();
+}
+
+}  // namespace ork::gauge

@@ -1,0 +1,51 @@
+// The read-out: turns the memory image of one exchange into the report lines and fills the
+// ledger that tells printing where each file's lines are.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "gauge/line_list.h"
+#include "gauge/memory_file.h"
+#include "gauge/report_ledger.h"
+
+namespace ork::gauge {
+
+// The operator's header fields as they stand when the read runs (UTF-8).
+struct HeaderTexts {
+    std::string description{};
+    std::string operatorName{};
+    std::string deviceNumber{};
+    std::string dateTime{};  // empty: the report takes the local time and fills the field
+};
+
+struct LocalTime {
+    int year = 2000;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// What the read-out changed besides the lines and the ledger.
+struct ReadOutEffects {
+    // The header was written: print, save and erase become available.
+    bool headerWritten = false;
+    // The settings, date-and-time and total lines were written, so `totalLines` is current.
+    bool tailWritten = false;
+    // The new text of the date-and-time field, when the field was empty.
+    std::optional<std::string> dateTimeField;
+};
+
+// A date-and-time text longer than this is shortened in the report line (never in the
+// field), so that the line stays within 79 characters.
+inline constexpr std::size_t kDateTimeFieldShown = 65;
+
+// Writes the report of the files ledger.firstFile..ledger.lastFile, which the read command
+// has set (0 <= firstFile <= lastFile <= 9; an image of all ten files unless they are equal).
+// Never fails; a file whose block is invalid is skipped without a word.
+ReadOutEffects WriteReadOutReport(MemoryImage image, const HeaderTexts& header, const LocalTime& now,
+                                  ReportLedger& ledger, LineList& view);
+
+}  // namespace ork::gauge

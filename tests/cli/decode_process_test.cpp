@@ -1,0 +1,123 @@
+// ork-cli decode, run as a process the way scripts and support run it.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "tests/support/image_builder.h"
+#include "tests/support/process.h"
+
+namespace ork::testing {
+namespace {
+
+const std::string kCli = ORK_CLI_PATH;
+const std::string kDemoImage = ORK_DEMO_IMAGE;
+const std::string kFixtures = ORK_FIXTURES;
+
+std::vector<std::string> DemoDecode(std::vector<std::string> extra) {
+    std::vector<std::string> argv = {kCli,        "decode",        kDemoImage,    "--date",   "12.12.2026, 10:00:00",
+                                     "--operator", "Иванов И.И.", "--device",    "1024",     "--description",
+                                     "Резервуар РВС-5000"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return argv;
+}
+
+TEST(CliDecode, DemoImageMatchesTheGoldenReportInBothEncodings) {
+    const ProcessResult utf8 = RunProcess(DemoDecode({"--ledger"}));
+    EXPECT_EQ(utf8.status, 0) << utf8.err;
+    EXPECT_EQ(utf8.err, "");
+    EXPECT_EQ(utf8.out, ReadWholeFile(kFixtures + "/demo-report.utf8.txt"));
+
+    const ProcessResult cp1251 = RunProcess(DemoDecode({"--encoding", "cp1251"}));
+    EXPECT_EQ(cp1251.status, 0) << cp1251.err;
+    EXPECT_EQ(cp1251.out, ReadWholeFile(kFixtures + "/demo-report.cp1251.txt"));
+}
+
+TEST(CliDecode, OneFileImageWithItsNumberAndLedger) {
+    TemporaryFolder folder;
+    ImageBuilder builder = ImageBuilder::OneFile();
+    builder.Written(0, 6).Result(0, 0, 0x00, 0x7B).Result(0, 1, 0x40, 0x2D).Result(0, 2, 0x97, 0x20);
+    const std::string image = folder.Write("file7.img", std::string(builder.bytes().begin(), builder.bytes().end()));
+
+    const ProcessResult r = RunProcess({kCli, "decode", image, "--file=7", "--date", "x", "--ledger"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\n Номер файла памяти : 7\n"), std::string::npos);
+    const std::string ledgerLine = r.out.substr(r.out.rfind("LEDGER "));
+    EXPECT_EQ(ledgerLine,
+              "LEDGER {\"firstFile\":7,\"lastFile\":7,\"headerLines\":4,"
+              "\"prefaceLines\":[0,0,0,0,0,0,0,3,0,0],\"resultLines\":[0,0,0,0,0,0,0,13,0,0],\"totalLines\":37,"
+              "\"thicknessCount\":[0,0,0,0,0,0,0,2,0,0],\"velocityCount\":[0,0,0,0,0,0,0,1,0,0],"
+              "\"firmwareChecksum\":0}\n");
+}
+
+TEST(CliDecode, WithoutADateTheLocalTimeIsShown) {
+    const ProcessResult r = RunProcess({kCli, "decode", kDemoImage});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("\nДата и время: \\d\\d\\.\\d\\d\\.\\d{4}, \\d\\d:\\d\\d:\\d\\d\nВсего строк \\d+\n$")))
+        << r.out.substr(r.out.size() - 100);
+}
+
+TEST(CliDecode, AFailedFirstBlockLeavesTheStatusLines) {
+    TemporaryFolder folder;
+    ImageBuilder builder = ImageBuilder::OneFile();
+    builder.Written(0, 230);
+    const std::string image = folder.Write("bad.img", std::string(builder.bytes().begin(), builder.bytes().end()));
+    const ProcessResult r = RunProcess({kCli, "decode", image});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Пожалуйста, подождите...\n   Считано через порт : 256\n");
+}
+
+TEST(CliDecode, BadInputIsRefusedWithOneLineAndStatusTwo) {
+    TemporaryFolder folder;
+    const std::string small = folder.Write("small.img", std::string(255, '\0'));
+    const std::string large = folder.Write("large.img", std::string(2561, '\0'));
+    const std::string one = folder.Write("one.img", std::string(256, '\0'));
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{}, "one memory image"},
+        {{kDemoImage, one}, "one memory image"},
+        {{folder.File("missing.img")}, "cannot open"},
+        {{folder.path()}, "cannot read"},
+        {{small}, "255 bytes"},
+        {{large}, "more than 2560 bytes"},
+        {{one, "--file", "10"}, "--file takes a whole number from 0 to 9"},
+        {{one, "--file", "-1"}, "--file takes a whole number from 0 to 9"},
+        {{one, "--file", " 3"}, "--file takes a whole number from 0 to 9"},
+        {{one, "--file"}, "--file needs a value"},
+        {{kDemoImage, "--file", "3"}, "--file is for an image of one file"},
+        {{one, "--encoding", "koi8-r"}, "--encoding takes utf-8 or cp1251"},
+        {{one, "--colour"}, "unknown option --colour"},
+        {{one, "--ledger=yes"}, "--ledger takes no value"},
+        {{one, "--date", "a", "--date", "b"}, "--date is given more than once"},
+        {{one, "--operator", "two\nlines"}, "--operator must be one line"},
+        {{one, "--description", "\xFF\xFE"}, "--description is not UTF-8 text"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv = {kCli, "decode"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const ProcessResult r = RunProcess(argv);
+        SCOPED_TRACE(c.says);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    }
+}
+
+TEST(Cli, CommandsAndHelp) {
+    const ProcessResult help = RunProcess({kCli, "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("decode IMAGE"), std::string::npos);
+
+    const ProcessResult none = RunProcess({kCli});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.out, "");
+
+    const ProcessResult unknown = RunProcess({kCli, "fly"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("unknown command"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ork::testing
