@@ -1,4 +1,5 @@
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,7 +9,14 @@
 #include <io.h>
 #endif
 
+#ifdef ORK_HAVE_SERIAL
+#include <QCoreApplication>
+
+#include "link/serial/qt_serial_port.h"
+#endif
+
 #include "cli/decode_command.h"
+#include "cli/link_commands.h"
 
 namespace {
 
@@ -18,7 +26,30 @@ constexpr std::string_view kUsage =
     "  decode IMAGE [--file N] [--description TEXT] [--operator TEXT] [--device TEXT]\n"
     "         [--date TEXT] [--ledger] [--encoding utf-8|cp1251]\n"
     "      The read-out report of a memory image of 256 bytes (one file, number N, 0 by\n"
-    "      default) or 2560 bytes (all ten files), as a read from the gauge shows it.\n";
+    "      default) or 2560 bytes (all ten files), as a read from the gauge shows it.\n"
+    "\n"
+    "  read [--file N | --all] [--port CONN | --demo] [--no-v42] [--trace]\n"
+    "       [--description TEXT] [--operator TEXT] [--device TEXT] [--date TEXT] [-o FILE]\n"
+    "      Reads one memory file or all ten (the default) from the gauge and prints the\n"
+    "      report, or writes it as a results file (Windows-1251, CR LF) with -o.\n"
+    "\n"
+    "  erase (--file N | --all) [--port CONN | --demo] [--no-v42] [--trace] --yes\n"
+    "      Erases one memory file or the whole memory; prints the report of the answer.\n"
+    "\n"
+    "  dump [--file N | --all] [--port CONN | --demo] [--no-v42] [--trace] -o IMAGE\n"
+    "      Saves the raw memory image, which decode reads back.\n"
+    "\n"
+    "  CONN is auto (the default), d2xx[:LIBRARY], serial[:PORT] or demo. --no-v42 is for\n"
+    "  gauges older than v4.2, which take no leading zero byte. --trace shows the traffic.\n"
+    "  Exit status: 0 done, 1 the gauge could not be read, 2 bad arguments.\n";
+
+ork::link::PortOptions Ports() {
+    ork::link::PortOptions ports;
+#ifdef ORK_HAVE_SERIAL
+    ports.serial = ork::link::MakeQtSerialPort;
+#endif
+    return ports;
+}
 
 }  // namespace
 
@@ -39,6 +70,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "decode") return ork::cli::RunDecode(rest, std::cout, std::cerr);
-    std::cerr << "ork-cli: unknown command \"" << command << "\"; see ork-cli --help\n";
-    return 2;
+
+    using LinkCommand = int (*)(std::span<const std::string>, std::ostream&, std::ostream&, const ork::link::PortOptions&);
+    LinkCommand run = nullptr;
+    if (command == "read") run = ork::cli::RunRead;
+    if (command == "erase") run = ork::cli::RunErase;
+    if (command == "dump") run = ork::cli::RunDump;
+    if (run == nullptr) {
+        std::cerr << "ork-cli: unknown command; see ork-cli --help\n";
+        return 2;
+    }
+#ifdef ORK_HAVE_SERIAL
+    // The serial port backend wants an application object.
+    QCoreApplication application(argc, argv);
+#endif
+    return run(rest, std::cout, std::cerr, Ports());
 }

@@ -1,0 +1,175 @@
+#include "cli/link_commands.h"
+
+#include <ostream>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/cli_host.h"
+#include "cli/report_output.h"
+#include "link/gauge_exchange.h"
+#include "link/link_error.h"
+#include "link/tracing_port.h"
+#include "output/atomic_file.h"
+#include "output/results_text.h"
+
+namespace ork::cli {
+
+namespace {
+
+// Exit statuses: 0 done, 1 the exchange with the gauge failed, 2 bad arguments.
+constexpr int kLinkFailed = 1;
+constexpr int kBadArguments = 2;
+
+const std::vector<OptionSpec> kLinkOptions = {
+    {"--file", true}, {"--all", false}, {"--port", true}, {"--demo", false}, {"--no-v42", false}, {"--trace", false},
+};
+const std::vector<OptionSpec> kHeaderOptions = {
+    {"--description", true}, {"--operator", true}, {"--device", true}, {"--date", true},
+};
+
+std::vector<OptionSpec> Options(std::initializer_list<std::vector<OptionSpec>> groups, std::vector<OptionSpec> more = {}) {
+    std::vector<OptionSpec> all;
+    for (const auto& group : groups) all.insert(all.end(), group.begin(), group.end());
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+}
+
+// The parts of a link command's arguments that every one of them takes.
+struct LinkArguments {
+    ParsedArguments parsed;
+    CliSelection selection;
+    link::Connection connection;
+    bool trace = false;
+};
+
+LinkArguments ParseLinkArguments(std::span<const std::string> args, const std::vector<OptionSpec>& options,
+                                 bool fileOrAllRequired) {
+    LinkArguments a{ParseArguments(args, options), {}, {}, false};
+    const ParsedArguments& p = a.parsed;
+    if (!p.positional.empty()) throw UsageError("unexpected argument \"" + p.positional[0] + "\"");
+    if (p.Has("--file") && p.Has("--all")) throw UsageError("--file and --all exclude each other");
+    if (fileOrAllRequired && !p.Has("--file") && !p.Has("--all")) throw UsageError("say which files: --file N or --all");
+    a.selection.allFiles = !p.Has("--file");
+    if (p.Has("--file")) a.selection.fileNumber = ParseNumber("--file", *p.Value("--file"), 0, 9);
+    a.selection.v42 = !p.Has("--no-v42");
+    if (p.Has("--port") && p.Has("--demo")) throw UsageError("--port and --demo exclude each other");
+    const std::string port = p.Has("--demo") ? "demo" : p.Value("--port").value_or(std::string(link::kDefaultConnection));
+    const auto connection = link::ParseConnection(port);
+    if (!connection) throw UsageError("--port takes auto, d2xx[:LIBRARY], serial[:PORT] or demo");
+    a.connection = *connection;
+    a.trace = p.Has("--trace");
+    for (const OptionSpec& o : kHeaderOptions) {
+        if (!p.Has(o.name)) continue;
+        const std::string value = CheckHeaderText(o.name, *p.Value(o.name));
+        if (o.name == "--description") a.selection.header.description = value;
+        if (o.name == "--operator") a.selection.header.operatorName = value;
+        if (o.name == "--device") a.selection.header.deviceNumber = value;
+        if (o.name == "--date") a.selection.header.dateTime = value;
+    }
+    return a;
+}
+
+// The port the arguments name, traced to stderr when asked.
+class ChosenPort {
+public:
+    ChosenPort(const LinkArguments& a, const link::PortOptions& ports, std::ostream& err) {
+        link::PortOptions options = ports;
+        options.demoV42 = a.selection.v42;
+        port_ = link::MakePort(a.connection, options);
+        if (a.trace) tracing_.emplace(*port_, [&err](std::string_view line) { err << "trace: " << line << '\n'; });
+    }
+    link::DevicePort& port() { return tracing_ ? static_cast<link::DevicePort&>(*tracing_) : *port_; }
+
+private:
+    std::unique_ptr<link::DevicePort> port_;
+    std::optional<link::TracingPort> tracing_;
+};
+
+int ReportLinkFailure(link::LinkError error, link::DevicePort& port, std::ostream& err) {
+    err << link::LinkErrorMessage(error) << '\n';
+    if (const std::string why = port.Diagnostic(); !why.empty()) err << "ork-cli: " << why << '\n';
+    return kLinkFailed;
+}
+
+// Runs a read-out command (read or erase) and hands on its report.
+int RunReadOutCommand(const char* name, std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                      const link::PortOptions& ports, bool erase) {
+    const std::vector<OptionSpec> options =
+        erase ? Options({kLinkOptions}, {{"--yes", false}}) : Options({kLinkOptions, kHeaderOptions}, {{"-o", true}});
+    try {
+        const LinkArguments a = ParseLinkArguments(args, options, erase);
+        if (erase && !a.parsed.Has("--yes")) {
+            throw UsageError("erasing destroys the gauge's data: add --yes to confirm");
+        }
+        CommandLineMessages messages(erase, err);
+        CliHost host(a.selection, messages);
+        ChosenPort chosen(a, ports, err);
+        gauge::ReportLedger ledger;
+        link::GaugeCommands commands(host, chosen.port(), ledger);
+        try {
+            if (!erase) commands.Button1Click();
+            else if (a.selection.allFiles) commands.MEraseAllClick();
+            else commands.MEraseSelectedClick();
+        } catch (const link::CommandAborted& aborted) {
+            return ReportLinkFailure(aborted.error(), chosen.port(), err);
+        }
+        for (const std::string& line : host.view().RedLines()) err << line << '\n';  // a purge failure
+        if (const auto target = a.parsed.Value("-o")) {
+            const std::string error = output::WriteFileAtomically(*target, output::ComposeResultsText(host.view()));
+            if (!error.empty()) {
+                err << "ork-cli " << name << ": " << error << '\n';
+                return kLinkFailed;
+            }
+        } else {
+            out << FormatReport(host.view(), Encoding::Utf8);
+        }
+        return 0;
+    } catch (const UsageError& e) {
+        err << "ork-cli " << name << ": " << e.what() << '\n';
+        return kBadArguments;
+    }
+}
+
+}  // namespace
+
+int RunRead(std::span<const std::string> args, std::ostream& out, std::ostream& err, const link::PortOptions& ports) {
+    return RunReadOutCommand("read", args, out, err, ports, false);
+}
+
+int RunErase(std::span<const std::string> args, std::ostream& out, std::ostream& err, const link::PortOptions& ports) {
+    return RunReadOutCommand("erase", args, out, err, ports, true);
+}
+
+int RunDump(std::span<const std::string> args, std::ostream&, std::ostream& err, const link::PortOptions& ports) {
+    try {
+        const LinkArguments a = ParseLinkArguments(args, Options({kLinkOptions}, {{"-o", true}}), false);
+        const auto target = a.parsed.Value("-o");
+        if (!target) throw UsageError("say where the image goes: -o IMAGE");
+        ChosenPort chosen(a, ports, err);
+        link::ExchangeRequest request;
+        request.commandByte = link::ComposeCommandByte(a.selection.allFiles, a.selection.fileNumber, false);
+        request.readLength = static_cast<std::uint32_t>(a.selection.allFiles ? gauge::kAllFilesSize : gauge::kMemoryFileSize);
+        request.leadingZero = a.selection.v42;
+        link::ReceiveBuffer buffer{};
+        link::MemoryReportView view;
+        std::uint32_t received = 0;
+        try {
+            received = link::RunExchange(chosen.port(), view, request, buffer);
+        } catch (const link::CommandAborted& aborted) {
+            return ReportLinkFailure(aborted.error(), chosen.port(), err);
+        }
+        for (const std::string& line : view.RedLines()) err << line << '\n';  // a purge failure
+        const std::string error = output::WriteFileAtomically(
+            *target, std::string_view(reinterpret_cast<const char*>(buffer.data()), received));
+        if (!error.empty()) {
+            err << "ork-cli dump: " << error << '\n';
+            return kLinkFailed;
+        }
+        return 0;
+    } catch (const UsageError& e) {
+        err << "ork-cli dump: " << e.what() << '\n';
+        return kBadArguments;
+    }
+}
+
+}  // namespace ork::cli

@@ -1,0 +1,106 @@
+#include "link/connection.h"
+
+#include "link/d2xx_port.h"
+#include "link/demo_port.h"
+
+namespace ork::link {
+
+namespace {
+
+// A port for a backend this program was built without: it counts no device.
+class AbsentPort final : public DevicePort {
+public:
+    explicit AbsentPort(std::string why) : why_(std::move(why)) {}
+    PortStatus CreateDeviceInfoList(std::uint32_t& deviceCount) override {
+        deviceCount = 0;
+        return kPortOk;
+    }
+    PortStatus Open(int) override { return kPortDeviceNotFound; }
+    PortStatus SetDataCharacteristics(std::uint8_t, std::uint8_t, std::uint8_t) override { return kPortInvalidHandle; }
+    PortStatus SetBaudRate(std::uint32_t) override { return kPortInvalidHandle; }
+    PortStatus SetTimeouts(std::uint32_t, std::uint32_t) override { return kPortInvalidHandle; }
+    PortStatus Write(std::span<const std::uint8_t>, std::uint32_t& written) override {
+        written = 0;
+        return kPortInvalidHandle;
+    }
+    PortStatus Read(std::span<std::uint8_t>, std::uint32_t& received) override {
+        received = 0;
+        return kPortInvalidHandle;
+    }
+    PortStatus Purge(std::uint32_t) override { return kPortInvalidHandle; }
+    PortStatus Close() override { return kPortInvalidHandle; }
+    std::string Diagnostic() const override { return why_; }
+
+private:
+    std::string why_;
+};
+
+std::unique_ptr<DevicePort> MakeSerial(const std::string& portName, const PortOptions& options) {
+    if (options.serial) return options.serial(portName);
+    return std::make_unique<AbsentPort>("this program was built without the serial port backend");
+}
+
+}  // namespace
+
+std::optional<Connection> ParseConnection(std::string_view text) {
+    const auto colon = text.find(':');
+    const std::string_view name = text.substr(0, colon);
+    const std::string argument(colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1));
+    const bool hasArgument = colon != std::string_view::npos;
+    if (name == "auto" && !hasArgument) return Connection{ConnectionKind::Auto, {}};
+    if (name == "demo" && !hasArgument) return Connection{ConnectionKind::Demo, {}};
+    if (name == "d2xx" && (!hasArgument || !argument.empty())) return Connection{ConnectionKind::D2xx, argument};
+    if (name == "serial" && (!hasArgument || !argument.empty())) return Connection{ConnectionKind::Serial, argument};
+    return std::nullopt;
+}
+
+std::unique_ptr<DevicePort> MakePort(const Connection& connection, const PortOptions& options) {
+    switch (connection.kind) {
+        case ConnectionKind::Demo: return std::make_unique<DemoPort>(DemoGaugeModel(options.demoV42));
+        case ConnectionKind::D2xx:
+            return std::make_unique<D2xxPort>(connection.argument.empty() ? DefaultD2xxLibrary() : connection.argument);
+        case ConnectionKind::Serial: return MakeSerial(connection.argument, options);
+        case ConnectionKind::Auto: break;
+    }
+    std::vector<std::unique_ptr<DevicePort>> candidates;
+#ifdef _WIN32
+    candidates.push_back(std::make_unique<D2xxPort>());
+    candidates.push_back(MakeSerial({}, options));
+#else
+    candidates.push_back(MakeSerial({}, options));
+    candidates.push_back(std::make_unique<D2xxPort>());
+#endif
+    return std::make_unique<AutoPort>(std::move(candidates));
+}
+
+PortStatus AutoPort::CreateDeviceInfoList(std::uint32_t& deviceCount) {
+    deviceCount = 0;
+    chosen_ = nullptr;
+    PortStatus firstStatus = kPortOtherError;
+    for (const auto& candidate : candidates_) {
+        std::uint32_t count = 0;
+        const PortStatus status = candidate->CreateDeviceInfoList(count);
+        if (status == kPortOk && count > 0) {
+            chosen_ = candidate.get();
+            deviceCount = count;
+            return kPortOk;
+        }
+        if (status == kPortOk && chosen_ == nullptr) chosen_ = candidate.get();
+        if (firstStatus != kPortOk) firstStatus = status;
+    }
+    return chosen_ != nullptr ? kPortOk : firstStatus;
+}
+
+std::string AutoPort::Diagnostic() const {
+    if (chosen_ != nullptr) return chosen_->Diagnostic();
+    std::string text;
+    for (const auto& candidate : candidates_) {
+        const std::string why = candidate->Diagnostic();
+        if (why.empty()) continue;
+        if (!text.empty()) text += "; ";
+        text += why;
+    }
+    return text;
+}
+
+}  // namespace ork::link

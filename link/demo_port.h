@@ -1,0 +1,55 @@
+// The demo gauge: a gauge model behind the port interface, with faults that tests inject.
+// It never waits: a read that would wait for bytes that never come returns what there is,
+// as a read that ran out of time does.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <set>
+
+#include "link/device_port.h"
+#include "link/gauge_model.h"
+
+namespace ork::link {
+
+enum class PortCall { CreateDeviceInfoList, Open, SetDataCharacteristics, SetBaudRate, SetTimeouts, Write, Read, Purge, Close };
+
+struct DemoFaults {
+    std::set<PortCall> failing;      // these calls fail (and do nothing else)
+    std::uint32_t deviceCount = 1;   // devices the list reports
+    bool writeNothing = false;       // a write succeeds with 0 bytes written
+    std::optional<std::size_t> answerLimit;  // each answer is cut to this many bytes (0: silent)
+};
+
+class DemoPort final : public DevicePort {
+public:
+    explicit DemoPort(GaugeModel model) : model_(std::move(model)) {}
+
+    DemoFaults& faults() { return faults_; }
+    const GaugeModel& model() const { return model_; }
+    bool isOpen() const { return open_; }
+
+    PortStatus CreateDeviceInfoList(std::uint32_t& deviceCount) override;
+    PortStatus Open(int deviceIndex) override;
+    PortStatus SetDataCharacteristics(std::uint8_t wordLength, std::uint8_t stopBits, std::uint8_t parity) override;
+    PortStatus SetBaudRate(std::uint32_t baudRate) override;
+    PortStatus SetTimeouts(std::uint32_t readMs, std::uint32_t writeMs) override;
+    PortStatus Write(std::span<const std::uint8_t> bytes, std::uint32_t& written) override;
+    PortStatus Read(std::span<std::uint8_t> buffer, std::uint32_t& received) override;
+    PortStatus Purge(std::uint32_t mask) override;
+    PortStatus Close() override;
+
+private:
+    bool Fails(PortCall call) const { return faults_.failing.contains(call); }
+
+    GaugeModel model_;
+    DemoFaults faults_;
+    bool open_ = false;
+    std::deque<std::uint8_t> pending_;  // answer bytes not read yet
+};
+
+// The demo gauge with the demo memory image.
+GaugeModel DemoGaugeModel(bool v42 = true);
+
+}  // namespace ork::link

@@ -1,0 +1,83 @@
+#include "link/gauge_commands.h"
+
+#include "gauge/integer_text.h"
+#include "link/gauge_exchange.h"
+
+namespace ork::link {
+
+namespace {
+
+constexpr std::string_view kPleaseWait = "Пожалуйста, подождите...";
+constexpr std::string_view kReadCountPrefix = "   Считано через порт : ";
+constexpr unsigned kEraseQuestionFlags = kMbYesNoCancel | kMbIconWarning | kMbDefButton3;
+
+}  // namespace
+
+void GaugeCommands::Button1Click() {
+    ReceiveBuffer buffer{};
+    const bool allFiles = host_.SelectAll();
+    int fileNumber = 0;
+    if (!allFiles) {
+        const auto number = text::ParseInteger(host_.FileNumberText());
+        if (!number || *number < 0 || *number >= gauge::kMemoryFileCount) {
+            host_.Messages().Show(kFileNumberMessage, kAttentionCaption, kMbIconInformation);
+            return;
+        }
+        fileNumber = *number;
+    }
+    if (allFiles) {
+        ledger_.BeginRead(0, gauge::kMemoryFileCount - 1);
+    } else {
+        ledger_.BeginRead(fileNumber, fileNumber);
+    }
+
+    ReportView& view = host_.View();
+    view.Clear();
+    view.Add(kPleaseWait);
+
+    ExchangeRequest request;
+    request.commandByte = ComposeCommandByte(allFiles, fileNumber, eraseRequested_);
+    request.readLength = static_cast<std::uint32_t>(allFiles ? gauge::kAllFilesSize : gauge::kMemoryFileSize);
+    request.leadingZero = host_.V42();
+    const std::uint32_t received = RunExchange(port_, view, request, buffer);
+
+    view.Add(std::string(kReadCountPrefix) + text::IntegerText(received));
+    const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(
+        gauge::MemoryImage(std::span(buffer).first(received)), host_.HeaderTexts(), host_.Now(), ledger_, view);
+    host_.ApplyReadOutEffects(effects);
+}
+
+void GaugeCommands::MReadAllClick() {
+    host_.SetSelectAll(true);
+    Button1Click();
+}
+
+void GaugeCommands::ReadWithEraseRequested(bool allFiles) {
+    // Cleared on every way out, so that no later command sends an erase request.
+    struct ClearOnExit {
+        bool& flag;
+        ~ClearOnExit() { flag = false; }
+    } clear{eraseRequested_};
+    eraseRequested_ = true;
+    host_.SetSelectAll(allFiles);
+    Button1Click();
+}
+
+void GaugeCommands::MEraseSelectedClick() {
+    const std::string question =
+        "Внимание! Все данные в файле № " + host_.FileNumberText() + " \nБУДУТ УНИЧТОЖЕНЫ! Продолжить?";
+    if (host_.Messages().Show(question, "Подтвердите стирание файла", kEraseQuestionFlags) != MessageAnswer::Yes) return;
+    ReadWithEraseRequested(false);
+}
+
+void GaugeCommands::MEraseAllClick() {
+    if (host_.Messages().Show("Внимание! Все данные, сохранённые в памяти прибора \nБУДУТ УНИЧТОЖЕНЫ! Продолжить?",
+                              "Подтвердите полное стирание", kEraseQuestionFlags) != MessageAnswer::Yes) {
+        return;
+    }
+    ReadWithEraseRequested(true);
+}
+
+void GaugeCommands::M42Click() { host_.SetV42(!host_.V42()); }
+
+}  // namespace ork::link

@@ -1,0 +1,61 @@
+// The read command and its three variants (read all, erase one file, erase all) with the
+// v4.2 switch: the logic behind the window's read and erase controls, which ork-cli runs too.
+#pragma once
+
+#include <string>
+
+#include "gauge/message_box.h"
+#include "gauge/read_out_report.h"
+#include "gauge/report_ledger.h"
+#include "link/device_port.h"
+#include "link/report_view.h"
+
+namespace ork::link {
+
+// What the commands need of the window (or of whatever stands in for it).
+class CommandHost {
+public:
+    virtual ~CommandHost() = default;
+
+    virtual bool SelectAll() const = 0;  // CheckBox1
+    // Ticks or unticks CheckBox1; when its state changes, its click reaction runs.
+    virtual void SetSelectAll(bool ticked) = 0;
+    virtual std::string FileNumberText() const = 0;  // Edit5
+    virtual bool V42() const = 0;                    // check mark of M42
+    virtual void SetV42(bool checked) = 0;
+    virtual gauge::HeaderTexts HeaderTexts() const = 0;  // Edit1, Edit2, Edit4, Edit3
+    virtual gauge::LocalTime Now() const = 0;
+    // After a read-out: makes the output and erase commands available once a header was
+    // written, and takes the new date-and-time text.
+    virtual void ApplyReadOutEffects(const gauge::ReadOutEffects& effects) = 0;
+    virtual ReportView& View() = 0;
+    virtual MessageBoxes& Messages() = 0;
+};
+
+inline constexpr std::string_view kFileNumberMessage = "Номер файла должен быть целым числом от 0 до 9 включительно";
+inline constexpr std::string_view kAttentionCaption = "Внимание!";
+
+class GaugeCommands {
+public:
+    GaugeCommands(CommandHost& host, DevicePort& port, gauge::ReportLedger& ledger)
+        : host_(host), port_(port), ledger_(ledger) {}
+
+    // Each ends normally or by CommandAborted once its failure is in the report view.
+    void Button1Click();
+    void MReadAllClick();
+    void MEraseSelectedClick();
+    void MEraseAllClick();
+    void M42Click();
+
+    bool eraseRequested() const { return eraseRequested_; }
+
+private:
+    void ReadWithEraseRequested(bool allFiles);
+
+    CommandHost& host_;
+    DevicePort& port_;
+    gauge::ReportLedger& ledger_;
+    bool eraseRequested_ = false;
+};
+
+}  // namespace ork::link

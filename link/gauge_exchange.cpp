@@ -1,0 +1,83 @@
+#include "link/gauge_exchange.h"
+
+#include "link/link_error.h"
+
+namespace ork::link {
+
+namespace {
+
+void AddRedLine(ReportView& view, std::string_view text) {
+    view.SetColor(TextColor::Red);
+    view.Add(text);
+    view.SetColor(TextColor::WindowText);
+}
+
+class Exchange {
+public:
+    Exchange(DevicePort& port, ReportView& view) : port_(port), view_(view) {}
+
+    [[noreturn]] void Fail(LinkError error) {
+        AddRedLine(view_, LinkErrorMessage(error));
+        if (open_) port_.Close();  // its result does not matter any more
+        throw CommandAborted(error);
+    }
+
+    std::uint32_t Run(const ExchangeRequest& request, ReceiveBuffer& buffer) {
+        std::uint32_t deviceCount = 0;
+        if (port_.CreateDeviceInfoList(deviceCount) != kPortOk) Fail(LinkError::DeviceList);
+        if (deviceCount == 0) Fail(LinkError::NoDevice);
+        if (deviceCount > 1) Fail(LinkError::SeveralDevices);
+
+        if (port_.Open(0) != kPortOk) Fail(LinkError::Open);
+        open_ = true;
+        if (port_.SetDataCharacteristics(kWordLength8, kStopBits1, kParityNone) != kPortOk) Fail(LinkError::LineFormat);
+        if (port_.SetBaudRate(kBaudRate) != kPortOk) Fail(LinkError::BaudRate);
+        if (port_.SetTimeouts(ReadTimeLimitMs(request.readLength), kWriteTimeLimitMs) != kPortOk) {
+            Fail(LinkError::LineFormat);
+        }
+
+        // The request goes out from the first byte of the receive buffer.
+        std::uint32_t written = 0;
+        if (request.leadingZero) {
+            buffer[0] = kLeadingZero;
+            port_.Write(std::span(buffer).first(1), written);  // older gauges ignore it; so do we
+        }
+        buffer[0] = request.commandByte;
+        written = 0;
+        if (port_.Write(std::span(buffer).first(1), written) != kPortOk || written != 1) Fail(LinkError::Write);
+
+        std::uint32_t received = 0;
+        if (port_.Read(std::span(buffer).first(request.readLength), received) != kPortOk ||
+            received != request.readLength) {
+            Fail(LinkError::Read);
+        }
+
+        if (port_.Purge(kPurgeReceive | kPurgeTransmit) != kPortOk) AddRedLine(view_, kPurgeFailedMessage);
+        open_ = false;
+        if (port_.Close() != kPortOk) Fail(LinkError::Close);
+        return received;
+    }
+
+private:
+    DevicePort& port_;
+    ReportView& view_;
+    bool open_ = false;
+};
+
+}  // namespace
+
+std::uint8_t ComposeCommandByte(bool allFiles, int fileNumber, bool erase) {
+    const auto request = allFiles ? kAllFilesRequest : static_cast<std::uint8_t>(fileNumber);
+    return erase ? static_cast<std::uint8_t>(request | kEraseBits) : request;
+}
+
+std::uint32_t ReadTimeLimitMs(std::uint32_t readLength) {
+    const std::uint64_t wireMs = (static_cast<std::uint64_t>(readLength) * 10 * 1000 + kBaudRate - 1) / kBaudRate;
+    return static_cast<std::uint32_t>(2 * wireMs + 2000);
+}
+
+std::uint32_t RunExchange(DevicePort& port, ReportView& view, const ExchangeRequest& request, ReceiveBuffer& buffer) {
+    return Exchange(port, view).Run(request, buffer);
+}
+
+}  // namespace ork::link

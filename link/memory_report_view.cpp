@@ -1,0 +1,23 @@
+#include "link/memory_report_view.h"
+
+namespace ork::link {
+
+void MemoryReportView::Clear() {
+    lines_.Clear();
+    red_.clear();
+}
+
+void MemoryReportView::Add(std::string_view text) {
+    lines_.Add(text);
+    red_.resize(static_cast<std::size_t>(lines_.Count()), color_ == TextColor::Red);
+}
+
+std::vector<std::string> MemoryReportView::RedLines() const {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < red_.size(); ++i) {
+        if (red_[i]) lines.push_back(lines_.Line(static_cast<int>(i)));
+    }
+    return lines;
+}
+
+}  // namespace ork::link

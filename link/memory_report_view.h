@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gauge/line_list.h"
+#include "link/report_view.h"
+
+namespace ork::link {
+
+// A report view that remembers which lines were added in red.
+class MemoryReportView final : public ReportView {
+public:
+    void Clear() override;
+    void Add(std::string_view text) override;
+    int Count() const override { return lines_.Count(); }
+    std::string Line(int index) const override { return lines_.Line(index); }
+    void SetColor(TextColor color) override { color_ = color; }
+
+    const gauge::TextLineList& lines() const { return lines_; }
+    std::vector<std::string> RedLines() const;
+    bool IsRed(int index) const { return index >= 0 && static_cast<std::size_t>(index) < red_.size() && red_[static_cast<std::size_t>(index)]; }
+    TextColor color() const { return color_; }
+
+private:
+    gauge::TextLineList lines_;
+    std::vector<bool> red_;
+    TextColor color_ = TextColor::WindowText;
+};
+
+}  // namespace ork::link

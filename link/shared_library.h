@@ -1,0 +1,39 @@
+// A shared library loaded at run time: LoadLibrary on Windows, dlopen elsewhere.
+#pragma once
+
+#include <cstring>
+#include <string>
+
+namespace ork::link {
+
+class SharedLibrary {
+public:
+    SharedLibrary() = default;
+    ~SharedLibrary();
+    SharedLibrary(const SharedLibrary&) = delete;
+    SharedLibrary& operator=(const SharedLibrary&) = delete;
+
+    // Loads `path` (a bare name is looked up the system's way). False, with error() set, when
+    // it cannot.
+    bool Load(const std::string& path);
+    bool loaded() const { return handle_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    // The entry point `name` as a function pointer of type Fn, or nullptr (error() set).
+    template <typename Fn>
+    Fn Function(const char* name) {
+        void* address = Address(name);
+        Fn function = nullptr;
+        static_assert(sizeof(function) == sizeof(address));
+        std::memcpy(&function, &address, sizeof(function));
+        return function;
+    }
+
+private:
+    void* Address(const char* name);
+
+    void* handle_ = nullptr;
+    std::string error_;
+};
+
+}  // namespace ork::link

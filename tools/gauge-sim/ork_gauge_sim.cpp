@@ -1,0 +1,134 @@
+// ork-gauge-sim: a gauge on a pseudo-terminal, for testing the serial link end to end.
+//
+//   ork-gauge-sim [IMAGE] [--v42|--no-v42] [--pace]
+//
+// Opens a pseudo-terminal, prints the path of its device on the first line of stdout, and
+// answers requests on it as a gauge does, from the demo memory image or from IMAGE (2560
+// bytes), until it is stopped. --no-v42 plays a gauge older than v4.2, which takes no leading
+// zero byte; --pace holds each answer to the real 115,200 baud (about 87 µs a byte).
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "link/demo_image.h"
+#include "link/gauge_exchange.h"
+#include "link/gauge_model.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int) { stopRequested = 1; }
+
+[[noreturn]] void Fail(const std::string& what) {
+    std::fprintf(stderr, "ork-gauge-sim: %s\n", what.c_str());
+    std::exit(what.rfind("usage", 0) == 0 ? 2 : 1);
+}
+
+bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t length) {
+    while (length > 0) {
+        const ssize_t n = ::write(fd, bytes, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        bytes += n;
+        length -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Sends the answer at the wire's own pace: ten bits a byte at 115,200 baud.
+bool WritePaced(int fd, const std::vector<std::uint8_t>& answer) {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::size_t kChunk = 16;
+    const auto start = Clock::now();
+    for (std::size_t sent = 0; sent < answer.size();) {
+        const std::size_t n = std::min(kChunk, answer.size() - sent);
+        if (!WriteAll(fd, answer.data() + sent, n)) return false;
+        sent += n;
+        const auto due = start + std::chrono::microseconds(sent * 10 * 1000000 / ork::link::kBaudRate);
+        std::this_thread::sleep_until(due);
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> LoadImage(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) Fail("cannot open " + path);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (bytes.size() != ork::gauge::kAllFilesSize) Fail(path + ": a gauge's memory image holds 2560 bytes");
+    return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string imagePath;
+    bool v42 = true;
+    bool pace = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--v42") v42 = true;
+        else if (arg == "--no-v42") v42 = false;
+        else if (arg == "--pace") pace = true;
+        else if (arg.rfind("--", 0) != 0 && imagePath.empty()) imagePath = arg;
+        else Fail("usage: ork-gauge-sim [IMAGE] [--v42|--no-v42] [--pace]");
+    }
+    std::vector<std::uint8_t> memory;
+    if (imagePath.empty()) {
+        const auto demo = ork::link::DemoMemoryImage();
+        memory.assign(demo.begin(), demo.end());
+    } else {
+        memory = LoadImage(imagePath);
+    }
+    ork::link::GaugeModel gauge(memory, v42);
+
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) Fail(std::string("no pseudo-terminal: ") + std::strerror(errno));
+    const char* device = ptsname(master);
+    if (device == nullptr) Fail("no pseudo-terminal name");
+    // Keep the device end open ourselves, raw, so that it lives between the client's
+    // exchanges and nothing it is sent is echoed or translated.
+    const int keeper = ::open(device, O_RDWR | O_NOCTTY);
+    if (keeper < 0) Fail(std::string("cannot open ") + device);
+    termios raw{};
+    tcgetattr(keeper, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(keeper, TCSANOW, &raw);
+
+    std::signal(SIGTERM, RequestStop);
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGPIPE, SIG_IGN);
+    std::printf("%s\n", device);
+    std::fflush(stdout);
+
+    while (stopRequested == 0) {
+        pollfd request{master, POLLIN, 0};
+        const int ready = ::poll(&request, 1, 200);
+        if (ready <= 0) continue;
+        std::uint8_t bytes[64];
+        const ssize_t n = ::read(master, bytes, sizeof bytes);
+        if (n <= 0) continue;
+        for (ssize_t i = 0; i < n; ++i) {
+            const std::vector<std::uint8_t> answer = gauge.Receive(bytes[i]);
+            if (answer.empty()) continue;
+            const bool sent = pace ? WritePaced(master, answer) : WriteAll(master, answer.data(), answer.size());
+            if (!sent) Fail(std::string("cannot answer: ") + std::strerror(errno));
+        }
+    }
+    ::close(keeper);
+    ::close(master);
+    return 0;
+}
