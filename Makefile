@@ -19,10 +19,11 @@ test: build
 	ctest --preset $(PRESET)
 
 demo: build
-	$(BUILD_DIR)/cli/ork-cli decode tools/demo-image/demo.img
+	$(BUILD_DIR)/cli/ork-cli read --all --demo
 
 bench: build
 	$(BUILD_DIR)/bench/ork_bench_report
+	$(BUILD_DIR)/bench/ork_bench_serial
 
 clean:
 	rm -rf build

@@ -113,7 +113,7 @@ int RunReadOutCommand(const char* name, std::span<const std::string> args, std::
         } catch (const link::CommandAborted& aborted) {
             return ReportLinkFailure(aborted.error(), chosen.port(), err);
         }
-        for (const std::string& line : host.view().RedLines()) err << line << '\n';  // a purge failure
+        for (const std::string& line : host.view().RedLinesAdded()) err << line << '\n';  // a purge failure
         if (const auto target = a.parsed.Value("-o")) {
             const std::string error = output::WriteFileAtomically(*target, output::ComposeResultsText(host.view()));
             if (!error.empty()) {
@@ -158,7 +158,7 @@ int RunDump(std::span<const std::string> args, std::ostream&, std::ostream& err,
         } catch (const link::CommandAborted& aborted) {
             return ReportLinkFailure(aborted.error(), chosen.port(), err);
         }
-        for (const std::string& line : view.RedLines()) err << line << '\n';  // a purge failure
+        for (const std::string& line : view.RedLinesAdded()) err << line << '\n';  // a purge failure
         const std::string error = output::WriteFileAtomically(
             *target, std::string_view(reinterpret_cast<const char*>(buffer.data()), received));
         if (!error.empty()) {

@@ -16,10 +16,10 @@ namespace ork::link {
 enum class PortCall { CreateDeviceInfoList, Open, SetDataCharacteristics, SetBaudRate, SetTimeouts, Write, Read, Purge, Close };
 
 struct DemoFaults {
-    std::set<PortCall> failing;      // these calls fail (and do nothing else)
+    std::set<PortCall> failing{};    // these calls fail (and do nothing else)
     std::uint32_t deviceCount = 1;   // devices the list reports
     bool writeNothing = false;       // a write succeeds with 0 bytes written
-    std::optional<std::size_t> answerLimit;  // each answer is cut to this many bytes (0: silent)
+    std::optional<std::size_t> answerLimit{};  // each answer is cut to this many bytes (0: silent)
 };
 
 class DemoPort final : public DevicePort {

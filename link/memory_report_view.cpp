@@ -8,8 +8,11 @@ void MemoryReportView::Clear() {
 }
 
 void MemoryReportView::Add(std::string_view text) {
+    const int first = lines_.Count();
     lines_.Add(text);
     red_.resize(static_cast<std::size_t>(lines_.Count()), color_ == TextColor::Red);
+    if (color_ != TextColor::Red) return;
+    for (int i = first; i < lines_.Count(); ++i) redAdded_.push_back(lines_.Line(i));
 }
 
 std::vector<std::string> MemoryReportView::RedLines() const {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -64,6 +65,41 @@ ProcessResult RunProcess(const std::vector<std::string>& argv) {
     result.out = ReadWholeFile(outPath);
     result.err = ReadWholeFile(errPath);
     return result;
+}
+
+}  // namespace ork::testing
+
+namespace ork::testing {
+
+BackgroundProcess::BackgroundProcess(const std::vector<std::string>& argv) : outPath_(folder_.File("stdout")) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
+    pid_ = pid;
+}
+
+BackgroundProcess::~BackgroundProcess() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+}
+
+std::string BackgroundProcess::FirstLine(double seconds) {
+    for (int waited = 0; waited < seconds * 100; ++waited) {
+        const std::string text = ReadWholeFile(outPath_);
+        if (const auto end = text.find('\n'); end != std::string::npos) return text.substr(0, end);
+        usleep(10000);
+    }
+    return {};
 }
 
 }  // namespace ork::testing

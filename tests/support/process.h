@@ -33,3 +33,24 @@ private:
 std::string ReadWholeFile(const std::string& path);
 
 }  // namespace ork::testing
+
+namespace ork::testing {
+
+// A program of ours left running while a test talks to it; stopped (SIGTERM) on destruction.
+class BackgroundProcess {
+public:
+    explicit BackgroundProcess(const std::vector<std::string>& argv);
+    ~BackgroundProcess();
+    BackgroundProcess(const BackgroundProcess&) = delete;
+    BackgroundProcess& operator=(const BackgroundProcess&) = delete;
+
+    // The first line it wrote to stdout, waiting up to `seconds` for it; empty when none came.
+    std::string FirstLine(double seconds = 10);
+
+private:
+    TemporaryFolder folder_;
+    std::string outPath_;
+    int pid_ = -1;
+};
+
+}  // namespace ork::testing

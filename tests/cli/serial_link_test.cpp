@@ -1,0 +1,114 @@
+// The serial link end to end: ork-cli on one side of a pseudo-terminal, ork-gauge-sim on the
+// other, as a gauge on a USB bridge would be.
+#include <gtest/gtest.h>
+
+#include "tests/support/process.h"
+
+namespace ork::testing {
+namespace {
+
+const std::string kCli = ORK_CLI_PATH;
+const std::string kSim = ORK_GAUGE_SIM_PATH;
+const std::string kDemoImage = ORK_DEMO_IMAGE;
+
+class SerialLink : public ::testing::Test {
+protected:
+    void Start(std::vector<std::string> simArguments = {}) {
+        simArguments.insert(simArguments.begin(), kSim);
+        sim_.emplace(simArguments);
+        device_ = sim_->FirstLine();
+        ASSERT_FALSE(device_.empty()) << "ork-gauge-sim printed no device";
+    }
+    std::string Port() const { return "serial:" + device_; }
+
+    std::optional<BackgroundProcess> sim_;
+    std::string device_;
+};
+
+TEST_F(SerialLink, ReadAllGivesTheReportThatDecodeGivesOfTheSameImage) {
+    Start();
+    const ProcessResult read = RunProcess({kCli, "read", "--all", "--port", Port(), "--date", "d", "--operator", "О"});
+    ASSERT_EQ(read.status, 0) << read.err;
+    const ProcessResult decoded = RunProcess({kCli, "decode", kDemoImage, "--date", "d", "--operator", "О"});
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    EXPECT_EQ(read.out, decoded.out);
+}
+
+TEST_F(SerialLink, DumpThenEraseThenReadAgain) {
+    Start({"--no-v42"});
+    TemporaryFolder folder;
+    const std::string image = folder.File("file8.img");
+    const ProcessResult dump = RunProcess({kCli, "dump", "--file", "8", "--no-v42", "--port", Port(), "-o", image});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    const std::string demo = ReadWholeFile(kDemoImage);
+    EXPECT_EQ(ReadWholeFile(image), demo.substr(8 * 256, 256));
+
+    const ProcessResult refused = RunProcess({kCli, "erase", "--file", "8", "--no-v42", "--port", Port()});
+    EXPECT_EQ(refused.status, 2) << "no erase without --yes";
+    const ProcessResult erase = RunProcess({kCli, "erase", "--file", "8", "--no-v42", "--port", Port(), "--yes"});
+    ASSERT_EQ(erase.status, 0) << erase.err;
+    EXPECT_NE(erase.out.find(" Количество сохранённых результатов измерений: 100"), std::string::npos)
+        << "the erase answer shows the memory before erasing";
+
+    const ProcessResult again = RunProcess({kCli, "read", "--file", "8", "--no-v42", "--port", Port(), "--date", "d"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find(" Выбранный файл памяти не содержит данных."), std::string::npos);
+}
+
+TEST_F(SerialLink, AGaugeThatNeverAnswersEndsInAReadError) {
+    Start();  // a v4.2 gauge: without the leading zero it never answers
+    const ProcessResult read = RunProcess({kCli, "read", "--file", "1", "--no-v42", "--port", Port()});
+    EXPECT_EQ(read.status, 1);
+    EXPECT_EQ(read.out, "");
+    EXPECT_EQ(read.err, "Ошибка чтения порта\n");
+}
+
+TEST(LinkFailures, MessagesOnStderrWithExitStatusOne) {
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"read", "--port", "serial:/dev/ork-no-such-port"}, "Ошибка открытия порта!\nork-cli: /dev/ork-no-such-port"},
+        {{"read", "--port", "d2xx:/nonexistent/libftd2xx.so"}, "Ошибка определения подключённых устройств\nork-cli: cannot load"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv = {kCli};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const ProcessResult r = RunProcess(argv);
+        EXPECT_EQ(r.status, 1) << c.says;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind(c.says, 0), 0u) << r.err;
+    }
+}
+
+TEST(DemoGauge, ReadPrintsTheDemoReportAndSavesAResultsFile) {
+    const ProcessResult read = RunProcess({kCli, "read", "--demo", "--date", "d"});
+    ASSERT_EQ(read.status, 0) << read.err;
+    const ProcessResult decoded = RunProcess({kCli, "decode", kDemoImage, "--date", "d"});
+    EXPECT_EQ(read.out, decoded.out);
+
+    TemporaryFolder folder;
+    const std::string results = folder.File("results.txt");
+    ASSERT_EQ(RunProcess({kCli, "read", "--demo", "--date", "d", "-o", results}).status, 0);
+    EXPECT_EQ(ReadWholeFile(results), RunProcess({kCli, "decode", kDemoImage, "--date", "d", "--encoding", "cp1251"}).out);
+}
+
+TEST(LinkArguments, AreCheckedBeforeAnythingIsSent) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"read", "--file", "3", "--all"},
+             {"read", "--demo", "--port", "demo"},
+             {"read", "--port", "usb"},
+             {"erase", "--demo", "--yes"},
+             {"dump", "--demo"},
+             {"read", "stray"},
+         }) {
+        std::vector<std::string> argv = {kCli};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const ProcessResult r = RunProcess(argv);
+        EXPECT_EQ(r.status, 2) << args[0] << " " << args[1];
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+}  // namespace
+}  // namespace ork::testing

@@ -1,0 +1,166 @@
+// The read command's file selection and the read-all and erase variants around it.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "gauge/memory_file.h"
+#include "link/link_error.h"
+#include "tests/link/fake_host.h"
+
+namespace ork::link {
+namespace {
+
+TEST(ReadCommand, FileNumberField) {
+    const struct {
+        const char* text;
+        bool selectAll;
+        std::optional<int> file;  // none: the file-number message and nothing else
+    } cases[] = {
+        {"", false, std::nullopt},     {"10", false, std::nullopt}, {"-1", false, std::nullopt},
+        {"abc", false, std::nullopt},  {" 7 ", false, 7},           {"+3", false, 3},
+        {"07", false, 7},              {"0", false, 0},             {"9", false, 9},
+        {"abc", true, -1},             {"", true, -1},              {"5", true, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"" + (c.selectAll ? " with select-all" : ""));
+        CommandRig rig;
+        rig.host.fileNumberText = c.text;
+        rig.host.selectAll = c.selectAll;
+        rig.ledger.BeginRead(2, 2);  // the last accepted read
+        rig.ledger.headerLines = 5;
+        rig.host.view.Add("earlier report");
+        rig.commands.Button1Click();
+        if (!c.file) {
+            ASSERT_EQ(rig.host.messages.shown.size(), 1u);
+            EXPECT_EQ(rig.host.messages.shown[0].text, "Номер файла должен быть целым числом от 0 до 9 включительно");
+            EXPECT_EQ(rig.host.messages.shown[0].caption, "Внимание!");
+            EXPECT_EQ(rig.host.messages.shown[0].flags, kMbIconInformation);
+            EXPECT_TRUE(rig.calls.empty()) << "the gauge is not touched";
+            EXPECT_EQ(rig.host.Lines(), std::vector<std::string>{"earlier report"});
+            EXPECT_EQ(rig.ledger.firstFile, 2);
+            EXPECT_EQ(rig.ledger.headerLines, 5);
+            continue;
+        }
+        EXPECT_TRUE(rig.host.messages.shown.empty());
+        const bool all = *c.file < 0;
+        EXPECT_EQ(rig.ledger.firstFile, all ? 0 : *c.file);
+        EXPECT_EQ(rig.ledger.lastFile, all ? 9 : *c.file);
+        EXPECT_EQ(rig.Writes().back(), all ? "Write(0F)" : "Write(0" + std::to_string(*c.file) + ")");
+        EXPECT_EQ(rig.host.selectAllReactions, 0) << "the read command leaves select-all alone";
+    }
+}
+
+TEST(ReadCommand, ReadOutEffectsReachTheWindow) {
+    CommandRig rig;
+    rig.host.fileNumberText = "4";  // never written in the demo image: a header, no data
+    rig.host.header.dateTime = "";
+    rig.commands.Button1Click();
+    ASSERT_EQ(rig.host.effects.size(), 1u);
+    EXPECT_TRUE(rig.host.effects[0].headerWritten);
+    EXPECT_EQ(rig.host.effects[0].dateTimeField, " 05.03.2012, 09:07:05");
+    EXPECT_EQ(rig.host.view.Line(4), " Номер файла памяти : 4");
+}
+
+TEST(ReadCommand, ReadAllTicksSelectAll) {
+    CommandRig rig;
+    rig.commands.MReadAllClick();
+    EXPECT_TRUE(rig.host.selectAll);
+    EXPECT_EQ(rig.host.selectAllReactions, 1);
+    rig.commands.MReadAllClick();
+    EXPECT_EQ(rig.host.selectAllReactions, 1) << "no reaction when the box was ticked already";
+    EXPECT_EQ(rig.ledger.lastFile, 9);
+}
+
+TEST(EraseCommands, QuestionsAndAnswers) {
+    CommandRig rig;
+    rig.host.fileNumberText = "abc";
+    rig.host.selectAll = true;
+    rig.host.messages.answers = {MessageAnswer::No};
+    rig.commands.MEraseSelectedClick();
+    ASSERT_EQ(rig.host.messages.shown.size(), 1u);
+    EXPECT_EQ(rig.host.messages.shown[0].text, "Внимание! Все данные в файле № abc \nБУДУТ УНИЧТОЖЕНЫ! Продолжить?");
+    EXPECT_EQ(rig.host.messages.shown[0].caption, "Подтвердите стирание файла");
+    EXPECT_EQ(rig.host.messages.shown[0].flags, kMbYesNoCancel | kMbIconWarning | kMbDefButton3);
+    EXPECT_TRUE(rig.calls.empty());
+    EXPECT_TRUE(rig.host.selectAll) << "a declined question keeps select-all";
+
+    rig.host.messages.answers = {MessageAnswer::Cancel};
+    rig.commands.MEraseAllClick();
+    EXPECT_EQ(rig.host.messages.shown[1].text,
+              "Внимание! Все данные, сохранённые в памяти прибора \nБУДУТ УНИЧТОЖЕНЫ! Продолжить?");
+    EXPECT_EQ(rig.host.messages.shown[1].caption, "Подтвердите полное стирание");
+    EXPECT_TRUE(rig.calls.empty());
+
+    // Yes to erasing "abc": select-all is unticked and the file number is refused.
+    rig.host.messages.answers = {MessageAnswer::Yes};
+    rig.commands.MEraseSelectedClick();
+    EXPECT_FALSE(rig.host.selectAll);
+    EXPECT_EQ(rig.host.messages.shown.back().text, "Номер файла должен быть целым числом от 0 до 9 включительно");
+    EXPECT_TRUE(rig.calls.empty());
+    EXPECT_FALSE(rig.commands.eraseRequested());
+}
+
+TEST(EraseCommands, TheEraseFlagNeverOutlivesItsCommand) {
+    CommandRig rig;
+    rig.host.fileNumberText = "3";
+    rig.gauge.faults().deviceCount = 0;
+    rig.host.messages.answers = {MessageAnswer::Yes};
+    EXPECT_THROW(rig.commands.MEraseSelectedClick(), CommandAborted);
+    EXPECT_FALSE(rig.commands.eraseRequested());
+    EXPECT_EQ(rig.host.view.RedLines(), std::vector<std::string>{"Не найдено ни одного подключённого прибора"});
+
+    rig.gauge.faults().deviceCount = 1;
+    rig.commands.Button1Click();
+    EXPECT_EQ(rig.Writes().back(), "Write(03)") << "the following read sends the plain request";
+}
+
+// A window whose message box fails while the erase's read runs (on the file-number message).
+class FailingMessages final : public MessageBoxes {
+public:
+    const GaugeCommands* commands = nullptr;
+    bool erasingWhenFailed = false;
+    MessageAnswer Show(std::string_view text, std::string_view, unsigned) override {
+        if (text.rfind("Внимание!", 0) == 0) return MessageAnswer::Yes;
+        erasingWhenFailed = commands->eraseRequested();
+        throw std::runtime_error("the window failed");
+    }
+};
+
+TEST(EraseCommands, AnExceptionPassingThroughClearsTheFlag) {
+    struct Host : FakeHost {
+        FailingMessages failing;
+        MessageBoxes& Messages() override { return failing; }
+    } host;
+    host.fileNumberText = "12";
+    DemoPort gauge{DemoGaugeModel()};
+    gauge::ReportLedger ledger;
+    GaugeCommands commands(host, gauge, ledger);
+    host.failing.commands = &commands;
+    EXPECT_THROW(commands.MEraseSelectedClick(), std::runtime_error);
+    EXPECT_TRUE(host.failing.erasingWhenFailed);
+    EXPECT_FALSE(commands.eraseRequested());
+}
+
+TEST(EraseCommands, EraseAllTicksSelectAllAndTheGaugeForgets) {
+    CommandRig rig;
+    rig.host.messages.answers = {MessageAnswer::Yes};
+    rig.commands.MEraseAllClick();
+    EXPECT_TRUE(rig.host.selectAll);
+    EXPECT_EQ(rig.ledger.resultLines[0], 18) << "the answer is the memory before erasing";
+
+    rig.commands.Button1Click();
+    for (int f = 0; f < gauge::kMemoryFileCount; ++f) {
+        EXPECT_EQ(rig.ledger.resultLines[static_cast<std::size_t>(f)], 0) << "file " << f << " reads as never written";
+    }
+}
+
+TEST(V42Switch, TurnsItsMarkOver) {
+    CommandRig rig;
+    rig.commands.M42Click();
+    EXPECT_FALSE(rig.host.v42);
+    rig.commands.M42Click();
+    EXPECT_TRUE(rig.host.v42);
+}
+
+}  // namespace
+}  // namespace ork::link

@@ -1,0 +1,84 @@
+// The vendor-library backend, loaded through the system's loader from a stand-in library.
+#include <gtest/gtest.h>
+
+#include "link/d2xx_port.h"
+#include "link/demo_port.h"
+#include "link/link_error.h"
+#include "link/shared_library.h"
+#include "tests/link/fake_host.h"
+
+namespace ork::link {
+namespace {
+
+const std::string kStandIn = ORK_D2XX_STANDIN;
+
+DemoPort& StandInGauge() {
+    static SharedLibrary library;
+    if (!library.loaded()) library.Load(kStandIn);
+    auto gauge = library.Function<DemoPort* (*)()>("OrkStandInGauge");
+    return *gauge();
+}
+
+struct D2xxRig {
+    D2xxPort port{kStandIn};
+    FakeHost host;
+    gauge::ReportLedger ledger;
+    GaugeCommands commands{host, port, ledger};
+};
+
+TEST(D2xxPort, ReadsAllFilesThroughTheLoadedLibrary) {
+    StandInGauge().faults() = {};
+    D2xxRig rig;
+    rig.commands.MReadAllClick();
+    EXPECT_FALSE(StandInGauge().isOpen()) << "closed after the exchange";
+    EXPECT_EQ(rig.ledger.resultLines[5], 106);
+    EXPECT_EQ(rig.ledger.firmwareChecksum, 0xB7E3);
+    EXPECT_EQ(rig.host.view.Line(rig.ledger.totalLines - 1), "Всего строк " + std::to_string(rig.ledger.totalLines));
+}
+
+TEST(D2xxPort, FailuresOfTheLibraryReachTheCommand) {
+    const struct {
+        const char* name;
+        DemoFaults faults;
+        LinkError error;
+    } cases[] = {
+        {"no device", {.deviceCount = 0}, LinkError::NoDevice},
+        {"open", {.failing = {PortCall::Open}}, LinkError::Open},
+        {"short answer", {.answerLimit = 100}, LinkError::Read},
+        {"close", {.failing = {PortCall::Close}}, LinkError::Close},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInGauge().faults() = c.faults;
+        D2xxRig rig;
+        rig.host.fileNumberText = "1";
+        try {
+            rig.commands.Button1Click();
+            ADD_FAILURE() << "the command went through";
+        } catch (const CommandAborted& aborted) {
+            EXPECT_EQ(aborted.error(), c.error);
+        }
+        StandInGauge().faults() = {};
+        if (StandInGauge().isOpen()) StandInGauge().Close();
+    }
+}
+
+TEST(D2xxPort, AMissingLibraryIsADeviceListFailure) {
+    for (const std::string& path : {std::string("/nonexistent/libftd2xx.so"), std::string(ORK_NOT_A_D2XX_LIBRARY)}) {
+        D2xxPort port(path);
+        FakeHost host;
+        gauge::ReportLedger ledger;
+        GaugeCommands commands(host, port, ledger);
+        host.selectAll = true;
+        try {
+            commands.Button1Click();
+            ADD_FAILURE() << path;
+        } catch (const CommandAborted& aborted) {
+            EXPECT_EQ(aborted.error(), LinkError::DeviceList) << path;
+        }
+        EXPECT_FALSE(port.Diagnostic().empty()) << "it says why: " << path;
+    }
+}
+
+}  // namespace
+}  // namespace ork::link

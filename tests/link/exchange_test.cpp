@@ -1,0 +1,150 @@
+// The exchange with the gauge: every failure's line, colour and device state, and the bytes
+// on the wire.
+#include <gtest/gtest.h>
+
+#include "link/gauge_exchange.h"
+#include "link/link_error.h"
+#include "tests/link/fake_host.h"
+
+namespace ork::link {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct FailureCase {
+    const char* name;
+    void (*inject)(DemoFaults&);
+    std::optional<LinkError> error;  // none: the command goes on
+    Lines redLines;
+    bool leftOpen;            // the device is still open afterwards
+    const char* lastCall;     // the last call made to the port
+};
+
+const std::string kE3 = "Найдено более одного подключённого прибора.";
+const std::string kE3b = "Отключите все кроме одного и попробуйте ещё раз";
+
+TEST(Exchange, EachFailureHasItsRedLineAndLeavesNoDeviceOpen) {
+    const FailureCase cases[] = {
+        {"E1 device list", [](DemoFaults& f) { f.failing = {PortCall::CreateDeviceInfoList}; }, LinkError::DeviceList,
+         {"Ошибка определения подключённых устройств"}, false, "CreateDeviceInfoList() = 18, count 0"},
+        {"E2 no device", [](DemoFaults& f) { f.deviceCount = 0; }, LinkError::NoDevice,
+         {"Не найдено ни одного подключённого прибора"}, false, "CreateDeviceInfoList() = 0, count 0"},
+        {"E3 two devices", [](DemoFaults& f) { f.deviceCount = 2; }, LinkError::SeveralDevices, {kE3, kE3b}, false,
+         "CreateDeviceInfoList() = 0, count 2"},
+        {"E4 open", [](DemoFaults& f) { f.failing = {PortCall::Open}; }, LinkError::Open, {"Ошибка открытия порта!"},
+         false, "Open(0) = 3"},
+        {"E5 line format", [](DemoFaults& f) { f.failing = {PortCall::SetDataCharacteristics}; }, LinkError::LineFormat,
+         {"Ошибка установки параметров запроса"}, false, "Close() = 0"},
+        {"E5 time limits", [](DemoFaults& f) { f.failing = {PortCall::SetTimeouts}; }, LinkError::LineFormat,
+         {"Ошибка установки параметров запроса"}, false, "Close() = 0"},
+        {"E6 baud rate", [](DemoFaults& f) { f.failing = {PortCall::SetBaudRate}; }, LinkError::BaudRate,
+         {"Ошибка установки скорости обмена"}, false, "Close() = 0"},
+        {"E7 write fails", [](DemoFaults& f) { f.failing = {PortCall::Write}; }, LinkError::Write,
+         {"Ошибка записи в порт"}, false, "Close() = 0"},
+        {"E7 nothing written", [](DemoFaults& f) { f.writeNothing = true; }, LinkError::Write, {"Ошибка записи в порт"},
+         false, "Close() = 0"},
+        {"E8 read fails", [](DemoFaults& f) { f.failing = {PortCall::Read}; }, LinkError::Read, {"Ошибка чтения порта"},
+         false, "Close() = 0"},
+        {"E8 short answer", [](DemoFaults& f) { f.answerLimit = 255; }, LinkError::Read, {"Ошибка чтения порта"}, false,
+         "Close() = 0"},
+        {"E8 no answer", [](DemoFaults& f) { f.answerLimit = 0; }, LinkError::Read, {"Ошибка чтения порта"}, false,
+         "Close() = 0"},
+        {"E9 close", [](DemoFaults& f) { f.failing = {PortCall::Close}; }, LinkError::Close, {"Ошибка закрытия порта"},
+         true, "Close() = 18"},
+        {"purge fails", [](DemoFaults& f) { f.failing = {PortCall::Purge}; }, std::nullopt,
+         {"Ошибка очистки буфера порта"}, false, "Close() = 0"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandRig rig;
+        rig.host.fileNumberText = "7";
+        rig.ledger.totalLines = 99;  // from an earlier read-out
+        c.inject(rig.gauge.faults());
+        std::optional<LinkError> error;
+        try {
+            rig.commands.Button1Click();
+        } catch (const CommandAborted& aborted) {
+            error = aborted.error();
+        }
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(rig.host.view.RedLinesAdded(), c.redLines);
+        EXPECT_EQ(rig.host.view.color(), TextColor::WindowText) << "the colour is set back";
+        EXPECT_EQ(rig.gauge.isOpen(), c.leftOpen);
+        EXPECT_EQ(rig.calls.back(), c.lastCall);
+        EXPECT_EQ(std::count(rig.calls.begin(), rig.calls.end(), "Close() = 0") +
+                      std::count(rig.calls.begin(), rig.calls.end(), "Close() = 18"),
+                  std::string(c.lastCall).rfind("Close", 0) == 0 ? 1 : 0)
+            << "closed once when it was open, never otherwise";
+        if (c.error) {
+            const Lines expected = [&] {
+                Lines lines{"Пожалуйста, подождите..."};
+                lines.insert(lines.end(), c.redLines.begin(), c.redLines.end());
+                return lines;
+            }();
+            EXPECT_EQ(rig.host.Lines(), expected) << "no count line and no read-out";
+            EXPECT_TRUE(rig.host.effects.empty());
+            EXPECT_EQ(rig.ledger.totalLines, 99);
+            EXPECT_EQ(rig.ledger.headerLines, 0);
+            EXPECT_EQ(rig.ledger.firstFile, 7);
+        } else {
+            EXPECT_EQ(rig.host.effects.size(), 1u) << "the read-out follows a failed purge";
+            EXPECT_EQ(rig.host.Lines().front(), std::string(45, '_')) << "the header cleared the status lines";
+        }
+    }
+}
+
+TEST(Exchange, CallsInOrderWithTheirArguments) {
+    CommandRig rig;
+    rig.host.fileNumberText = "3";
+    rig.commands.Button1Click();
+    EXPECT_EQ(rig.calls, (Lines{"CreateDeviceInfoList() = 0, count 1", "Open(0) = 0",
+                                "SetDataCharacteristics(8, 0, 0) = 0", "SetBaudRate(115200) = 0",
+                                "SetTimeouts(2046, 2000) = 0", "Write(00) = 0, written 1", "Write(03) = 0, written 1",
+                                "Read(256) = 0, received 256", "Purge(3) = 0", "Close() = 0"}));
+    EXPECT_EQ(rig.host.view.Line(0), std::string(45, '_'));
+}
+
+TEST(Exchange, RequestBytesOnTheWire) {
+    const struct {
+        const char* name;
+        void (*command)(GaugeCommands&);
+        bool v42;
+        Lines writes;
+        const char* read;
+    } cases[] = {
+        {"one file", [](GaugeCommands& c) { c.Button1Click(); }, true, {"Write(00)", "Write(03)"}, "Read(256)"},
+        {"one file, old gauge", [](GaugeCommands& c) { c.Button1Click(); }, false, {"Write(03)"}, "Read(256)"},
+        {"all files", [](GaugeCommands& c) { c.MReadAllClick(); }, true, {"Write(00)", "Write(0F)"}, "Read(2560)"},
+        {"all files, old gauge", [](GaugeCommands& c) { c.MReadAllClick(); }, false, {"Write(0F)"}, "Read(2560)"},
+        {"erase one", [](GaugeCommands& c) { c.MEraseSelectedClick(); }, true, {"Write(00)", "Write(A3)"}, "Read(256)"},
+        {"erase one, old gauge", [](GaugeCommands& c) { c.MEraseSelectedClick(); }, false, {"Write(A3)"}, "Read(256)"},
+        {"erase all", [](GaugeCommands& c) { c.MEraseAllClick(); }, true, {"Write(00)", "Write(AF)"}, "Read(2560)"},
+        {"erase all, old gauge", [](GaugeCommands& c) { c.MEraseAllClick(); }, false, {"Write(AF)"}, "Read(2560)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandRig rig;
+        rig.gauge = DemoPort(DemoGaugeModel(c.v42));
+        rig.host.v42 = c.v42;
+        rig.host.fileNumberText = "3";
+        rig.host.messages.answers = {MessageAnswer::Yes};
+        c.command(rig.commands);
+        EXPECT_EQ(rig.Writes(), c.writes);
+        EXPECT_EQ(std::count_if(rig.calls.begin(), rig.calls.end(),
+                                [&](const std::string& call) { return call.rfind(std::string(c.read) + " = 0", 0) == 0; }),
+                  1);
+        EXPECT_FALSE(rig.commands.eraseRequested());
+    }
+}
+
+TEST(Exchange, ReadTimeLimitIsTwiceTheWireTimePlusTwoSeconds) {
+    EXPECT_EQ(ReadTimeLimitMs(256), 2 * 23 + 2000u);    // 22.2 ms on the wire, rounded up
+    EXPECT_EQ(ReadTimeLimitMs(2560), 2 * 223 + 2000u);  // 222.2 ms
+    EXPECT_EQ(ComposeCommandByte(false, 9, false), 0x09);
+    EXPECT_EQ(ComposeCommandByte(false, 0, true), 0xA0);
+    EXPECT_EQ(ComposeCommandByte(true, 5, false), 0x0F);
+    EXPECT_EQ(ComposeCommandByte(true, 5, true), 0xAF);
+}
+
+}  // namespace
+}  // namespace ork::link

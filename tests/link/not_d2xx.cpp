@@ -1,0 +1,1 @@
+extern "C" int OrkNotTheVendorLibrary() { return 0; }
