@@ -18,12 +18,23 @@ build: configure
 test: build
 	ctest --preset $(PRESET)
 
+# The window on the demo gauge where there is a display; otherwise the demo read-out as text.
 demo: build
-	$(BUILD_DIR)/cli/ork-cli read --all --demo
+	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
+	  echo "Opening the window on the demo gauge: press \"Чтение данных\" or Ctrl+W."; \
+	  $(BUILD_DIR)/app/ork --demo; \
+	else \
+	  $(BUILD_DIR)/cli/ork-cli read --all --demo; \
+	  echo; \
+	  echo "No display here, so this was the demo read-out as text. To open the window:"; \
+	  echo "  $(BUILD_DIR)/app/ork --demo     (on a desktop)"; \
+	  echo "  xvfb-run $(BUILD_DIR)/app/ork --demo   (without one)"; \
+	fi
 
 bench: build
 	$(BUILD_DIR)/bench/ork_bench_report
 	$(BUILD_DIR)/bench/ork_bench_serial
+	$(BUILD_DIR)/bench/ork_bench_window
 
 clean:
 	rm -rf build

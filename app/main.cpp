@@ -1,0 +1,43 @@
+// ork: the gauge's service program.
+//
+//   ork [--demo | --port CONN]
+//
+// Without arguments it reaches the gauge as its settings say (auto by default).
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QMessageBox>
+#include <memory>
+
+#include "app/tform1.h"
+#include "link/connection.h"
+#include "link/serial/qt_serial_port.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("ork");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Сервисная программа толщиномера ОРВЕН-К5");
+    parser.addHelpOption();
+    const QCommandLineOption demoOption("demo", "Run on the built-in demo gauge.");
+    const QCommandLineOption portOption("port", "How the gauge is reached: auto, d2xx[:LIBRARY], serial[:PORT] or demo.",
+                                        "CONN", QString::fromUtf8(ork::link::kDefaultConnection.data()));
+    parser.addOption(demoOption);
+    parser.addOption(portOption);
+    parser.process(application);
+
+    const std::string text = parser.isSet(demoOption) ? "demo" : parser.value(portOption).toStdString();
+    const auto connection = ork::link::ParseConnection(text);
+    if (!connection) {
+        QMessageBox::critical(nullptr, "ork", "--port takes auto, d2xx[:LIBRARY], serial[:PORT] or demo");
+        return 2;
+    }
+    ork::link::PortOptions options;
+    options.serial = ork::link::MakeQtSerialPort;
+    const std::unique_ptr<ork::link::DevicePort> port = ork::link::MakePort(*connection, options);
+
+    ork::app::TForm1 form(*port, connection->kind == ork::link::ConnectionKind::Demo);
+    form.RunHandler([&form] { form.FormCreate(); });
+    form.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,53 @@
+#include "app/qt_message_boxes.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ork::app {
+
+namespace {
+
+QMessageBox::Icon IconOf(unsigned flags) {
+    switch (flags & 0xF0u) {
+        case kMbIconError: return QMessageBox::Critical;
+        case kMbIconWarning: return QMessageBox::Warning;
+        case kMbIconInformation: return QMessageBox::Information;
+        default: return QMessageBox::NoIcon;
+    }
+}
+
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+MessageAnswer QtMessageBoxes::Show(std::string_view text, std::string_view caption, unsigned flags) {
+    QMessageBox box(IconOf(flags), FromUtf8(caption), FromUtf8(text), QMessageBox::NoButton,
+                    (flags & kMbTaskModal) != 0 ? nullptr : owner_);
+    std::vector<std::pair<QPushButton*, MessageAnswer>> buttons;
+    const auto add = [&](QMessageBox::StandardButton button, MessageAnswer answer) {
+        buttons.emplace_back(box.addButton(button), answer);
+    };
+    switch (flags & 0xFu) {
+        case kMbYesNoCancel:
+            add(QMessageBox::Yes, MessageAnswer::Yes);
+            add(QMessageBox::No, MessageAnswer::No);
+            add(QMessageBox::Cancel, MessageAnswer::Cancel);
+            break;
+        case kMbYesNo:
+            add(QMessageBox::Yes, MessageAnswer::Yes);
+            add(QMessageBox::No, MessageAnswer::No);
+            break;
+        default: add(QMessageBox::Ok, MessageAnswer::Ok); break;
+    }
+    const std::size_t defaultIndex = (flags & kMbDefButton3) != 0 ? 2 : (flags & kMbDefButton2) != 0 ? 1 : 0;
+    box.setDefaultButton(buttons[std::min(defaultIndex, buttons.size() - 1)].first);
+    // Closing the box answers as its Cancel (or No, or OK) button would.
+    box.setEscapeButton(buttons.back().first);
+    box.exec();
+    for (const auto& [button, answer] : buttons) {
+        if (box.clickedButton() == button) return answer;
+    }
+    return buttons.back().second;
+}
+
+}  // namespace ork::app

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWidget>
+
+#include "gauge/message_box.h"
+
+namespace ork::app {
+
+// Message boxes as Qt shows them, built from the Windows-style flags: buttons, icon and
+// default button. A task-modal box has no owner window.
+class QtMessageBoxes final : public MessageBoxes {
+public:
+    explicit QtMessageBoxes(QWidget* owner) : owner_(owner) {}
+    MessageAnswer Show(std::string_view text, std::string_view caption, unsigned flags) override;
+
+private:
+    QWidget* owner_;
+};
+
+}  // namespace ork::app

@@ -1,0 +1,97 @@
+#include "app/rich_report_view.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+
+namespace ork::app {
+
+namespace {
+
+QTextCharFormat FormatOf(link::TextColor color) {
+    QTextCharFormat format;
+    if (color == link::TextColor::Red) format.setForeground(Qt::red);
+    else format.clearForeground();  // the window text colour, whatever the theme makes it
+    return format;
+}
+
+}  // namespace
+
+RichReportView::RichReportView(QWidget* parent) : QTextEdit(parent) {
+    setAcceptRichText(false);  // pasted text stays lines, not tables or frames
+    setUndoRedoEnabled(false);
+    setTabChangesFocus(true);  // Tab goes on to the next control, as in the other fields
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+int RichReportView::DocumentLines() const { return document()->isEmpty() ? 0 : document()->blockCount(); }
+
+int RichReportView::Count() const { return DocumentLines() + static_cast<int>(pending_.size()); }
+
+std::string RichReportView::Line(int index) const {
+    const int inDocument = DocumentLines();
+    if (index < 0 || index >= Count()) return {};
+    const QString text = index < inDocument ? document()->findBlockByNumber(index).text()
+                                            : pending_[static_cast<std::size_t>(index - inDocument)].text;
+    return text.toStdString();
+}
+
+void RichReportView::Clear() {
+    pending_.clear();
+    clear();
+    color_ = link::TextColor::WindowText;
+}
+
+void RichReportView::Add(std::string_view text) {
+    const QString all = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all[i] != u'\r' && all[i] != u'\n') continue;
+        pending_.push_back({all.mid(start, i - start), color_});
+        if (all[i] == u'\r' && i + 1 < all.size() && all[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    pending_.push_back({all.mid(start), color_});
+    if (!flushQueued_) {
+        flushQueued_ = true;
+        QTimer::singleShot(0, this, [this] { Flush(); });
+    }
+}
+
+void RichReportView::Flush() {
+    flushQueued_ = false;
+    if (pending_.empty()) return;
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    bool first = document()->isEmpty();
+    // Runs of lines in one colour go in as one text.
+    for (std::size_t i = 0; i < pending_.size();) {
+        const link::TextColor color = pending_[i].color;
+        QString run;
+        for (; i < pending_.size() && pending_[i].color == color; ++i) {
+            if (!first) run += QChar::ParagraphSeparator;
+            first = false;
+            run += pending_[i].text;
+        }
+        cursor.insertText(run, FormatOf(color));
+    }
+    cursor.endEditBlock();
+    pending_.clear();
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+link::TextColor RichReportView::ColorOfLine(int index) {
+    Flush();
+    const QTextBlock block = document()->findBlockByNumber(index);
+    if (!block.isValid()) return link::TextColor::WindowText;
+    const QTextCharFormat format = block.begin() != block.end() ? block.begin().fragment().charFormat() : block.charFormat();
+    return format.foreground().color() == QColor(Qt::red) && format.hasProperty(QTextFormat::ForegroundBrush)
+               ? link::TextColor::Red
+               : link::TextColor::WindowText;
+}
+
+}  // namespace ork::app

@@ -1,0 +1,44 @@
+// RichEdit1, the report view: an editable rich-text view that is also the report's list of
+// lines (one text block a line). Lines added by the commands are gathered and put into the
+// document in one edit, so that a full report of a thousand lines shows at once.
+#pragma once
+
+#include <QTextEdit>
+#include <string>
+#include <vector>
+
+#include "link/report_view.h"
+
+namespace ork::app {
+
+class RichReportView final : public QTextEdit, public link::ReportView {
+public:
+    explicit RichReportView(QWidget* parent = nullptr);
+
+    void Clear() override;
+    void Add(std::string_view text) override;
+    int Count() const override;
+    std::string Line(int index) const override;
+    void SetColor(link::TextColor color) override { color_ = color; }
+
+    // Puts the gathered lines into the document. Runs by itself once control returns to the
+    // event loop; the window calls it when a command ends.
+    void Flush();
+
+    // The colour a line was shown in (for tests and checks): red or the automatic colour.
+    link::TextColor ColorOfLine(int index);
+
+private:
+    struct PendingLine {
+        QString text;
+        link::TextColor color;
+    };
+
+    int DocumentLines() const;
+
+    std::vector<PendingLine> pending_;
+    link::TextColor color_ = link::TextColor::WindowText;
+    bool flushQueued_ = false;
+};
+
+}  // namespace ork::app

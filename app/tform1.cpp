@@ -1,0 +1,385 @@
+#include "app/tform1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTimer>
+
+#include "app/qt_message_boxes.h"
+#include "app/rich_report_view.h"
+#include "app/window_font.h"
+#include "link/link_error.h"
+
+namespace ork::app {
+
+namespace {
+
+constexpr int kOuterWidth = 491;
+constexpr int kOuterHeight = 414;
+
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+template <typename Widget>
+Widget* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
+    auto* widget = new Widget(parent);
+    widget->setObjectName(name);
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QLabel* PlaceLabel(QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height) {
+    auto* label = Place<QLabel>(parent, name, left, top, width, height);
+    label->setText(caption);
+    return label;
+}
+
+QPushButton* PlaceButton(QWidget* parent, const char* name, const char* caption, const char* hint, int top) {
+    auto* button = Place<QPushButton>(parent, name, 352, top, 121, 33);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QAction* MenuItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut = {}) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    return action;
+}
+
+}  // namespace
+
+TForm1::TForm1(link::DevicePort& port, bool demo, QWidget* parent)
+    : QMainWindow(parent),
+      ownBoxes_(std::make_unique<QtMessageBoxes>(this)),
+      messages_(ownBoxes_.get()),
+      commands_(*this, port, ledger_) {
+    setObjectName("Form1");
+    setWindowTitle(QString(kWindowCaption) + (demo ? kDemoCaptionSuffix : ""));
+    setFont(WindowFont());
+    resize(kOuterWidth, kOuterHeight);
+    BuildControls();
+    BuildMenu();
+    WireHandlers();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildControls() {
+    auto* client = new QWidget(this);
+    client->setObjectName("client");
+    setCentralWidget(client);
+
+    Label1 = PlaceLabel(client, "Label1", "Описание", 8, 7, 50, 13);
+    Edit1 = Place<QLineEdit>(client, "Edit1", 96, 0, 377, 21);
+    Label4 = PlaceLabel(client, "Label4", "Номер прибора", 8, 32, 79, 13);
+    Edit4 = Place<QLineEdit>(client, "Edit4", 96, 24, 249, 21);
+    Label2 = PlaceLabel(client, "Label2", "Оператор", 8, 55, 49, 13);
+    Edit2 = Place<QLineEdit>(client, "Edit2", 96, 49, 249, 21);
+    Label3 = PlaceLabel(client, "Label3", "Дата и время", 8, 80, 70, 13);
+    Edit3 = Place<QLineEdit>(client, "Edit3", 96, 73, 249, 21);
+    RichEdit1 = Place<RichReportView>(client, "RichEdit1", 8, 96, 337, 257);
+
+    GroupBox1 = Place<QGroupBox>(client, "GroupBox1", 352, 24, 121, 81);
+    GroupBox1->setTitle("Выбор файла");
+    // The file selector lies on the frame, not in it.
+    Edit5 = Place<QLineEdit>(client, "Edit5", 356, 48, 45, 21);
+    Edit5->setCursor(Qt::IBeamCursor);
+    ScrollBar1 = Place<QScrollBar>(client, "ScrollBar1", 401, 48, 17, 21);
+    ScrollBar1->setOrientation(Qt::Vertical);
+    ScrollBar1->setRange(-1000, 1000);  // the position is of no account, only the notifications
+    ScrollBar1->setValue(0);
+    ScrollBar1->setCursor(Qt::PointingHandCursor);
+    ScrollBar1->setFocusPolicy(Qt::StrongFocus);
+    ScrollBar1->installEventFilter(this);
+    CheckBox1 = Place<QCheckBox>(client, "CheckBox1", 358, 76, 92, 17);
+    CheckBox1->setText("Выбрать все");
+    CheckBox1->setCursor(Qt::PointingHandCursor);
+
+    Button1 = PlaceButton(client, "Button1", "Чтение данных", "Прочитать данные из памяти прибора", 114);
+    Button3 = PlaceButton(client, "Button3", "Сохранение", "Сохранить данные в текстовом файле", 154);
+    Button2 = PlaceButton(client, "Button2", "Печать", "Распечатать данные на принтере", 194);
+    Button3->setEnabled(false);
+    Button2->setEnabled(false);
+
+    GroupBox2 = Place<QGroupBox>(client, "GroupBox2", 352, 232, 121, 81);
+    GroupBox2->setTitle("формат печати");
+    RadioButton1 = Place<QRadioButton>(GroupBox2, "RadioButton1", 8, 16, 113, 17);
+    RadioButton1->setText("список");
+    RadioButton1->setChecked(true);
+    RadioButton2 = Place<QRadioButton>(GroupBox2, "RadioButton2", 8, 32, 113, 17);
+    RadioButton2->setText("таблица");
+    Label5 = PlaceLabel(GroupBox2, "Label5", "число строк", 8, 52, 61, 13);
+    Label5->setEnabled(false);
+    CSpinEdit1 = Place<QSpinBox>(GroupBox2, "CSpinEdit1", 72, 48, 41, 22);
+    CSpinEdit1->setRange(1, 25);
+    CSpinEdit1->setValue(25);
+    CSpinEdit1->setEnabled(false);
+    CSpinEdit1->setCursor(Qt::IBeamCursor);
+
+    Button4 = PlaceButton(client, "Button4", "Выход", "Выйти из программы", 320);
+
+    QWidget* tabOrder[] = {Edit1, Edit2, Edit3, Button1, Button2, Button3, Button4, Edit4, Edit5,
+                           CheckBox1, ScrollBar1, RichEdit1, RadioButton1, RadioButton2, CSpinEdit1};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
+void TForm1::BuildMenu() {
+    MFile = menuBar()->addMenu("Файл");
+    MFile->setObjectName("MFile");
+    MRead = MenuItem(MFile, "MRead", "Прочитать", QKeySequence(Qt::CTRL | Qt::Key_R));
+    MReadAll = MenuItem(MFile, "MReadAll", "Прочитать всё", QKeySequence(Qt::CTRL | Qt::Key_W));
+    MPrint = MenuItem(MFile, "MPrint", "Печатать", QKeySequence(Qt::CTRL | Qt::Key_P));
+    MSave = MenuItem(MFile, "MSave", "Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S));
+    MErase = MFile->addMenu("Стереть");
+    MErase->setObjectName("MErase");
+    MEraseSelected = MenuItem(MErase, "MEraseSelected", "Выбранный", QKeySequence(Qt::CTRL | Qt::Key_F8));
+    MEraseAll = MenuItem(MErase, "MEraseAll", "Стереть всё", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F8));
+    N5 = MFile->addSeparator();
+    N5->setObjectName("N5");
+    MExit = MenuItem(MFile, "MExit", "Выход", QKeySequence(Qt::Key_F10));
+
+    MSettings = menuBar()->addMenu("Настройки");
+    MSettings->setObjectName("MSettings");
+    MUseIni = MenuItem(MSettings, "MUseIni", "Использовать ork.ini");
+    MUseIni->setCheckable(true);
+    MSaveIni = MenuItem(MSettings, "MSaveIni", "Сохранять настройки");
+    MSaveIni->setCheckable(true);
+    MDelIni = MenuItem(MSettings, "MDelIni", "Удалить ork.ini");
+    M42 = MenuItem(MSettings, "M42", "Прибор v.4.2 и новее");
+    M42->setCheckable(true);
+    M42->setChecked(true);
+
+    MHelp = menuBar()->addMenu("Справка");
+    MHelp->setObjectName("MHelp");
+    MAbout = MenuItem(MHelp, "MAbout", "О программе", QKeySequence(Qt::Key_F1));
+    MContacts = MenuItem(MHelp, "MContacts", "Контакты");
+
+    // Until a read-out writes a header: nothing to print, save or erase. The erase items
+    // are switched off themselves, not only through their submenu: Qt fires the shortcut of
+    // an enabled action inside a disabled menu.
+    for (QAction* action : {MPrint, MSave, MEraseSelected, MEraseAll}) action->setEnabled(false);
+    MErase->menuAction()->setEnabled(false);
+    MEraseSelected->setVisible(false);
+    MEraseAll->setVisible(false);
+}
+
+void TForm1::WireHandlers() {
+    const auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
+        connect(sender, signal, this, [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+    };
+    on(Button1, &QPushButton::clicked, &TForm1::Button1Click);
+    on(Button2, &QPushButton::clicked, &TForm1::Button2Click);
+    on(Button3, &QPushButton::clicked, &TForm1::Button3Click);
+    on(Button4, &QPushButton::clicked, &TForm1::Button4Click);
+    on(MRead, &QAction::triggered, &TForm1::Button1Click);
+    on(MReadAll, &QAction::triggered, &TForm1::MReadAllClick);
+    on(MPrint, &QAction::triggered, &TForm1::Button2Click);
+    on(MSave, &QAction::triggered, &TForm1::Button3Click);
+    on(MEraseSelected, &QAction::triggered, &TForm1::MEraseSelectedClick);
+    on(MEraseAll, &QAction::triggered, &TForm1::MEraseAllClick);
+    on(MExit, &QAction::triggered, &TForm1::Button4Click);
+    on(MUseIni, &QAction::triggered, &TForm1::MUseIniClick);
+    on(MSaveIni, &QAction::triggered, &TForm1::MSaveIniClick);
+    on(MDelIni, &QAction::triggered, &TForm1::MDelIniClick);
+    on(MAbout, &QAction::triggered, &TForm1::MAboutClick);
+    on(MContacts, &QAction::triggered, &TForm1::MContactsClick);
+    // The click reactions run also when the state is set from code.
+    on(CheckBox1, &QCheckBox::toggled, &TForm1::CheckBox1Click);
+    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked) RunHandler([this] { RadioButton1Click(); });
+    });
+    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked) RunHandler([this] { RadioButton2Click(); });
+    });
+    connect(ScrollBar1, &QScrollBar::actionTriggered, this, [this](int action) {
+        std::optional<ScrollCode> code;
+        switch (action) {
+            case QAbstractSlider::SliderSingleStepSub: code = ScrollCode::LineUp; break;  // the upper arrow
+            case QAbstractSlider::SliderSingleStepAdd: code = ScrollCode::LineDown; break;
+            case QAbstractSlider::SliderPageStepSub: code = ScrollCode::PageUp; break;
+            case QAbstractSlider::SliderPageStepAdd: code = ScrollCode::PageDown; break;
+            case QAbstractSlider::SliderToMinimum: code = ScrollCode::Top; break;
+            case QAbstractSlider::SliderToMaximum: code = ScrollCode::Bottom; break;
+            case QAbstractSlider::SliderMove: code = ScrollCode::ThumbTrack; break;
+            default: break;
+        }
+        if (code) RunHandler([this, c = *code] { ScrollBar1Scroll(c); });
+    });
+    connect(ScrollBar1, &QScrollBar::sliderReleased, this,
+            [this] { RunHandler([this] { ScrollBar1Scroll(ScrollCode::ThumbPosition); }); });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // Letting go of the scroller ends the scrolling, as the end-of-scrolling notification does.
+    if (watched == ScrollBar1 && event->type() == QEvent::MouseButtonRelease) {
+        QTimer::singleShot(0, this, [this] {
+            RunHandler([this] { ScrollBar1Scroll(ScrollCode::EndScroll); });
+            ScrollBar1->setValue(0);
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (sizedToFrame_) return;
+    sizedToFrame_ = true;
+    // The layout's size is the outer size, frame included; Qt sizes the inside.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (!frame.isEmpty()) resize(kOuterWidth - frame.width(), kOuterHeight - frame.height());
+}
+
+void TForm1::FormCreate() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        const WindowPlacement place = PlaceWindow(area.width(), area.height());
+        move(area.left() + place.left, area.top() + place.top);
+    }
+    RichEdit1->Clear();
+    if (settingsLoad) settingsLoad();
+}
+
+void TForm1::RunHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const link::CommandAborted&) {
+        // The command said what went wrong in the report view.
+    } catch (const std::exception& error) {
+        messages_->Show(error.what(), QApplication::applicationName().toStdString(), kMbIconError);
+    } catch (...) {
+        messages_->Show("", QApplication::applicationName().toStdString(), kMbIconError);
+    }
+    RichEdit1->Flush();
+}
+
+void TForm1::Button1Click() { commands_.Button1Click(); }
+void TForm1::MReadAllClick() { commands_.MReadAllClick(); }
+void TForm1::MEraseSelectedClick() { commands_.MEraseSelectedClick(); }
+void TForm1::MEraseAllClick() { commands_.MEraseAllClick(); }
+void TForm1::M42Click() { commands_.M42Click(); }
+
+void TForm1::Button2Click() {
+    if (printCommand) printCommand();
+}
+
+void TForm1::Button3Click() {
+    if (saveCommand) saveCommand();
+}
+
+void TForm1::Button4Click() {
+    if (settingsSave) settingsSave();
+    close();
+}
+
+void TForm1::MUseIniClick() {
+    if (useIniCommand) useIniCommand();
+}
+
+void TForm1::MSaveIniClick() {
+    if (saveIniCommand) saveIniCommand();
+}
+
+void TForm1::MDelIniClick() {
+    if (delIniCommand) delIniCommand();
+}
+
+void TForm1::CheckBox1Click() {
+    const bool ticked = CheckBox1->isChecked();
+    Edit5->setEnabled(!ticked);
+    ScrollBar1->setEnabled(!ticked);
+}
+
+void TForm1::ScrollBar1Scroll(ScrollCode code) {
+    const std::string text = Edit5->text().toStdString();
+    const auto stepped = StepFileNumber(text, code);
+    if (!stepped) throw std::invalid_argument(NotAnIntegerMessage(text));
+    Edit5->setText(Text(*stepped));
+}
+
+void TForm1::RadioButton1Click() {
+    Label5->setEnabled(false);
+    CSpinEdit1->setEnabled(false);
+}
+
+void TForm1::RadioButton2Click() {
+    Label5->setEnabled(true);
+    CSpinEdit1->setEnabled(true);
+}
+
+int TForm1::CSpinEdit1Value() {
+    bool whole = false;
+    const int value = CSpinEdit1->cleanText().toInt(&whole);
+    if (!whole || value < CSpinEdit1->minimum() || value > CSpinEdit1->maximum()) {
+        CSpinEdit1->setValue(CSpinEdit1->minimum());
+        return CSpinEdit1->minimum();
+    }
+    return value;
+}
+
+void TForm1::MAboutClick() {
+    messages_->Show(
+        "Сервисная программа для работы с памятью данных толщиномера ОРВЕН-К5: \n"
+        "считывание через USB, сохранение, печать, стирание из памяти прибора.\n"
+        "Внимание! \n"
+        "Программа совместима только с версией микропрограммы прибора v.4.0 и новее. \n"
+        "ork — открытая программа; её исходный код, описание и история изменений ведутся в репозитории проекта.",
+        "О программе ork.exe", kMbIconInformation);
+}
+
+void TForm1::MContactsClick() {
+    messages_->Show(
+        "Вопросы, пожелания и сообщения об ошибках программы ork\n"
+        "направляйте через трекер задач репозитория проекта.\n"
+        "Для разбора ошибки чтения приложите снимок памяти прибора:\n"
+        "ork-cli dump --all -o память.img",
+        "Контактная информация", kMbIconInformation);
+}
+
+void TForm1::EnableOutputCommands() {
+    for (QWidget* button : {static_cast<QWidget*>(Button2), static_cast<QWidget*>(Button3)}) button->setEnabled(true);
+    for (QAction* action : {MPrint, MSave, MEraseSelected, MEraseAll}) action->setEnabled(true);
+    MErase->menuAction()->setEnabled(true);
+    MEraseSelected->setVisible(true);
+    MEraseAll->setVisible(true);
+}
+
+bool TForm1::SelectAll() const { return CheckBox1->isChecked(); }
+void TForm1::SetSelectAll(bool ticked) { CheckBox1->setChecked(ticked); }
+std::string TForm1::FileNumberText() const { return Edit5->text().toStdString(); }
+bool TForm1::V42() const { return M42->isChecked(); }
+void TForm1::SetV42(bool checked) { M42->setChecked(checked); }
+
+gauge::HeaderTexts TForm1::HeaderTexts() const {
+    return {Edit1->text().toStdString(), Edit2->text().toStdString(), Edit4->text().toStdString(),
+            Edit3->text().toStdString()};
+}
+
+gauge::LocalTime TForm1::Now() const {
+    const QDateTime now = QDateTime::currentDateTime();
+    return {now.date().year(), now.date().month(), now.date().day(),
+            now.time().hour(), now.time().minute(), now.time().second()};
+}
+
+void TForm1::ApplyReadOutEffects(const gauge::ReadOutEffects& effects) {
+    if (effects.headerWritten) EnableOutputCommands();
+    if (effects.dateTimeField) Edit3->setText(Text(*effects.dateTimeField));
+    reportComplete_ = effects.headerWritten && effects.tailWritten;
+}
+
+link::ReportView& TForm1::View() { return *RichEdit1; }
+
+}  // namespace ork::app

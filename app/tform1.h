@@ -1,0 +1,163 @@
+// Form1, the program's one window: the header fields, the file selector, the command buttons,
+// the report view and the print-format group under the main menu. It wires the controls to
+// the commands; the commands themselves live below it (link/, output/, settings/).
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+#include "app/window_rules.h"
+#include "gauge/message_box.h"
+#include "gauge/report_ledger.h"
+#include "link/gauge_commands.h"
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QSpinBox;
+
+namespace ork::app {
+
+class RichReportView;
+class QtMessageBoxes;
+
+inline constexpr const char* kWindowCaption = "Толщиномер ОРВЕН-К5 (v4.2)";
+inline constexpr const char* kDemoCaptionSuffix = " — демо";
+
+class TForm1 final : public QMainWindow, private link::CommandHost {
+    Q_OBJECT
+
+public:
+    // `port` is the link every exchange goes through; `demo` marks the caption.
+    TForm1(link::DevicePort& port, bool demo, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The creation handler: places the window, clears the report view, loads the settings.
+    void FormCreate();
+
+    // The other parts' hooks: the settings load and save, printing and saving.
+    std::function<void()> settingsLoad;
+    std::function<void()> settingsSave;
+    std::function<void()> printCommand;
+    std::function<void()> saveCommand;
+    std::function<void()> useIniCommand;
+    std::function<void()> saveIniCommand;
+    std::function<void()> delIniCommand;
+
+    // Message boxes go here; tests put their own in.
+    MessageBoxes& messages() { return *messages_; }
+    void SetMessageBoxes(MessageBoxes& boxes) { messages_ = &boxes; }
+
+    gauge::ReportLedger& ledger() { return ledger_; }
+    // Whether the last read-out wrote both the header and the tail its ledger describes.
+    bool reportComplete() const { return reportComplete_; }
+
+    // Runs a handler as the window runs its event handlers: an exception that escapes is
+    // shown in the application's error box, a command's silent abort shows nothing.
+    void RunHandler(const std::function<void()>& handler);
+
+    // Handlers.
+    void Button1Click();
+    void MReadAllClick();
+    void MEraseSelectedClick();
+    void MEraseAllClick();
+    void M42Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void CheckBox1Click();
+    void ScrollBar1Scroll(ScrollCode code);
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void MUseIniClick();
+    void MSaveIniClick();
+    void MDelIniClick();
+    void MAboutClick();
+    void MContactsClick();
+
+    // The rows value of CSpinEdit1: a text that is not a whole number reads as 1 (and the
+    // field then shows 1).
+    int CSpinEdit1Value();
+
+    // Controls, under their layout names.
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLineEdit* Edit3;
+    QLineEdit* Edit4;
+    QLineEdit* Edit5;
+    RichReportView* RichEdit1;
+    QGroupBox* GroupBox1;
+    QGroupBox* GroupBox2;
+    QScrollBar* ScrollBar1;
+    QCheckBox* CheckBox1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QPushButton* Button4;
+    QRadioButton* RadioButton1;
+    QRadioButton* RadioButton2;
+    QSpinBox* CSpinEdit1;
+
+    // The menu.
+    QMenu* MFile;
+    QAction* MRead;
+    QAction* MReadAll;
+    QAction* MPrint;
+    QAction* MSave;
+    QMenu* MErase;
+    QAction* MEraseSelected;
+    QAction* MEraseAll;
+    QAction* N5;
+    QAction* MExit;
+    QMenu* MSettings;
+    QAction* MUseIni;
+    QAction* MSaveIni;
+    QAction* MDelIni;
+    QAction* M42;
+    QMenu* MHelp;
+    QAction* MAbout;
+    QAction* MContacts;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenu();
+    void WireHandlers();
+    void EnableOutputCommands();
+
+    // What the read and erase commands use of the window.
+    bool SelectAll() const override;
+    void SetSelectAll(bool ticked) override;
+    std::string FileNumberText() const override;
+    bool V42() const override;
+    void SetV42(bool checked) override;
+    gauge::HeaderTexts HeaderTexts() const override;
+    gauge::LocalTime Now() const override;
+    void ApplyReadOutEffects(const gauge::ReadOutEffects& effects) override;
+    link::ReportView& View() override;
+    MessageBoxes& Messages() override { return *messages_; }
+
+    std::unique_ptr<QtMessageBoxes> ownBoxes_;
+    MessageBoxes* messages_;
+    gauge::ReportLedger ledger_;
+    link::GaugeCommands commands_;
+    bool reportComplete_ = false;
+    bool sizedToFrame_ = false;
+};
+
+}  // namespace ork::app

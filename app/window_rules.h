@@ -1,0 +1,40 @@
+// The main window's rules that need no window: where it opens and how the file scroller
+// steps the file number.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ork::app {
+
+struct WindowPlacement {
+    int left;
+    int top;
+};
+
+// top = H/2 - H/4, left = W/2 - W/3, each division dropping its remainder.
+WindowPlacement PlaceWindow(int screenWidth, int screenHeight);
+
+// The scroll notifications of the file scroller, numbered as Windows numbers them.
+enum class ScrollCode {
+    LineUp = 0,  // the upper arrow
+    LineDown = 1,
+    PageUp = 2,
+    PageDown = 3,
+    ThumbPosition = 4,  // thumb released
+    ThumbTrack = 5,     // thumb dragged
+    Top = 6,
+    Bottom = 7,
+    EndScroll = 8,  // the mouse let go of an arrow
+};
+
+// The file number field's new text after a notification: up steps +1 and wraps above 9 to 0,
+// down steps -1 and puts anything outside 0..9 at 9, the others rewrite the number as it is.
+// An empty field becomes "0" whatever the notification. nullopt when the text is not an integer (the field keeps it).
+std::optional<std::string> StepFileNumber(std::string_view text, ScrollCode code);
+
+// The error text for a text that is not an integer.
+std::string NotAnIntegerMessage(std::string_view text);
+
+}  // namespace ork::app

@@ -1,0 +1,78 @@
+// The window's speed goals, on Qt's offscreen platform:
+// - a full ten-file report (about 1,150 lines) shown in the report view after the data
+//   arrived: at most 10 ms;
+// - start-up to the shown window: stated, no goal.
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QTextDocument>
+#include <cstdlib>
+#include <vector>
+
+#include "app/rich_report_view.h"
+#include "app/tform1.h"
+#include "gauge/read_out_report.h"
+#include "link/demo_port.h"
+
+namespace {
+
+using namespace ork;
+
+std::vector<std::uint8_t> FullMemory() {
+    std::vector<std::uint8_t> image(gauge::kAllFilesSize, 0);
+    for (std::size_t f = 0; f < 10; ++f) {
+        std::uint8_t* block = image.data() + f * gauge::kMemoryFileSize;
+        block[gauge::offset::kWrittenBytes] = gauge::kMaxWrittenBytes;
+        for (unsigned slot = 0; slot < 100; ++slot) {
+            const unsigned value = 400 + 7 * slot;
+            block[gauge::offset::kResults + 2 * slot] = static_cast<std::uint8_t>(0x40 | (value >> 8));
+            block[gauge::offset::kResults + 2 * slot + 1] = static_cast<std::uint8_t>(value & 0xFF);
+        }
+    }
+    return image;
+}
+
+void BM_ShowFullReport(benchmark::State& state) {
+    app::RichReportView view;
+    view.resize(337, 257);
+    view.show();
+    std::vector<std::uint8_t> image = FullMemory();
+    gauge::ReportLedger ledger;
+    const gauge::HeaderTexts header{"Резервуар РВС-5000", "Иванов И.И.", "1024", "12.12.2026"};
+    for (auto _ : state) {
+        ledger.BeginRead(0, 9);
+        view.Clear();
+        view.Add("Пожалуйста, подождите...");
+        gauge::WriteReadOutReport(gauge::MemoryImage(image), header, {}, ledger, view);
+        view.Flush();
+        // Lay the document out and paint what is in view, as showing it does.
+        benchmark::DoNotOptimize(view.document()->documentLayout()->documentSize());
+        view.viewport()->repaint();
+    }
+    state.counters["lines"] = view.Count();
+}
+BENCHMARK(BM_ShowFullReport)->Unit(benchmark::kMillisecond);
+
+void BM_StartUpToShownWindow(benchmark::State& state) {
+    link::DemoPort gauge(link::DemoGaugeModel());
+    for (auto _ : state) {
+        app::TForm1 form(gauge, true);
+        form.FormCreate();
+        form.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(form.isVisible());
+    }
+}
+BENCHMARK(BM_StartUpToShownWindow)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

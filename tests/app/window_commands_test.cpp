@@ -1,0 +1,180 @@
+// What the window does with the operator's input: reads, availability of the commands, the
+// file scroller, select-all, the exit.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "link/link_error.h"
+#include "tests/app/window_fixture.h"
+
+namespace ork::app {
+namespace {
+
+TEST_F(WindowTest, ADemoReadFillsTheViewAndMakesTheCommandsAvailable) {
+    form.Edit5->setText("7");
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    const auto lines = Lines();
+    ASSERT_GT(lines.size(), 30u);
+    EXPECT_EQ(lines[2], " Прибор:  ОРВЕН-К5");
+    EXPECT_EQ(lines[4], " Номер файла памяти : 7");
+    EXPECT_EQ(lines[7], "       1)   12.3 мм");
+    EXPECT_EQ(lines.back(), "Всего строк " + std::to_string(lines.size()));
+    EXPECT_FALSE(form.Edit3->text().isEmpty()) << "the date and time of the read";
+    EXPECT_TRUE(form.reportComplete());
+    for (QWidget* w : {static_cast<QWidget*>(form.Button2), static_cast<QWidget*>(form.Button3)}) EXPECT_TRUE(w->isEnabled());
+    for (QAction* a : {form.MPrint, form.MSave, form.MEraseSelected, form.MEraseAll}) EXPECT_TRUE(a->isEnabled());
+    EXPECT_TRUE(form.MEraseSelected->isVisible());
+    EXPECT_TRUE(form.MErase->menuAction()->isEnabled());
+
+    // A later failed read leaves them available.
+    gauge.faults().deviceCount = 0;
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Пожалуйста, подождите...", "Не найдено ни одного подключённого прибора"}));
+    EXPECT_EQ(form.RichEdit1->ColorOfLine(1), link::TextColor::Red);
+    EXPECT_EQ(form.RichEdit1->ColorOfLine(0), link::TextColor::WindowText);
+    EXPECT_TRUE(boxes.shown.empty()) << "the silent abort shows nothing";
+    EXPECT_TRUE(form.Button2->isEnabled());
+    EXPECT_TRUE(form.MEraseAll->isEnabled());
+}
+
+TEST_F(WindowTest, ShortcutsRunOnlyAvailableCommands) {
+    ShowActive();
+    for (auto key : {Qt::Key_P, Qt::Key_S}) QTest::keyClick(&form, key, Qt::ControlModifier);
+    QTest::keyClick(&form, Qt::Key_F8, Qt::ControlModifier);
+    QTest::keyClick(&form, Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(prints, 0);
+    EXPECT_EQ(saves, 0);
+    EXPECT_TRUE(boxes.shown.empty()) << "no erase question";
+
+    QTest::keyClick(&form, Qt::Key_W, Qt::ControlModifier);  // read all
+    EXPECT_TRUE(form.CheckBox1->isChecked());
+    EXPECT_TRUE(form.reportComplete());
+    QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(prints, 1);
+    EXPECT_EQ(saves, 1);
+    boxes.answers = {MessageAnswer::No};
+    QTest::keyClick(&form, Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, "Подтвердите полное стирание");
+}
+
+TEST_F(WindowTest, FileScrollerSteps) {
+    const struct {
+        const char* text;
+        ScrollCode code;
+        const char* after;
+    } cases[] = {
+        {"", ScrollCode::LineUp, "0"},       {"", ScrollCode::EndScroll, "0"},   {"9", ScrollCode::LineUp, "0"},
+        {"0", ScrollCode::LineDown, "9"},    {"4", ScrollCode::LineUp, "5"},     {"4", ScrollCode::PageUp, "5"},
+        {"4", ScrollCode::PageDown, "3"},    {"-5", ScrollCode::LineUp, "-4"},   {"-5", ScrollCode::LineDown, "9"},
+        {"15", ScrollCode::LineUp, "0"},     {"15", ScrollCode::LineDown, "9"},  {"07", ScrollCode::EndScroll, "7"},
+        {" 3 ", ScrollCode::ThumbTrack, "3"}, {"3", ScrollCode::Top, "3"},       {"3", ScrollCode::Bottom, "3"},
+    };
+    for (const auto& c : cases) {
+        form.Edit5->setText(c.text);
+        form.RunHandler([&] { form.ScrollBar1Scroll(c.code); });
+        EXPECT_EQ(form.Edit5->text().toStdString(), c.after) << "\"" << c.text << "\" with " << int(c.code);
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+
+    form.Edit5->setText("abc");
+    form.RunHandler([&] { form.ScrollBar1Scroll(ScrollCode::LineUp); });
+    EXPECT_EQ(form.Edit5->text(), "abc");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "'abc' is not a valid integer value");
+    EXPECT_EQ(boxes.shown[0].flags, kMbIconError);
+}
+
+TEST_F(WindowTest, TheScrollersUpperArrowCountsUp) {
+    form.Edit5->setText("4");
+    form.ScrollBar1->triggerAction(QAbstractSlider::SliderSingleStepSub);  // what the upper arrow does
+    EXPECT_EQ(form.Edit5->text(), "5");
+    form.ScrollBar1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(form.Edit5->text(), "4");
+}
+
+TEST_F(WindowTest, SelectAllDisablesTheFileSelector) {
+    form.Edit5->setText("6");
+    form.CheckBox1->click();
+    EXPECT_FALSE(form.Edit5->isEnabled());
+    EXPECT_FALSE(form.ScrollBar1->isEnabled());
+    EXPECT_EQ(form.Edit5->text(), "6");
+    form.CheckBox1->click();
+    EXPECT_TRUE(form.Edit5->isEnabled());
+    EXPECT_TRUE(form.ScrollBar1->isEnabled());
+}
+
+TEST_F(WindowTest, ReadAfterReadingFileThreeTheLedgerKeepsThatFile) {
+    form.Edit5->setText("3");
+    form.RunHandler([&] { form.Button1Click(); });
+    form.RunHandler([&] { form.ScrollBar1Scroll(ScrollCode::LineUp); });
+    form.RunHandler([&] { form.ScrollBar1Scroll(ScrollCode::LineUp); });
+    EXPECT_EQ(form.Edit5->text(), "5");
+    EXPECT_EQ(form.ledger().firstFile, 3) << "the scroller never writes the ledger";
+}
+
+TEST_F(WindowTest, ExitSavesTheSettingsTheCloseBoxDoesNot) {
+    form.show();
+    form.close();
+    EXPECT_EQ(settingsSaves, 0);
+    form.show();
+    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    EXPECT_EQ(settingsSaves, 1);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(WindowTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
+    form.RunHandler([] { throw std::runtime_error("Unable to write to /x/ork.ini."); });
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Unable to write to /x/ork.ini.");
+    EXPECT_EQ(boxes.shown[0].caption, "ork");
+    form.RunHandler([] { throw link::CommandAborted(link::LinkError::Read); });
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST_F(WindowTest, AboutAndContacts) {
+    form.MAbout->trigger();
+    form.MContacts->trigger();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].caption, "О программе ork.exe");
+    EXPECT_EQ(boxes.shown[0].text.rfind(
+                  "Сервисная программа для работы с памятью данных толщиномера ОРВЕН-К5: \nсчитывание через USB, "
+                  "сохранение, печать, стирание из памяти прибора.\nВнимание! \nПрограмма совместима только с версией "
+                  "микропрограммы прибора v.4.0 и новее. \n",
+                  0),
+              0u);
+    EXPECT_EQ(boxes.shown[0].flags, kMbIconInformation);
+    EXPECT_EQ(boxes.shown[1].caption, "Контактная информация");
+    EXPECT_EQ(boxes.shown[1].flags, kMbIconInformation);
+}
+
+TEST_F(WindowTest, TheReportViewIsAListOfLines) {
+    RichReportView& view = *form.RichEdit1;
+    view.Add("one");
+    view.Add("two\nthree");
+    EXPECT_EQ(view.Count(), 3);
+    view.Flush();
+    EXPECT_EQ(view.Count(), 3);
+    EXPECT_EQ(view.Line(2), "three");
+    EXPECT_EQ(view.Line(3), "");
+    view.SetColor(link::TextColor::Red);
+    view.Add("error");
+    view.SetColor(link::TextColor::WindowText);
+    view.Add("after");
+    EXPECT_EQ(view.ColorOfLine(3), link::TextColor::Red);
+    EXPECT_EQ(view.ColorOfLine(4), link::TextColor::WindowText);
+    view.Clear();
+    EXPECT_EQ(view.Count(), 0);
+}
+
+TEST(DemoWindow, TheCaptionSaysDemo) {
+    link::DemoPort gauge(link::DemoGaugeModel());
+    TForm1 form(gauge, true);
+    EXPECT_EQ(form.windowTitle(), "Толщиномер ОРВЕН-К5 (v4.2) — демо");
+}
+
+}  // namespace
+}  // namespace ork::app

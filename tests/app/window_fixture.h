@@ -1,0 +1,48 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "app/rich_report_view.h"
+#include "app/tform1.h"
+#include "link/demo_port.h"
+#include "tests/link/fake_host.h"
+
+namespace ork::app {
+
+// A window on a demo gauge, its message boxes answered by script, created as the program
+// creates it.
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest() {
+        form.SetMessageBoxes(boxes);
+        form.settingsSave = [this] { ++settingsSaves; };
+        form.printCommand = [this] { ++prints; };
+        form.saveCommand = [this] { ++saves; };
+        form.FormCreate();
+    }
+
+    // Shows the window and waits until it takes keyboard input, for the shortcuts.
+    void ShowActive() {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        for (int i = 0; i < form.RichEdit1->Count(); ++i) lines.push_back(form.RichEdit1->Line(i));
+        return lines;
+    }
+
+    link::DemoPort gauge{link::DemoGaugeModel()};
+    link::ScriptedMessages boxes;
+    TForm1 form{gauge, false};
+    int settingsSaves = 0;
+    int prints = 0;
+    int saves = 0;
+};
+
+}  // namespace ork::app
