@@ -21,6 +21,8 @@
 #include "app/rich_report_view.h"
 #include "app/window_font.h"
 #include "link/link_error.h"
+#include "output/qt/qt_printers.h"
+#include "output/qt/qt_save_dialog.h"
 
 namespace ork::app {
 
@@ -65,7 +67,12 @@ QAction* MenuItem(QMenu* menu, const char* name, const char* caption, const QKey
 TForm1::TForm1(link::DevicePort& port, bool demo, QWidget* parent)
     : QMainWindow(parent),
       ownBoxes_(std::make_unique<QtMessageBoxes>(this)),
+      ownPrinters_(std::make_unique<output::QtPrinters>(this)),
+      ownSaveDialog_(std::make_unique<output::QtSaveDialog>(this)),
       messages_(ownBoxes_.get()),
+      printers_(ownPrinters_.get()),
+      saveDialog_(ownSaveDialog_.get()),
+      resultsFiles_(&output::SystemResultsFiles()),
       commands_(*this, port, ledger_) {
     setObjectName("Form1");
     setWindowTitle(QString(kWindowCaption) + (demo ? kDemoCaptionSuffix : ""));
@@ -272,12 +279,27 @@ void TForm1::MEraseSelectedClick() { commands_.MEraseSelectedClick(); }
 void TForm1::MEraseAllClick() { commands_.MEraseAllClick(); }
 void TForm1::M42Click() { commands_.M42Click(); }
 
+output::PrintInputs TForm1::PrintInputs() {
+    output::PrintInputs inputs;
+    inputs.description = Edit1->text().toStdString();
+    inputs.operatorName = Edit2->text().toStdString();
+    inputs.dateTime = Edit3->text().toStdString();
+    inputs.layout = RadioButton1->isChecked()   ? output::PrintLayout::List
+                    : RadioButton2->isChecked() ? output::PrintLayout::Table
+                                                : output::PrintLayout::Neither;
+    inputs.rows = CSpinEdit1Value();
+    return inputs;
+}
+
 void TForm1::Button2Click() {
-    if (printCommand) printCommand();
+    RichEdit1->Flush();
+    output::PrintReport(*RichEdit1, ledger_, reportComplete_, PrintInputs(), *printers_, *messages_,
+                        QApplication::applicationName().toStdString());
 }
 
 void TForm1::Button3Click() {
-    if (saveCommand) saveCommand();
+    RichEdit1->Flush();
+    output::SaveResults(*RichEdit1, *saveDialog_, *messages_, *resultsFiles_);
 }
 
 void TForm1::Button4Click() {

@@ -11,6 +11,8 @@
 #include "gauge/message_box.h"
 #include "gauge/report_ledger.h"
 #include "link/gauge_commands.h"
+#include "output/print_command.h"
+#include "output/results_save.h"
 
 class QAction;
 class QCheckBox;
@@ -42,18 +44,23 @@ public:
     // The creation handler: places the window, clears the report view, loads the settings.
     void FormCreate();
 
-    // The other parts' hooks: the settings load and save, printing and saving.
+    // The settings file's hooks: the load at the end of FormCreate, the save at the exit,
+    // and the commands of the "Настройки" menu.
     std::function<void()> settingsLoad;
     std::function<void()> settingsSave;
-    std::function<void()> printCommand;
-    std::function<void()> saveCommand;
     std::function<void()> useIniCommand;
     std::function<void()> saveIniCommand;
     std::function<void()> delIniCommand;
 
-    // Message boxes go here; tests put their own in.
+    // Message boxes, printers and the save dialog and files go here; tests put their own in.
     MessageBoxes& messages() { return *messages_; }
     void SetMessageBoxes(MessageBoxes& boxes) { messages_ = &boxes; }
+    void SetPrinters(output::Printers& printers) { printers_ = &printers; }
+    void SetSaveDialog(output::SaveDialog& dialog) { saveDialog_ = &dialog; }
+    void SetResultsFiles(output::ResultsFiles& files) { resultsFiles_ = &files; }
+
+    // What printing takes from the window when it runs.
+    output::PrintInputs PrintInputs();
 
     gauge::ReportLedger& ledger() { return ledger_; }
     // Whether the last read-out wrote both the header and the tail its ledger describes.
@@ -153,7 +160,12 @@ private:
     MessageBoxes& Messages() override { return *messages_; }
 
     std::unique_ptr<QtMessageBoxes> ownBoxes_;
+    std::unique_ptr<output::Printers> ownPrinters_;
+    std::unique_ptr<output::SaveDialog> ownSaveDialog_;
     MessageBoxes* messages_;
+    output::Printers* printers_;
+    output::SaveDialog* saveDialog_;
+    output::ResultsFiles* resultsFiles_;
     gauge::ReportLedger ledger_;
     link::GaugeCommands commands_;
     bool reportComplete_ = false;

@@ -33,18 +33,25 @@ gauge::HeaderTexts HeaderFrom(const ParsedArguments& parsed) {
     return header;
 }
 
-// What one read command does with an answer that arrived whole: its status lines, then the
-// read-out, which clears them when it writes a header.
-void ModelRead(std::span<std::uint8_t> image, int first, int last, const gauge::HeaderTexts& header,
-               gauge::ReportLedger& ledger, gauge::LineList& view) {
+}  // namespace
+
+gauge::ReadOutEffects ModelRead(std::span<std::uint8_t> image, int first, int last, const gauge::HeaderTexts& header,
+                                gauge::ReportLedger& ledger, gauge::LineList& view) {
     ledger.BeginRead(first, last);
     view.Clear();
     view.Add("Пожалуйста, подождите...");
     view.Add("   Считано через порт : " + std::to_string(image.size()));
-    gauge::WriteReadOutReport(gauge::MemoryImage(image), header, LocalTimeNow(), ledger, view);
+    return gauge::WriteReadOutReport(gauge::MemoryImage(image), header, LocalTimeNow(), ledger, view);
 }
 
-}  // namespace
+FileRange RangeOfImage(std::size_t imageSize, const ParsedArguments& parsed) {
+    if (imageSize == gauge::kMemoryFileSize) {
+        const int file = parsed.Has("--file") ? ParseNumber("--file", *parsed.Value("--file"), 0, 9) : 0;
+        return {file, file};
+    }
+    if (parsed.Has("--file")) throw UsageError("--file is for an image of one file (256 bytes); this one holds all ten");
+    return {0, gauge::kMemoryFileCount - 1};
+}
 
 int RunDecode(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     try {
@@ -54,17 +61,11 @@ int RunDecode(std::span<const std::string> args, std::ostream& out, std::ostream
         const gauge::HeaderTexts header = HeaderFrom(parsed);
 
         std::vector<std::uint8_t> image = ReadImageFile(parsed.positional[0]);
-        int first = 0;
-        int last = gauge::kMemoryFileCount - 1;
-        if (image.size() == gauge::kMemoryFileSize) {
-            first = last = parsed.Has("--file") ? ParseNumber("--file", *parsed.Value("--file"), 0, 9) : 0;
-        } else if (parsed.Has("--file")) {
-            throw UsageError("--file is for an image of one file (256 bytes); this one holds all ten");
-        }
+        const FileRange range = RangeOfImage(image.size(), parsed);
 
         gauge::ReportLedger ledger;
         gauge::TextLineList view;
-        ModelRead(image, first, last, header, ledger, view);
+        ModelRead(image, range.first, range.last, header, ledger, view);
 
         std::string text = FormatReport(view, encoding);
         if (parsed.Has("--ledger")) {

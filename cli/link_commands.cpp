@@ -16,10 +16,6 @@ namespace ork::cli {
 
 namespace {
 
-// Exit statuses: 0 done, 1 the exchange with the gauge failed, 2 bad arguments.
-constexpr int kLinkFailed = 1;
-constexpr int kBadArguments = 2;
-
 const std::vector<OptionSpec> kLinkOptions = {
     {"--file", true}, {"--all", false}, {"--port", true}, {"--demo", false}, {"--no-v42", false}, {"--trace", false},
 };
@@ -34,19 +30,21 @@ std::vector<OptionSpec> Options(std::initializer_list<std::vector<OptionSpec>> g
     return all;
 }
 
-// The parts of a link command's arguments that every one of them takes.
-struct LinkArguments {
-    ParsedArguments parsed;
-    CliSelection selection;
-    link::Connection connection;
-    bool trace = false;
-};
-
 LinkArguments ParseLinkArguments(std::span<const std::string> args, const std::vector<OptionSpec>& options,
                                  bool fileOrAllRequired) {
-    LinkArguments a{ParseArguments(args, options), {}, {}, false};
+    LinkArguments a = TakeLinkArguments(ParseArguments(args, options), fileOrAllRequired);
+    if (!a.parsed.positional.empty()) throw UsageError("unexpected argument \"" + a.parsed.positional[0] + "\"");
+    return a;
+}
+
+}  // namespace
+
+const std::vector<OptionSpec>& LinkOptions() { return kLinkOptions; }
+const std::vector<OptionSpec>& HeaderOptions() { return kHeaderOptions; }
+
+LinkArguments TakeLinkArguments(ParsedArguments parsed, bool fileOrAllRequired) {
+    LinkArguments a{std::move(parsed), {}, {}, false};
     const ParsedArguments& p = a.parsed;
-    if (!p.positional.empty()) throw UsageError("unexpected argument \"" + p.positional[0] + "\"");
     if (p.Has("--file") && p.Has("--all")) throw UsageError("--file and --all exclude each other");
     if (fileOrAllRequired && !p.Has("--file") && !p.Has("--all")) throw UsageError("say which files: --file N or --all");
     a.selection.allFiles = !p.Has("--file");
@@ -69,27 +67,20 @@ LinkArguments ParseLinkArguments(std::span<const std::string> args, const std::v
     return a;
 }
 
-// The port the arguments name, traced to stderr when asked.
-class ChosenPort {
-public:
-    ChosenPort(const LinkArguments& a, const link::PortOptions& ports, std::ostream& err) {
-        link::PortOptions options = ports;
-        options.demoV42 = a.selection.v42;
-        port_ = link::MakePort(a.connection, options);
-        if (a.trace) tracing_.emplace(*port_, [&err](std::string_view line) { err << "trace: " << line << '\n'; });
-    }
-    link::DevicePort& port() { return tracing_ ? static_cast<link::DevicePort&>(*tracing_) : *port_; }
-
-private:
-    std::unique_ptr<link::DevicePort> port_;
-    std::optional<link::TracingPort> tracing_;
-};
+ChosenPort::ChosenPort(const LinkArguments& a, const link::PortOptions& ports, std::ostream& err) {
+    link::PortOptions options = ports;
+    options.demoV42 = a.selection.v42;
+    port_ = link::MakePort(a.connection, options);
+    if (a.trace) tracing_.emplace(*port_, [&err](std::string_view line) { err << "trace: " << line << '\n'; });
+}
 
 int ReportLinkFailure(link::LinkError error, link::DevicePort& port, std::ostream& err) {
     err << link::LinkErrorMessage(error) << '\n';
     if (const std::string why = port.Diagnostic(); !why.empty()) err << "ork-cli: " << why << '\n';
     return kLinkFailed;
 }
+
+namespace {
 
 // Runs a read-out command (read or erase) and hands on its report.
 int RunReadOutCommand(const char* name, std::span<const std::string> args, std::ostream& out, std::ostream& err,
@@ -115,9 +106,9 @@ int RunReadOutCommand(const char* name, std::span<const std::string> args, std::
         }
         for (const std::string& line : host.view().RedLinesAdded()) err << line << '\n';  // a purge failure
         if (const auto target = a.parsed.Value("-o")) {
-            const std::string error = output::WriteFileAtomically(*target, output::ComposeResultsText(host.view()));
-            if (!error.empty()) {
-                err << "ork-cli " << name << ": " << error << '\n';
+            const output::WriteResult written = output::WriteFileAtomically(*target, output::ComposeResultsText(host.view()));
+            if (!written.ok()) {
+                err << "ork-cli " << name << ": " << written.message << '\n';
                 return kLinkFailed;
             }
         } else {
@@ -159,10 +150,10 @@ int RunDump(std::span<const std::string> args, std::ostream&, std::ostream& err,
             return ReportLinkFailure(aborted.error(), chosen.port(), err);
         }
         for (const std::string& line : view.RedLinesAdded()) err << line << '\n';  // a purge failure
-        const std::string error = output::WriteFileAtomically(
+        const output::WriteResult written = output::WriteFileAtomically(
             *target, std::string_view(reinterpret_cast<const char*>(buffer.data()), received));
-        if (!error.empty()) {
-            err << "ork-cli dump: " << error << '\n';
+        if (!written.ok()) {
+            err << "ork-cli dump: " << written.message << '\n';
             return kLinkFailed;
         }
         return 0;

@@ -4,9 +4,45 @@
 #include <span>
 #include <string>
 
+#include "cli/arguments.h"
+#include "cli/cli_host.h"
 #include "link/connection.h"
+#include "link/link_error.h"
+#include "link/tracing_port.h"
 
 namespace ork::cli {
+
+// Exit statuses: 0 done, 1 the exchange with the gauge failed, 2 bad arguments.
+inline constexpr int kLinkFailed = 1;
+inline constexpr int kBadArguments = 2;
+
+// The options every link command takes (--file, --all, --port, --demo, --no-v42, --trace)
+// and those of the report's header (--description, --operator, --device, --date).
+const std::vector<OptionSpec>& LinkOptions();
+const std::vector<OptionSpec>& HeaderOptions();
+
+// What a link command's arguments say: which files, which gauge, which header texts.
+struct LinkArguments {
+    ParsedArguments parsed;
+    CliSelection selection;
+    link::Connection connection;
+    bool trace = false;
+};
+LinkArguments TakeLinkArguments(ParsedArguments parsed, bool fileOrAllRequired);
+
+// The port the arguments name, traced to stderr when asked.
+class ChosenPort {
+public:
+    ChosenPort(const LinkArguments& a, const link::PortOptions& ports, std::ostream& err);
+    link::DevicePort& port() { return tracing_ ? static_cast<link::DevicePort&>(*tracing_) : *port_; }
+
+private:
+    std::unique_ptr<link::DevicePort> port_;
+    std::optional<link::TracingPort> tracing_;
+};
+
+// The failure's message (and the port's reason) on `err`; returns kLinkFailed.
+int ReportLinkFailure(link::LinkError error, link::DevicePort& port, std::ostream& err);
 
 // ork-cli read [--file N | --all] [--port CONN | --demo] [--no-v42] [--trace]
 //              [--description T] [--operator T] [--device T] [--date T] [-o FILE]

@@ -9,9 +9,10 @@
 #include <io.h>
 #endif
 
-#ifdef ORK_HAVE_SERIAL
-#include <QCoreApplication>
+#ifdef ORK_HAVE_QT
+#include <QGuiApplication>
 
+#include "cli/print_command.h"
 #include "link/serial/qt_serial_port.h"
 #endif
 
@@ -39,13 +40,18 @@ constexpr std::string_view kUsage =
     "  dump [--file N | --all] [--port CONN | --demo] [--no-v42] [--trace] -o IMAGE\n"
     "      Saves the raw memory image, which decode reads back.\n"
     "\n"
+    "  print (IMAGE [--file N] | --demo | --port CONN ...) --pdf FILE [--table] [--rows N]\n"
+    "        [--description TEXT] [--operator TEXT] [--device TEXT] [--date TEXT]\n"
+    "      Prints the report of that read into a PDF (A4, 600 dpi): one page per file with\n"
+    "      data, the results as a list or with --table in columns of N rows (25).\n"
+    "\n"
     "  CONN is auto (the default), d2xx[:LIBRARY], serial[:PORT] or demo. --no-v42 is for\n"
     "  gauges older than v4.2, which take no leading zero byte. --trace shows the traffic.\n"
     "  Exit status: 0 done, 1 the gauge could not be read, 2 bad arguments.\n";
 
 ork::link::PortOptions Ports() {
     ork::link::PortOptions ports;
-#ifdef ORK_HAVE_SERIAL
+#ifdef ORK_HAVE_QT
     ports.serial = ork::link::MakeQtSerialPort;
 #endif
     return ports;
@@ -76,13 +82,22 @@ int main(int argc, char** argv) {
     if (command == "read") run = ork::cli::RunRead;
     if (command == "erase") run = ork::cli::RunErase;
     if (command == "dump") run = ork::cli::RunDump;
+#ifdef ORK_HAVE_QT
+    if (command == "print") run = ork::cli::RunPrint;
+#endif
     if (run == nullptr) {
         std::cerr << "ork-cli: unknown command; see ork-cli --help\n";
         return 2;
     }
-#ifdef ORK_HAVE_SERIAL
-    // The serial port backend wants an application object.
-    QCoreApplication application(argc, argv);
+#ifdef ORK_HAVE_QT
+    // The serial port backend and the PDF writer want an application object; printing to a
+    // file needs no display. Qt's own notices (about the runtime folder, say) would only
+    // clutter what scripts read on stderr.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toStdString() << '\n';
+    });
+    QGuiApplication application(argc, argv);
 #endif
     return run(rest, std::cout, std::cerr, Ports());
 }

@@ -1,6 +1,7 @@
 #include "output/atomic_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -8,6 +9,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -33,13 +35,15 @@ std::wstring Wide(const std::string& utf8) {
     return wide;
 }
 
-std::string Failure(const char* what, const std::string& path) {
-    return std::string(what) + " " + path + " (Windows error " + std::to_string(GetLastError()) + ")";
+WriteResult Failure(const char* what, const std::string& path) {
+    const DWORD code = GetLastError();
+    return {static_cast<int>(code != 0 ? code : ERROR_WRITE_FAULT),
+            std::string(what) + " " + path + " (Windows error " + std::to_string(code) + ")"};
 }
 
 }  // namespace
 
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
+WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes) {
     const std::string temporary = TemporaryNameBeside(path);
     const std::wstring wideTemporary = Wide(temporary);
     HANDLE file = CreateFileW(wideTemporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -47,41 +51,43 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
     DWORD written = 0;
     const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
                     written == bytes.size() && FlushFileBuffers(file);
-    std::string error = ok ? std::string() : Failure("cannot write", temporary);
+    WriteResult result = ok ? WriteResult{} : Failure("cannot write", temporary);
     CloseHandle(file);
     if (ok && !MoveFileExW(wideTemporary.c_str(), Wide(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        error = Failure("cannot replace", path);
+        result = Failure("cannot replace", path);
     }
-    if (!error.empty()) DeleteFileW(wideTemporary.c_str());
-    return error;
+    if (!result.ok()) DeleteFileW(wideTemporary.c_str());
+    return result;
 }
 
 #else
 
 namespace {
 
-std::string Failure(const char* what, const std::string& path, int code) {
-    return std::string(what) + " " + path + ": " + std::strerror(code) + " (error " + std::to_string(code) + ")";
+WriteResult Failure(const char* what, const std::string& path, int code) {
+    return {code, std::string(what) + " " + path + ": " + std::strerror(code)};
 }
 
 }  // namespace
 
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
+WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes) {
     const std::string temporary = TemporaryNameBeside(path);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return Failure("cannot create", temporary, errno);
-    std::string error;
-    for (std::size_t done = 0; done < bytes.size() && error.empty();) {
+    WriteResult result;
+    struct stat earlier {};
+    if (::stat(path.c_str(), &earlier) == 0) ::fchmod(fd, earlier.st_mode & 07777);
+    for (std::size_t done = 0; done < bytes.size() && result.ok();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error = Failure("cannot write", temporary, errno);
+        if (n < 0) result = Failure("cannot write", temporary, errno);
         else done += static_cast<std::size_t>(n);
     }
-    if (error.empty() && ::fsync(fd) != 0) error = Failure("cannot write", temporary, errno);
-    if (::close(fd) != 0 && error.empty()) error = Failure("cannot write", temporary, errno);
-    if (error.empty() && std::rename(temporary.c_str(), path.c_str()) != 0) error = Failure("cannot replace", path, errno);
-    if (!error.empty()) ::unlink(temporary.c_str());
-    return error;
+    if (result.ok() && ::fsync(fd) != 0) result = Failure("cannot write", temporary, errno);
+    if (::close(fd) != 0 && result.ok()) result = Failure("cannot write", temporary, errno);
+    if (result.ok() && std::rename(temporary.c_str(), path.c_str()) != 0) result = Failure("cannot replace", path, errno);
+    if (!result.ok()) ::unlink(temporary.c_str());
+    return result;
 }
 
 #endif

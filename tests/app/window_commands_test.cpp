@@ -44,8 +44,8 @@ TEST_F(WindowTest, ShortcutsRunOnlyAvailableCommands) {
     for (auto key : {Qt::Key_P, Qt::Key_S}) QTest::keyClick(&form, key, Qt::ControlModifier);
     QTest::keyClick(&form, Qt::Key_F8, Qt::ControlModifier);
     QTest::keyClick(&form, Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(prints, 0);
-    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(printers.shown, 0);
+    EXPECT_EQ(saveDialog.shown, 0);
     EXPECT_TRUE(boxes.shown.empty()) << "no erase question";
 
     QTest::keyClick(&form, Qt::Key_W, Qt::ControlModifier);  // read all
@@ -53,8 +53,8 @@ TEST_F(WindowTest, ShortcutsRunOnlyAvailableCommands) {
     EXPECT_TRUE(form.reportComplete());
     QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
     QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(prints, 1);
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(printers.shown, 1);
+    EXPECT_EQ(saveDialog.shown, 1);
     boxes.answers = {MessageAnswer::No};
     QTest::keyClick(&form, Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(boxes.shown.size(), 1u);

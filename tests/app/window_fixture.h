@@ -12,15 +12,31 @@
 
 namespace ork::app {
 
+// Printers whose dialog is always cancelled, and a save dialog likewise: they count.
+struct CancelledPrinters final : output::Printers {
+    int shown = 0;
+    std::unique_ptr<output::PrintJob> Choose() override {
+        ++shown;
+        return nullptr;
+    }
+};
+struct CancelledSaveDialog final : output::SaveDialog {
+    int shown = 0;
+    std::optional<std::string> Execute(std::string_view, std::string_view) override {
+        ++shown;
+        return std::nullopt;
+    }
+};
+
 // A window on a demo gauge, its message boxes answered by script, created as the program
 // creates it.
 class WindowTest : public ::testing::Test {
 protected:
     WindowTest() {
         form.SetMessageBoxes(boxes);
+        form.SetPrinters(printers);
+        form.SetSaveDialog(saveDialog);
         form.settingsSave = [this] { ++settingsSaves; };
-        form.printCommand = [this] { ++prints; };
-        form.saveCommand = [this] { ++saves; };
         form.FormCreate();
     }
 
@@ -39,10 +55,10 @@ protected:
 
     link::DemoPort gauge{link::DemoGaugeModel()};
     link::ScriptedMessages boxes;
+    CancelledPrinters printers;
+    CancelledSaveDialog saveDialog;
     TForm1 form{gauge, false};
     int settingsSaves = 0;
-    int prints = 0;
-    int saves = 0;
 };
 
 }  // namespace ork::app

@@ -1,0 +1,80 @@
+#include "cli/print_command.h"
+
+#include <ostream>
+
+#include "cli/decode_command.h"
+#include "cli/image_file.h"
+#include "cli/link_commands.h"
+#include "output/qt/pdf_report.h"
+
+namespace ork::cli {
+
+namespace {
+
+std::vector<OptionSpec> PrintOptions() {
+    std::vector<OptionSpec> options = LinkOptions();
+    options.insert(options.end(), HeaderOptions().begin(), HeaderOptions().end());
+    options.push_back({"--pdf", true});
+    options.push_back({"--table", false});
+    options.push_back({"--rows", true});
+    return options;
+}
+
+}  // namespace
+
+int RunPrint(std::span<const std::string> args, std::ostream&, std::ostream& err, const link::PortOptions& ports) {
+    try {
+        const std::vector<OptionSpec> options = PrintOptions();
+        LinkArguments a = TakeLinkArguments(ParseArguments(args, options), false);
+        const ParsedArguments& p = a.parsed;
+        const auto pdf = p.Value("--pdf");
+        if (!pdf) throw UsageError("say where the PDF goes: --pdf FILE");
+        if (p.positional.size() > 1) throw UsageError("print takes one memory image file, or a gauge to read");
+
+        output::PrintInputs inputs;
+        inputs.layout = p.Has("--table") ? output::PrintLayout::Table : output::PrintLayout::List;
+        inputs.rows = p.Has("--rows") ? ParseNumber("--rows", *p.Value("--rows"), 1, 25) : 25;
+        inputs.description = a.selection.header.description;
+        inputs.operatorName = a.selection.header.operatorName;
+
+        gauge::ReportLedger ledger;
+        link::MemoryReportView view;
+        gauge::ReadOutEffects effects;
+        if (p.positional.size() == 1) {
+            for (const char* option : {"--all", "--port", "--demo", "--no-v42", "--trace"}) {
+                if (p.Has(option)) throw UsageError(std::string(option) + " is for reading a gauge, not an image");
+            }
+            std::vector<std::uint8_t> image = ReadImageFile(p.positional[0]);
+            const FileRange range = RangeOfImage(image.size(), p);
+            effects = ModelRead(image, range.first, range.last, a.selection.header, ledger, view);
+        } else {
+            CommandLineMessages messages(false, err);
+            CliHost host(a.selection, messages);
+            ChosenPort chosen(a, ports, err);
+            link::GaugeCommands commands(host, chosen.port(), ledger);
+            try {
+                commands.Button1Click();
+            } catch (const link::CommandAborted& aborted) {
+                return ReportLinkFailure(aborted.error(), chosen.port(), err);
+            }
+            for (int i = 0; i < host.view().Count(); ++i) view.Add(host.view().Line(i));
+            effects = host.effects().value_or(gauge::ReadOutEffects{});
+        }
+        if (!effects.headerWritten || !effects.tailWritten) {
+            err << output::kNothingToPrintMessage << '\n';
+            return kLinkFailed;
+        }
+        inputs.dateTime = effects.dateTimeField.value_or(a.selection.header.dateTime);
+        const output::PrintOutcome outcome = output::PrintReportToPdf(*pdf, view, ledger, inputs);
+        if (!outcome.noDataMessage.empty()) err << outcome.noDataMessage << '\n';
+        return 0;
+    } catch (const UsageError& e) {
+        err << "ork-cli print: " << e.what() << '\n';
+        return kBadArguments;
+    } catch (const std::runtime_error& e) {
+        err << "ork-cli print: " << e.what() << '\n';
+        return kLinkFailed;
+    }
+}
+
+}  // namespace ork::cli

@@ -1,0 +1,39 @@
+// The printer page as printing draws on it: texts at their top-left corners, lines, fonts in
+// points, sizes in the page's device units. QPainter on a printer stands behind it in the
+// program, a recording canvas in the tests.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ork::output {
+
+enum FontStyle : unsigned { kFontRegular = 0, kFontItalic = 1, kFontBold = 2 };
+
+struct CanvasFont {
+    std::string name;
+    int sizePoints = 10;
+    unsigned style = kFontRegular;
+
+    bool operator==(const CanvasFont&) const = default;
+};
+
+class PrintCanvas {
+public:
+    virtual ~PrintCanvas() = default;
+
+    virtual const CanvasFont& Font() const = 0;
+    virtual void SetFont(const CanvasFont& font) = 0;
+    virtual void TextOut(int x, int y, std::string_view text) = 0;  // UTF-8
+    virtual int TextWidth(std::string_view text) = 0;
+    virtual int TextHeight(std::string_view text) = 0;
+    // A line with the current pen, one device unit wide, from (x1, y) to (x2, y).
+    virtual void HorizontalLine(int x1, int x2, int y) = 0;
+    virtual int PageWidth() const = 0;   // the printable area
+    virtual int PageHeight() const = 0;
+    // Ends the page and starts the next; throws when the printer fails.
+    virtual void NewPage() = 0;
+    virtual int PageNumber() const = 0;  // 1 on the first page
+};
+
+}  // namespace ork::output

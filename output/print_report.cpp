@@ -1,0 +1,160 @@
+#include "output/print_report.h"
+
+#include <algorithm>
+
+#include "gauge/utf8.h"
+#include "output/print_blocks.h"
+
+namespace ork::output {
+
+namespace {
+
+constexpr int kLeftX = 400;
+constexpr int kTitleY = 50;
+constexpr std::size_t kLongLine = 24;  // a results line longer than this is statistics or a rule
+
+// What one page measures on its reference line.
+struct PageMetrics {
+    int textHeight;
+    int lineHeight;
+    int avgCharWidth;
+};
+
+PageMetrics Measure(PrintCanvas& canvas, const std::string& reference) {
+    // An empty reference line (the view does not hold what the ledger says) is measured on
+    // "0" instead, so that nothing divides by zero.
+    const std::string measured = reference.empty() ? std::string("0") : reference;
+    const int textHeight = canvas.TextHeight(measured);
+    const auto chars = static_cast<int>(text::CharCount(measured));
+    return {textHeight, textHeight * 11 / 10, canvas.TextWidth(measured) / chars};
+}
+
+class PagePrinter {
+public:
+    PagePrinter(PrintCanvas& canvas, const gauge::LineList& view, const gauge::ReportLedger& ledger,
+                const PrintInputs& inputs)
+        : canvas_(canvas), view_(view), ledger_(ledger), inputs_(inputs) {}
+
+    // Prints file n's page starting at its section's first line; returns the line after it.
+    int PrintFile(int n, int lineIndex) {
+        const auto f = static_cast<std::size_t>(n);
+        x_ = kLeftX;
+        const int deviceLineIndex = 2 + (inputs_.description.empty() ? 0 : 1) + (inputs_.operatorName.empty() ? 0 : 1);
+        const std::string reference = view_.Line(deviceLineIndex);
+        y_ = PrintTitleBlock(canvas_, inputs_.description, reference, kLeftX, kTitleY);
+        metrics_ = Measure(canvas_, reference);
+        y_ += metrics_.lineHeight;
+
+        for (int k = 0; k < ledger_.prefaceLines[f]; ++k) {
+            canvas_.TextOut(kLeftX, y_, view_.Line(lineIndex + k));
+            y_ += metrics_.lineHeight;
+        }
+        y_ += metrics_.lineHeight;
+        lineIndex += ledger_.prefaceLines[f];
+
+        canvas_.TextOut(kLeftX, y_, " Результаты: ");
+        y_ += (3 * metrics_.textHeight) / 2;
+        LayOutResults(n, lineIndex);
+        lineIndex += ledger_.resultLines[f];
+
+        const int first = ledger_.totalLines - (ledger_.firmwareChecksum != 0 ? 17 : 14);
+        for (int i = first; i <= ledger_.totalLines - 4; ++i) {
+            canvas_.TextOut(x_, y_, view_.Line(i));
+            y_ += metrics_.textHeight;
+        }
+
+        const int footY = PrintSignatureBlock(canvas_, inputs_.dateTime, inputs_.operatorName, kLeftX,
+                                              canvas_.PageHeight() - 6 * metrics_.lineHeight, metrics_.lineHeight);
+        canvas_.TextOut(canvas_.PageWidth() - 10 * metrics_.avgCharWidth, footY,
+                        "стр. " + std::to_string(canvas_.PageNumber()));
+        return lineIndex;
+    }
+
+private:
+    // The results in columns, as a list or as a table, with the statistics kept together.
+    void LayOutResults(int n, int lineIndex) {
+        const auto f = static_cast<std::size_t>(n);
+        const int topY = y_;
+        int maxY = y_;
+        int columnWidth = 0;
+        int columnBreaks = 0;
+        int rowCount = 0;
+        bool statsPending = true;
+        bool tablePending = true;
+        const int rowsFit = (canvas_.PageHeight() - y_) / metrics_.textHeight;
+        const int rowsPerColumn = inputs_.layout == PrintLayout::List ? rowsFit - 6 : inputs_.rows;
+        const int tailRows = 13 + (ledger_.thicknessCount[f] != 0 ? 4 : 0) + (ledger_.velocityCount[f] != 0 ? 4 : 0);
+        const int footLimit = canvas_.PageHeight() - 7 * metrics_.lineHeight;
+
+        for (int i = 0; i < ledger_.resultLines[f]; ++i) {
+            const std::string line = view_.Line(lineIndex + i);
+            ++rowCount;
+            const bool isLong = text::CharCount(line) > kLongLine;
+            if (isLong && columnBreaks < 2 && statsPending) {
+                statsPending = false;
+                if (rowCount > rowsPerColumn - tailRows) rowCount += tailRows;
+            }
+            if (inputs_.layout == PrintLayout::Table && isLong && tablePending) {
+                x_ = kLeftX;
+                y_ = maxY + metrics_.lineHeight;
+                tablePending = false;
+            } else if (y_ > footLimit || (rowCount > rowsPerColumn && tablePending)) {
+                rowCount = 1;
+                ++columnBreaks;
+                y_ = topY;
+                x_ += columnWidth;
+            }
+            canvas_.TextOut(x_, y_, line);
+            y_ += metrics_.textHeight;
+            maxY = std::max(maxY, y_);
+            columnWidth = std::max(columnWidth, canvas_.TextWidth(line) + 2 * metrics_.avgCharWidth);
+        }
+    }
+
+    PrintCanvas& canvas_;
+    const gauge::LineList& view_;
+    const gauge::ReportLedger& ledger_;
+    const PrintInputs& inputs_;
+    PageMetrics metrics_{};
+    int x_ = kLeftX;
+    int y_ = kTitleY;
+};
+
+}  // namespace
+
+std::string NoDataMessage(const std::vector<int>& files) {
+    constexpr std::string_view kPlural = "Файлы № ";  // as many characters as " Файл № "
+    std::string text = " Файл № ";
+    for (const int n : files) {
+        if (text::CharCount(text) > 8) {
+            // A second number: the first eight characters become the plural.
+            text = std::string(kPlural) + text.substr(text::FirstChars(text, 8).size()) + ", ";
+        }
+        text += std::to_string(n);
+    }
+    text += text::CharCount(text) <= 11 ? " не содержит данных для печати" : " не содержат данных для печати";
+    return text;
+}
+
+PrintOutcome PrintReportPages(PrintCanvas& canvas, const gauge::LineList& view, const gauge::ReportLedger& ledger,
+                              const PrintInputs& inputs) {
+    PrintOutcome outcome;
+    std::vector<int> withoutData;
+    PagePrinter printer(canvas, view, ledger, inputs);
+    int lineIndex = ledger.headerLines;
+    for (int n = ledger.firstFile; n <= ledger.lastFile; ++n) {
+        const auto f = static_cast<std::size_t>(n);
+        if (ledger.resultLines[f] == 0) {
+            withoutData.push_back(n);
+            lineIndex += ledger.prefaceLines[f] + 1;
+            continue;
+        }
+        if (outcome.pages > 0) canvas.NewPage();
+        lineIndex = printer.PrintFile(n, lineIndex);
+        ++outcome.pages;
+    }
+    if (!withoutData.empty()) outcome.noDataMessage = NoDataMessage(withoutData);
+    return outcome;
+}
+
+}  // namespace ork::output

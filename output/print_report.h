@@ -1,0 +1,40 @@
+// The printed report: one page per memory file of the last read that holds data, drawn from
+// the report view's lines where the ledger says they are.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gauge/line_list.h"
+#include "gauge/report_ledger.h"
+#include "output/print_canvas.h"
+
+namespace ork::output {
+
+enum class PrintLayout { List, Table, Neither };
+
+struct PrintInputs {
+    std::string description;   // Edit1 now
+    std::string operatorName;  // Edit2 now
+    std::string dateTime;      // Edit3 now
+    PrintLayout layout = PrintLayout::List;
+    int rows = 25;  // rows per column whenever the list is not chosen
+};
+
+struct PrintOutcome {
+    int pages = 0;
+    // The message naming the files without data; empty when every file had data.
+    std::string noDataMessage;
+};
+
+inline constexpr const char* kNothingToPrintMessage = "Нет данных для печати. Прочитайте данные из прибора.";
+
+// Draws the pages of files ledger.firstFile..lastFile onto an open job (the first page is
+// begun already). The caller has checked that the ledger describes the view.
+PrintOutcome PrintReportPages(PrintCanvas& canvas, const gauge::LineList& view, const gauge::ReportLedger& ledger,
+                              const PrintInputs& inputs);
+
+// The message about the files without data, for the numbers given in increasing order.
+std::string NoDataMessage(const std::vector<int>& files);
+
+}  // namespace ork::output

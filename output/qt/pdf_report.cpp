@@ -1,0 +1,34 @@
+#include "output/qt/pdf_report.h"
+
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <stdexcept>
+
+#include "output/qt/qpainter_canvas.h"
+
+namespace ork::output {
+
+PrintOutcome PrintReportToPdf(const std::string& path, const gauge::LineList& view, const gauge::ReportLedger& ledger,
+                              const PrintInputs& inputs) {
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write " + path + ": " + file.errorString().toStdString());
+    PrintOutcome outcome;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(kPdfResolution);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setTitle("ork");
+        QPainter painter;
+        if (!painter.begin(&writer)) throw std::runtime_error("cannot start the PDF " + path);
+        QPainterCanvas canvas(painter, writer);
+        outcome = PrintReportPages(canvas, view, ledger, inputs);
+        painter.end();
+    }
+    if (!file.commit()) throw std::runtime_error("cannot write " + path + ": " + file.errorString().toStdString());
+    return outcome;
+}
+
+}  // namespace ork::output

@@ -1,0 +1,45 @@
+#include "output/qt/qpainter_canvas.h"
+
+#include <QFontMetrics>
+#include <stdexcept>
+
+namespace ork::output {
+
+namespace {
+
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+QPainterCanvas::QPainterCanvas(QPainter& painter, QPagedPaintDevice& device) : painter_(painter), device_(device) {
+    painter_.setPen(QPen(Qt::black, 1));
+    SetFont({"Verdana", 10, kFontRegular});
+}
+
+void QPainterCanvas::SetFont(const CanvasFont& font) {
+    font_ = font;
+    QFont qfont(Text(font.name));
+    qfont.setStyleHint(QFont::SansSerif);
+    qfont.setPointSize(font.sizePoints);
+    qfont.setItalic((font.style & kFontItalic) != 0);
+    qfont.setBold((font.style & kFontBold) != 0);
+    painter_.setFont(qfont);
+}
+
+void QPainterCanvas::TextOut(int x, int y, std::string_view text) {
+    // The canvas places a text by its top-left corner, Qt by its baseline.
+    painter_.drawText(x, y + painter_.fontMetrics().ascent(), Text(text));
+}
+
+int QPainterCanvas::TextWidth(std::string_view text) { return painter_.fontMetrics().horizontalAdvance(Text(text)); }
+
+int QPainterCanvas::TextHeight(std::string_view) { return painter_.fontMetrics().height(); }
+
+void QPainterCanvas::HorizontalLine(int x1, int x2, int y) { painter_.drawLine(x1, y, x2, y); }
+
+void QPainterCanvas::NewPage() {
+    if (!device_.newPage()) throw std::runtime_error("Ошибка печати: принтер не начал новую страницу");
+    ++pageNumber_;
+}
+
+}  // namespace ork::output

@@ -1,0 +1,48 @@
+#include "output/qt/qt_printers.h"
+
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <optional>
+#include <stdexcept>
+
+#include "output/qt/qpainter_canvas.h"
+
+namespace ork::output {
+
+namespace {
+
+class QtPrintJob final : public PrintJob {
+public:
+    explicit QtPrintJob(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {
+        if (!painter_.begin(printer_.get())) throw std::runtime_error("Ошибка печати: принтер не начал задание");
+        canvas_.emplace(painter_, *printer_);
+    }
+    ~QtPrintJob() override {
+        if (painter_.isActive()) Abort();
+    }
+    PrintCanvas& canvas() override { return *canvas_; }
+    void End() override {
+        if (!painter_.end()) throw std::runtime_error("Ошибка печати: задание не передано принтеру");
+    }
+    void Abort() override {
+        printer_->abort();
+        painter_.end();
+    }
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+    QPainter painter_;
+    std::optional<QPainterCanvas> canvas_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrintJob> QtPrinters::Choose() {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), owner_);
+    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    return std::make_unique<QtPrintJob>(std::move(printer));
+}
+
+}  // namespace ork::output

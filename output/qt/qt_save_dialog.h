@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+#include "output/results_save.h"
+
+namespace ork::output {
+
+// The save dialog: the title and filter given, the first filter entry selected, no default
+// extension and no overwrite question of its own (the save command asks).
+class QtSaveDialog final : public SaveDialog {
+public:
+    explicit QtSaveDialog(QWidget* owner) : owner_(owner) {}
+    std::optional<std::string> Execute(std::string_view title, std::string_view filter) override;
+
+private:
+    QWidget* owner_;
+};
+
+// "Results|*.txt|All files|*.*" as Qt writes it: "Results (*.txt);;All files (*.*)".
+QString QtFilter(std::string_view filter);
+
+}  // namespace ork::output

@@ -1,0 +1,72 @@
+#include "output/atomic_file.h"
+#include "output/results_save.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace ork::output {
+
+namespace {
+
+#ifdef _WIN32
+
+std::wstring Wide(const std::string& utf8) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    return wide;
+}
+
+class SystemFiles final : public ResultsFiles {
+public:
+    bool CreateNew(const std::string& path) override {
+        HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        CloseHandle(file);
+        return true;
+    }
+    bool CanReplace(const std::string& path) override {
+        HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        CloseHandle(file);
+        return true;
+    }
+    int Replace(const std::string& path, std::string_view bytes) override { return WriteFileAtomically(path, bytes).errorCode; }
+    void Remove(const std::string& path) override { DeleteFileW(Wide(path).c_str()); }
+};
+
+#else
+
+class SystemFiles final : public ResultsFiles {
+public:
+    bool CreateNew(const std::string& path) override {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) return false;
+        ::close(fd);
+        return true;
+    }
+    bool CanReplace(const std::string& path) override {
+        // Opening for writing without emptying it tells whether it may be written over.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        ::close(fd);
+        return true;
+    }
+    int Replace(const std::string& path, std::string_view bytes) override { return WriteFileAtomically(path, bytes).errorCode; }
+    void Remove(const std::string& path) override { ::unlink(path.c_str()); }
+};
+
+#endif
+
+}  // namespace
+
+ResultsFiles& SystemResultsFiles() {
+    static SystemFiles files;
+    return files;
+}
+
+}  // namespace ork::output

@@ -1,0 +1,48 @@
+// The save command: the report view's lines into a results text file the operator names,
+// with the overwrite question and the failure messages. The file is never left half-written:
+// the bytes go to a temporary file beside it that takes its place only when complete.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "gauge/line_list.h"
+#include "gauge/message_box.h"
+
+namespace ork::output {
+
+inline constexpr const char* kSaveTitle = "Сохранить результаты";
+inline constexpr const char* kSaveFilter = "Results|*.txt|All files|*.*";
+
+class SaveDialog {
+public:
+    virtual ~SaveDialog() = default;
+    // Shows the dialog; the chosen full path (UTF-8), or nullopt when the operator cancels.
+    virtual std::optional<std::string> Execute(std::string_view title, std::string_view filter) = 0;
+};
+
+// The file operations of the save command, so that tests can make them fail.
+class ResultsFiles {
+public:
+    virtual ~ResultsFiles() = default;
+    // Creates `path` as a new empty file; false when it exists or cannot be created.
+    virtual bool CreateNew(const std::string& path) = 0;
+    // Whether the file at `path` may be written over (an existing, writable file).
+    virtual bool CanReplace(const std::string& path) = 0;
+    // Puts `bytes` in place of the file's content, whole or not at all; 0 on success,
+    // otherwise the system's error code.
+    virtual int Replace(const std::string& path, std::string_view bytes) = 0;
+    // Removes a file that this command created and could not fill.
+    virtual void Remove(const std::string& path) = 0;
+};
+
+// The real files of this computer.
+ResultsFiles& SystemResultsFiles();
+
+// The path the operator chose, with ".txt" added when the whole path holds no dot.
+std::string ResultsPath(std::string chosen);
+
+void SaveResults(const gauge::LineList& view, SaveDialog& dialog, MessageBoxes& messages, ResultsFiles& files);
+
+}  // namespace ork::output
