@@ -35,6 +35,7 @@ bench: build
 	$(BUILD_DIR)/bench/ork_bench_report
 	$(BUILD_DIR)/bench/ork_bench_serial
 	$(BUILD_DIR)/bench/ork_bench_window
+	$(BUILD_DIR)/bench/ork_bench_output
 
 clean:
 	rm -rf build

@@ -14,9 +14,9 @@ namespace ork::output {
 enum class PrintLayout { List, Table, Neither };
 
 struct PrintInputs {
-    std::string description;   // Edit1 now
-    std::string operatorName;  // Edit2 now
-    std::string dateTime;      // Edit3 now
+    std::string description{};   // Edit1 now
+    std::string operatorName{};  // Edit2 now
+    std::string dateTime{};      // Edit3 now
     PrintLayout layout = PrintLayout::List;
     int rows = 25;  // rows per column whenever the list is not chosen
 };

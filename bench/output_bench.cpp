@@ -1,0 +1,81 @@
+// Output speed goals: printing the ten pages of a full memory read to PDF at most 150 ms;
+// saving a full report (about 30 KB) at most 5 ms.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "gauge/read_out_report.h"
+#include "output/atomic_file.h"
+#include "output/qt/pdf_report.h"
+#include "output/results_text.h"
+
+namespace {
+
+using namespace ork;
+
+struct FullReport {
+    gauge::TextLineList view;
+    gauge::ReportLedger ledger;
+
+    FullReport() {
+        std::vector<std::uint8_t> image(gauge::kAllFilesSize, 0);
+        for (std::size_t f = 0; f < 10; ++f) {
+            std::uint8_t* block = image.data() + f * gauge::kMemoryFileSize;
+            block[gauge::offset::kWrittenBytes] = gauge::kMaxWrittenBytes;
+            block[gauge::offset::kFirmwareChecksum] = 0xB7;
+            for (unsigned slot = 0; slot < 100; ++slot) {
+                const unsigned value = 400 + 7 * slot;
+                block[gauge::offset::kResults + 2 * slot] = static_cast<std::uint8_t>(0x40 | (value >> 8));
+                block[gauge::offset::kResults + 2 * slot + 1] = static_cast<std::uint8_t>(value & 0xFF);
+            }
+        }
+        ledger.BeginRead(0, 9);
+        gauge::WriteReadOutReport(gauge::MemoryImage(image), {"Резервуар", "Иванов И.И.", "1024", "12.12.2026"}, {},
+                                  ledger, view);
+    }
+};
+
+std::string BenchFile(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+
+void BM_PrintFullReadToPdf(benchmark::State& state) {
+    const FullReport report;
+    const std::string path = BenchFile("ork-bench.pdf");
+    output::PrintInputs inputs;
+    inputs.description = "Резервуар";
+    inputs.operatorName = "Иванов И.И.";
+    inputs.dateTime = "12.12.2026";
+    for (auto _ : state) {
+        const output::PrintOutcome outcome = output::PrintReportToPdf(path, report.view, report.ledger, inputs);
+        benchmark::DoNotOptimize(outcome.pages);
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_PrintFullReadToPdf)->Unit(benchmark::kMillisecond);
+
+void BM_SaveFullReport(benchmark::State& state) {
+    const FullReport report;
+    const std::string path = BenchFile("ork-bench.txt");
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string content = output::ComposeResultsText(report.view);
+        bytes = content.size();
+        benchmark::DoNotOptimize(output::WriteFileAtomically(path, content).ok());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_SaveFullReport)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,330 @@
+// The printed pages, on a canvas whose metrics make every position computable: 10 pt text
+// is 100 units high, line height 110; a page of 4000 x 6000 puts the results at y 1075 for
+// a file with three preface lines, so 49 rows fit and a list column holds 43.
+#include "output/print_report.h"
+
+#include <gtest/gtest.h>
+
+#include "gauge/read_out_report.h"
+#include "output/print_command.h"
+#include "tests/output/recording_canvas.h"
+#include "tests/support/image_builder.h"
+
+namespace ork::output {
+namespace {
+
+using gauge::ValueKind;
+using testing::ImageBuilder;
+
+constexpr int kTopY = 1075;
+constexpr int kRowsPerColumn = 43;
+
+struct Report {
+    gauge::TextLineList view;
+    gauge::ReportLedger ledger;
+};
+
+Report ReadOut(ImageBuilder& builder, int first, int last, const gauge::HeaderTexts& header = {.dateTime = "d"}) {
+    Report report;
+    report.ledger.BeginRead(first, last);
+    gauge::WriteReadOutReport(builder.image(), header, {}, report.ledger, report.view);
+    return report;
+}
+
+PrintOutcome Print(RecordingCanvas& canvas, const Report& report, PrintLayout layout = PrintLayout::List, int rows = 25) {
+    PrintInputs inputs;
+    inputs.dateTime = "d";
+    inputs.layout = layout;
+    inputs.rows = rows;
+    return PrintReportPages(canvas, report.view, report.ledger, inputs);
+}
+
+std::vector<std::uint16_t> Values(int count, std::uint16_t first = 100) {
+    std::vector<std::uint16_t> values;
+    for (int i = 0; i < count; ++i) values.push_back(static_cast<std::uint16_t>(first + i));
+    return values;
+}
+
+TEST(PrintedPage, PrefaceResultsSettingsSignatureAndPageNumber) {
+    ImageBuilder builder = ImageBuilder::OneFile();
+    builder.Results(0, ValueKind::vkThicknessHundredths, Values(3)).Word(0, gauge::offset::kFirmwareChecksum, 0x1234);
+    const Report report = ReadOut(builder, 2, 2);
+    RecordingCanvas canvas;
+    const PrintOutcome outcome = Print(canvas, report);
+    EXPECT_EQ(outcome.pages, 1);
+    EXPECT_EQ(outcome.noDataMessage, "");
+
+    const DrawnText* fileLine = canvas.Find(" Номер файла памяти : 2");
+    ASSERT_NE(fileLine, nullptr);
+    EXPECT_EQ(fileLine->y, 485) << "one line height below the subtitle";
+    EXPECT_EQ(canvas.Get(" Признак переполнения файла:").y, 485 + 2 * 110);
+    EXPECT_EQ(canvas.Get(" Результаты: ").y, 925);
+    const DrawnText* first = canvas.Find("       1)   1.00 мм");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->x, 400);
+    EXPECT_EQ(first->y, kTopY);
+    EXPECT_EQ(canvas.Find("       3)   1.02 мм")->y, kTopY + 200) << "results are a text height apart";
+    // The settings follow on at the same x, a text height apart: heading through checksum.
+    const DrawnText* heading = canvas.Find(" Текущие значения настроек прибора: ");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->x, 400);
+    EXPECT_EQ(canvas.Get(" Контрольная сумма: ").y, heading->y + 13 * 100) << "nothing past the checksum line";
+    EXPECT_EQ(canvas.Get("Дата и время: d").y, 6000 - 6 * 110 + 111);
+    const DrawnText* pageNumber = canvas.Find("стр. ");
+    ASSERT_NE(pageNumber, nullptr);
+    EXPECT_EQ(pageNumber->text, "стр. 1");
+    EXPECT_EQ(pageNumber->y, 6000 - 6 * 110 + 111 + 330) << "on the operator line";
+    EXPECT_EQ(pageNumber->x, 4000 - 10 * 50);
+    EXPECT_EQ(pageNumber->font.style, kFontItalic);
+    EXPECT_EQ(canvas.Find("Всего строк"), nullptr);
+}
+
+// Where the first statistics line (or, without statistics, the closing rule) lands in the
+// list layout when it comes at the last row that keeps it in the first column, and one later.
+TEST(PrintedPage, ListLayoutKeepsTheStatisticsTogether) {
+    const struct {
+        const char* name;
+        ValueKind kind;
+        int tailRows;
+        int rowsBeforeLong;  // rows from the last value to the first long line
+        const char* firstLong;
+    } cases[] = {
+        {"thickness", ValueKind::vkThicknessHundredths, 17, 2, " Среднее значение толщины:"},
+        {"velocity", ValueKind::vkVelocity, 17, 2, " Среднее значение скорости:"},
+        {"kind 3 only", ValueKind::vkNone, 13, 1, "_____"},
+    };
+    for (const auto& c : cases) {
+        for (const int extra : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + (extra ? ", one row later" : ", last row kept"));
+            const int values = kRowsPerColumn - c.tailRows - c.rowsBeforeLong + extra;
+            ImageBuilder builder = ImageBuilder::OneFile();
+            builder.Results(0, c.kind, Values(values, 5900));
+            const Report report = ReadOut(builder, 0, 0);
+            RecordingCanvas canvas;
+            Print(canvas, report);
+            const DrawnText* firstLong = canvas.Find(c.firstLong);
+            ASSERT_NE(firstLong, nullptr);
+            if (extra == 0) {
+                EXPECT_EQ(firstLong->x, 400);
+                EXPECT_EQ(firstLong->y, kTopY + (values + c.rowsBeforeLong - 1) * 100);
+            } else {
+                EXPECT_GT(firstLong->x, 400);
+                EXPECT_EQ(firstLong->y, kTopY) << "at the top of the next column";
+            }
+        }
+    }
+}
+
+TEST(PrintedPage, BothStatisticsGroupsMakeTheTailLonger) {
+    for (const int extra : {0, 1}) {
+        const int values = kRowsPerColumn - 21 - 2 + extra;
+        ImageBuilder builder = ImageBuilder::OneFile();
+        builder.Results(0, ValueKind::vkThicknessTenths, Values(values));
+        builder.Word(0, gauge::offset::kResults, 0x8000 | 5920);  // the first result a velocity
+        const Report report = ReadOut(builder, 0, 0);
+        RecordingCanvas canvas;
+        Print(canvas, report);
+        EXPECT_EQ(canvas.Get(" Среднее значение толщины:").y == kTopY, extra == 1) << extra;
+    }
+}
+
+TEST(PrintedPage, TableOfAHundredValuesInRowsOfTwentyFive) {
+    ImageBuilder builder = ImageBuilder::OneFile();
+    builder.Results(0, ValueKind::vkThicknessHundredths, Values(100));
+    const Report report = ReadOut(builder, 0, 0);
+    RecordingCanvas canvas;
+    Print(canvas, report, PrintLayout::Table, 25);
+
+    std::vector<int> columnX;
+    for (int k = 1; k <= 100; k += 25) {
+        const DrawnText* top = canvas.Find((k < 10 ? "       " : "      ") + std::to_string(k) + ")");
+        ASSERT_NE(top, nullptr) << k;
+        EXPECT_EQ(top->y, kTopY) << "value " << k << " heads a column";
+        columnX.push_back(top->x);
+    }
+    EXPECT_EQ(columnX[0], 400);
+    EXPECT_TRUE(std::is_sorted(columnX.begin(), columnX.end()) && columnX[1] > columnX[0]);
+    EXPECT_EQ(canvas.Find("      25)")->y, kTopY + 24 * 100);
+    // The blank line before the statistics stands alone at the top of a fifth column.
+    const auto blank = std::find_if(canvas.texts.begin(), canvas.texts.end(),
+                                    [](const DrawnText& t) { return t.text == " " && t.y == kTopY; });
+    ASSERT_NE(blank, canvas.texts.end());
+    EXPECT_GT(blank->x, columnX[3]);
+    // The statistics go below the table at the left margin.
+    const DrawnText* mean = canvas.Find(" Среднее значение толщины:");
+    EXPECT_EQ(mean->x, 400);
+    EXPECT_EQ(mean->y, kTopY + 25 * 100 + 110);
+    EXPECT_EQ(canvas.Get("     3. Задержка в призме:").x, 400) << "the settings after the statistics";
+}
+
+TEST(PrintedPage, TableWithOneRowPutsEachLineInAColumnOfItsOwn) {
+    ImageBuilder builder = ImageBuilder::OneFile();
+    builder.Results(0, ValueKind::vkVelocity, Values(5, 5900));
+    const Report report = ReadOut(builder, 0, 0);
+    RecordingCanvas canvas;
+    Print(canvas, report, PrintLayout::Table, 1);
+    std::vector<int> xs;
+    for (const DrawnText& t : canvas.texts) {
+        if (t.y == kTopY) xs.push_back(t.x);
+    }
+    ASSERT_EQ(xs.size(), 6u) << "five values and the blank line";
+    for (std::size_t i = 1; i < xs.size(); ++i) EXPECT_GT(xs[i], xs[i - 1]);
+}
+
+TEST(PrintedPage, SettingsLinesWithAndWithoutFirmware) {
+    const struct {
+        const char* name;
+        bool firmware;
+        std::uint16_t checksum;
+        const char* first;
+        const char* last;
+        int count;
+    } cases[] = {
+        {"with a firmware section", true, 0xB7E3, " Текущие значения настроек прибора: ", " Контрольная сумма: B7E3", 14},
+        {"without", false, 0, "_____", "     8. Цифровой фильтр выключен", 11},
+        {"checksum 0 counts as absent", true, 0, "     3. Задержка в призме:", " Контрольная сумма: 0", 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageBuilder builder = ImageBuilder::OneFile();
+        builder.Results(0, ValueKind::vkNone, Values(1)).Word(0, gauge::offset::kFirmwareChecksum, c.checksum);
+        if (!c.firmware) builder.NoFirmware(0);
+        const Report report = ReadOut(builder, 0, 0);
+        RecordingCanvas canvas;
+        Print(canvas, report);
+        // The settings lines are what is drawn after the results (the value, the rule and
+        // the blank that close the section) up to the signature's date line.
+        const auto date = std::find_if(canvas.texts.begin(), canvas.texts.end(),
+                                       [](const DrawnText& t) { return t.text.rfind("Дата и время:", 0) == 0; });
+        const auto results = std::find_if(canvas.texts.begin(), canvas.texts.end(),
+                                          [](const DrawnText& t) { return t.text == " Результаты: "; });
+        const std::vector<DrawnText> settings(results + 4, date);
+        ASSERT_EQ(static_cast<int>(settings.size()), c.count);
+        EXPECT_EQ(settings.front().text.rfind(c.first, 0), 0u) << settings.front().text;
+        EXPECT_EQ(settings.back().text.rfind(c.last, 0), 0u) << settings.back().text;
+    }
+}
+
+TEST(PrintJob, PagesOnlyForFilesWithDataNumberedFromOne) {
+    ImageBuilder builder = ImageBuilder::AllFiles();
+    for (const int f : {1, 2, 9}) builder.Results(f, ValueKind::vkThicknessTenths, Values(2));
+    const Report report = ReadOut(builder, 0, 9);
+    RecordingCanvas canvas;
+    const PrintOutcome outcome = Print(canvas, report);
+    EXPECT_EQ(outcome.pages, 3);
+    std::vector<std::pair<std::string, int>> numbers;
+    for (const DrawnText& t : canvas.texts) {
+        if (t.text.rfind("стр. ", 0) == 0) numbers.emplace_back(t.text, t.page);
+    }
+    EXPECT_EQ(numbers, (std::vector<std::pair<std::string, int>>{{"стр. 1", 1}, {"стр. 2", 2}, {"стр. 3", 3}}));
+    EXPECT_EQ(canvas.Get(" Номер файла памяти : 9").page, 3);
+    EXPECT_EQ(outcome.noDataMessage, "Файлы № 0, 3, 4, 5, 6, 7, 8 не содержат данных для печати");
+}
+
+TEST(PrintJob, NoDataMessages) {
+    EXPECT_EQ(NoDataMessage({3}), " Файл № 3 не содержит данных для печати");
+    EXPECT_EQ(NoDataMessage({3, 5}), "Файлы № 3, 5 не содержат данных для печати");
+    EXPECT_EQ(NoDataMessage({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}),
+              "Файлы № 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 не содержат данных для печати");
+
+    ImageBuilder empty = ImageBuilder::AllFiles();
+    const Report report = ReadOut(empty, 0, 9);
+    RecordingCanvas canvas;
+    const PrintOutcome outcome = Print(canvas, report);
+    EXPECT_EQ(outcome.pages, 0);
+    EXPECT_TRUE(canvas.texts.empty()) << "a job without text";
+    EXPECT_EQ(outcome.noDataMessage, NoDataMessage({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+TEST(PrintedPage, ReferenceLineFollowsTheFieldsAsTheyAreNow) {
+    ImageBuilder builder = ImageBuilder::OneFile();
+    builder.Results(0, ValueKind::vkThicknessTenths, Values(2));
+    const Report report = ReadOut(builder, 0, 0, {.description = "Бак", .operatorName = "Петров", .dateTime = "d"});
+    RecordingCanvas canvas;
+    Print(canvas, report);  // both fields emptied since the read
+    const DrawnText& subtitle = canvas.texts[1];
+    EXPECT_EQ(subtitle.text, std::string(45, '_')) << "the header's rule line instead of the device line";
+}
+
+TEST(PrintedPage, AnEmptyReferenceLineIsMeasuredOnZero) {
+    ImageBuilder builder = ImageBuilder::OneFile();
+    builder.Results(0, ValueKind::vkThicknessTenths, Values(2));
+    Report report = ReadOut(builder, 0, 0);
+    gauge::TextLineList edited;  // the operator emptied the device line
+    for (int i = 0; i < report.view.Count(); ++i) edited.Add(i == 2 ? "" : report.view.Line(i));
+    RecordingCanvas canvas;
+    PrintReportPages(canvas, edited, report.ledger, {.dateTime = "d"});
+    EXPECT_EQ(canvas.Get("стр. 1").x, 4000 - 10 * 50);
+}
+
+// The print command around the pages: refusal, the dialog, a failing printer.
+struct JobRecord {
+    RecordingCanvas canvas;
+    bool ended = false;
+    bool aborted = false;
+};
+
+struct RecordedJob final : PrintJob {
+    explicit RecordedJob(JobRecord& r) : record(r) {}
+    JobRecord& record;
+    PrintCanvas& canvas() override { return record.canvas; }
+    void End() override { record.ended = true; }
+    void Abort() override { record.aborted = true; }
+};
+
+struct FakePrinters final : Printers {
+    JobRecord* record = nullptr;  // nullptr: the dialog is cancelled
+    int shown = 0;
+    std::unique_ptr<PrintJob> Choose() override {
+        ++shown;
+        return record != nullptr ? std::make_unique<RecordedJob>(*record) : nullptr;
+    }
+};
+
+struct Boxes final : MessageBoxes {
+    std::vector<std::string> texts;
+    MessageAnswer Show(std::string_view text, std::string_view, unsigned) override {
+        texts.emplace_back(text);
+        return MessageAnswer::Ok;
+    }
+};
+
+TEST(PrintCommand, RefusesAReportTheLedgerDoesNotDescribe) {
+    ImageBuilder builder = ImageBuilder::OneFile();
+    builder.Results(0, ValueKind::vkThicknessTenths, Values(2));
+    const Report report = ReadOut(builder, 0, 0);
+    FakePrinters printers;
+    Boxes boxes;
+    PrintReport(report.view, report.ledger, false, {}, printers, boxes, "ork");
+    PrintReport(gauge::TextLineList(), report.ledger, true, {}, printers, boxes, "ork");
+    EXPECT_EQ(printers.shown, 0);
+    EXPECT_EQ(boxes.texts, (std::vector<std::string>(2, kNothingToPrintMessage)));
+
+    PrintReport(report.view, report.ledger, true, {}, printers, boxes, "ork");  // cancelled
+    EXPECT_EQ(printers.shown, 1);
+    EXPECT_EQ(boxes.texts.size(), 2u);
+
+    JobRecord job;
+    printers.record = &job;
+    PrintReport(report.view, report.ledger, true, {}, printers, boxes, "ork");
+    EXPECT_TRUE(job.ended);
+    EXPECT_FALSE(job.aborted);
+}
+
+TEST(PrintCommand, APrinterFailureAbortsTheJob) {
+    ImageBuilder builder = ImageBuilder::AllFiles();
+    builder.Results(1, ValueKind::vkThicknessTenths, Values(2)).Results(2, ValueKind::vkThicknessTenths, Values(2));
+    const Report report = ReadOut(builder, 0, 9);
+    JobRecord job;
+    job.canvas.failOnNewPage = true;
+    FakePrinters printers;
+    printers.record = &job;
+    Boxes boxes;
+    EXPECT_THROW(PrintReport(report.view, report.ledger, true, {}, printers, boxes, "ork"), std::runtime_error);
+    EXPECT_TRUE(job.aborted);
+    EXPECT_FALSE(job.ended);
+    EXPECT_TRUE(boxes.texts.empty()) << "no message after an aborted job";
+}
+
+}  // namespace
+}  // namespace ork::output

@@ -1,0 +1,71 @@
+// A canvas that records what is drawn, with simple fixed metrics: a character is 5 units
+// wide per point of font size, a text is 10 units high per point (10 pt: 50 and 100).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "gauge/utf8.h"
+#include "output/print_canvas.h"
+
+namespace ork::output {
+
+struct DrawnText {
+    int x, y;
+    std::string text;
+    CanvasFont font;
+    int page;
+};
+
+struct DrawnLine {
+    int x1, x2, y;
+    int page;
+};
+
+class RecordingCanvas final : public PrintCanvas {
+public:
+    explicit RecordingCanvas(int width = 4000, int height = 6000) : width_(width), height_(height) {}
+
+    const CanvasFont& Font() const override { return font_; }
+    void SetFont(const CanvasFont& font) override { font_ = font; }
+    void TextOut(int x, int y, std::string_view text) override { texts.push_back({x, y, std::string(text), font_, page_}); }
+    int TextWidth(std::string_view text) override {
+        return static_cast<int>(text::CharCount(text)) * 5 * font_.sizePoints;
+    }
+    int TextHeight(std::string_view) override { return 10 * font_.sizePoints; }
+    void HorizontalLine(int x1, int x2, int y) override { lines.push_back({x1, x2, y, page_}); }
+    int PageWidth() const override { return width_; }
+    int PageHeight() const override { return height_; }
+    void NewPage() override {
+        if (failOnNewPage) throw std::runtime_error("the printer is out of paper");
+        ++page_;
+    }
+    int PageNumber() const override { return page_; }
+
+    // The first text drawn that starts with `prefix`, or nullptr.
+    const DrawnText* Find(std::string_view prefix) const {
+        for (const DrawnText& t : texts) {
+            if (t.text.rfind(prefix, 0) == 0) return &t;
+        }
+        return nullptr;
+    }
+
+    // The same, for a text that must be there: a missing one fails the test.
+    const DrawnText& Get(std::string_view prefix) const {
+        if (const DrawnText* found = Find(prefix)) return *found;
+        throw std::runtime_error("nothing drawn starts with \"" + std::string(prefix) + "\"");
+    }
+
+    std::vector<DrawnText> texts;
+    std::vector<DrawnLine> lines;
+    bool failOnNewPage = false;
+
+private:
+    int width_;
+    int height_;
+    CanvasFont font_{"Default", 10, kFontRegular};
+    int page_ = 1;
+};
+
+}  // namespace ork::output

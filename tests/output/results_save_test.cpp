@@ -1,0 +1,176 @@
+// The save command: the path rules, the overwrite question, the failures, and that an
+// earlier file survives any failure.
+#include "output/results_save.h"
+
+#include "output/atomic_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <filesystem>
+#include <unistd.h>
+
+#include "tests/support/process.h"
+
+namespace ork::output {
+namespace {
+
+using testing::ReadWholeFile;
+using testing::TemporaryFolder;
+
+struct FixedDialog final : SaveDialog {
+    std::optional<std::string> path;
+    std::string title, filter;
+    std::optional<std::string> Execute(std::string_view t, std::string_view f) override {
+        title = t;
+        filter = f;
+        return path;
+    }
+};
+
+struct Boxes final : MessageBoxes {
+    std::vector<std::pair<std::string, unsigned>> shown;
+    MessageAnswer answer = MessageAnswer::No;
+    MessageAnswer Show(std::string_view text, std::string_view caption, unsigned flags) override {
+        shown.emplace_back(std::string(caption) + "|" + std::string(text), flags);
+        return answer;
+    }
+};
+
+gauge::TextLineList View(std::vector<std::string> lines) {
+    gauge::TextLineList view;
+    for (const std::string& line : lines) view.Add(line);
+    return view;
+}
+
+TEST(ResultsPath, AddsTxtOnlyWhenThePathHoldsNoDot) {
+    EXPECT_EQ(ResultsPath("/home/op/results"), "/home/op/results.txt");
+    EXPECT_EQ(ResultsPath("/home/op.d/results"), "/home/op.d/results") << "a dot in a folder name counts";
+    EXPECT_EQ(ResultsPath("/home/op/results.csv"), "/home/op/results.csv");
+}
+
+TEST(SaveResults, NewFileOverwriteNoAndYes) {
+    TemporaryFolder folder;
+    FixedDialog dialog;
+    Boxes boxes;
+    dialog.path = folder.File("report");
+    SaveResults(View({"a", "b", "c"}), dialog, boxes, SystemResultsFiles());
+    EXPECT_EQ(dialog.title, "Сохранить результаты");
+    EXPECT_EQ(dialog.filter, "Results|*.txt|All files|*.*");
+    EXPECT_EQ(ReadWholeFile(folder.File("report.txt")), "a\r\nb\r\nc\r\n") << "9 bytes";
+    EXPECT_TRUE(boxes.shown.empty());
+
+    SaveResults(View({"new"}), dialog, boxes, SystemResultsFiles());  // answered No
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].first, "Сохранить результаты|" + folder.File("report.txt") + " уже существует.\nЗаменить?");
+    EXPECT_EQ(boxes.shown[0].second, kMbYesNo | kMbDefButton2 | kMbTaskModal);
+    EXPECT_EQ(ReadWholeFile(folder.File("report.txt")), "a\r\nb\r\nc\r\n");
+
+    boxes.answer = MessageAnswer::Yes;
+    SaveResults(View({" Прибор", "x", "", "after the empty line"}), dialog, boxes, SystemResultsFiles());
+    EXPECT_EQ(ReadWholeFile(folder.File("report.txt")), " \xCF\xF0\xE8\xE1\xEE\xF0\r\nx\r\n");
+}
+
+TEST(SaveResults, CancelledDialogAndEmptyView) {
+    TemporaryFolder folder;
+    FixedDialog dialog;
+    Boxes boxes;
+    SaveResults(View({"a"}), dialog, boxes, SystemResultsFiles());  // cancelled: nothing at all
+    EXPECT_TRUE(boxes.shown.empty());
+
+    dialog.path = folder.File("empty.txt");
+    SaveResults(gauge::TextLineList(), dialog, boxes, SystemResultsFiles());
+    EXPECT_EQ(ReadWholeFile(folder.File("empty.txt")), "");
+    struct stat info {};
+    ASSERT_EQ(stat(folder.File("empty.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, 0);
+}
+
+TEST(SaveResults, AFullReportIsWrittenWhole) {
+    TemporaryFolder folder;
+    FixedDialog dialog;
+    Boxes boxes;
+    dialog.path = folder.File("big.txt");
+    std::vector<std::string> lines(1200, "       1)   1638.3 мм  and more text to pass 8256 bytes");
+    SaveResults(View(lines), dialog, boxes, SystemResultsFiles());
+    EXPECT_GT(ReadWholeFile(folder.File("big.txt")).size(), 8256u * 5);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// Files whose failures the test chooses (running as root, the system's own refusals cannot
+// be had).
+struct FailingFiles final : ResultsFiles {
+    bool exists = true;
+    bool writable = true;
+    int writeError = 0;
+    std::vector<std::string> removed;
+    bool CreateNew(const std::string&) override { return !exists; }
+    bool CanReplace(const std::string&) override { return writable; }
+    int Replace(const std::string&, std::string_view) override { return writeError; }
+    void Remove(const std::string& path) override { removed.push_back(path); }
+};
+
+TEST(SaveResults, ReadOnlyFileAndFailingWrite) {
+    FixedDialog dialog;
+    dialog.path = "/data/report.txt";
+    Boxes boxes;
+    boxes.answer = MessageAnswer::Yes;
+    FailingFiles files;
+    files.writable = false;
+    SaveResults(View({"a"}), dialog, boxes, files);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].first,
+              "Сохранить результаты|/data/report.txt\nФайл доступен только для чтения.\nУкажите другое имя файла.");
+    EXPECT_EQ(boxes.shown[1].second, kMbOk);
+
+    boxes.shown.clear();
+    files.exists = false;
+    files.writeError = 28;
+    SaveResults(View({"a"}), dialog, boxes, files);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].first, "| d GetLastError() 28");
+    EXPECT_EQ(files.removed, std::vector<std::string>{"/data/report.txt"}) << "no empty file is left behind";
+}
+
+TEST(SaveResults, ARealReadOnlyFileStaysAsItWas) {
+    if (geteuid() == 0) GTEST_SKIP() << "running as root: the system lets root write a read-only file";
+    TemporaryFolder folder;
+    const std::string path = folder.Write("locked.txt", "old\r\n");
+    chmod(path.c_str(), 0444);
+    FixedDialog dialog;
+    dialog.path = path;
+    Boxes boxes;
+    boxes.answer = MessageAnswer::Yes;
+    SaveResults(View({"new"}), dialog, boxes, SystemResultsFiles());
+    EXPECT_EQ(ReadWholeFile(path), "old\r\n");
+    EXPECT_EQ(boxes.shown.size(), 2u);
+}
+
+TEST(WriteFileAtomically, ReplacesWholeKeepingPermissionsOrLeavesAllAsItWas) {
+    TemporaryFolder folder;
+    const std::string path = folder.Write("report.txt", "earlier\r\n");
+    ::chmod(path.c_str(), 0640);
+    ASSERT_TRUE(WriteFileAtomically(path, "new\r\n").ok());
+    EXPECT_EQ(ReadWholeFile(path), "new\r\n");
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+    // A non-empty folder stands where the file is to go: the new content cannot take its
+    // place, and nothing of it is left behind.
+    const std::string blocked = folder.File("blocked.txt");
+    ::mkdir(blocked.c_str(), 0755);
+    folder.Write("blocked.txt/inside", "x");
+    const WriteResult failed = WriteFileAtomically(blocked, "new");
+    EXPECT_FALSE(failed.ok());
+    EXPECT_NE(failed.message.find(blocked), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(folder.File("blocked.txt/inside")), "x");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++entries;
+    EXPECT_EQ(entries, 2) << "no temporary file left beside them";
+
+    EXPECT_FALSE(WriteFileAtomically(folder.File("missing/report.txt"), "x").ok());
+}
+
+}  // namespace
+}  // namespace ork::output
