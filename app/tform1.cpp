@@ -293,7 +293,7 @@ output::PrintInputs TForm1::PrintInputs() {
 
 void TForm1::Button2Click() {
     RichEdit1->Flush();
-    output::PrintReport(*RichEdit1, ledger_, reportComplete_, PrintInputs(), *printers_, *messages_,
+    output::PrintReport(*RichEdit1, ledger_, reportComplete(), PrintInputs(), *printers_, *messages_,
                         QApplication::applicationName().toStdString());
 }
 

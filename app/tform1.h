@@ -63,8 +63,10 @@ public:
     output::PrintInputs PrintInputs();
 
     gauge::ReportLedger& ledger() { return ledger_; }
-    // Whether the last read-out wrote both the header and the tail its ledger describes.
-    bool reportComplete() const { return reportComplete_; }
+    // Whether the view holds a whole report of the last read as the ledger describes it: the
+    // read-out wrote its header and its tail, and no read has started since (a read that
+    // fails zeroes the header count).
+    bool reportComplete() const { return reportComplete_ && ledger_.headerLines > 0; }
 
     // Runs a handler as the window runs its event handlers: an exception that escapes is
     // shown in the application's error box, a command's silent abort shows nothing.

@@ -1,6 +1,9 @@
 // What the window does with the operator's input: reads, availability of the commands, the
 // file scroller, select-all, the exit.
 #include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -8,6 +11,7 @@
 
 #include "link/link_error.h"
 #include "tests/app/window_fixture.h"
+#include "tests/support/process.h"
 
 namespace ork::app {
 namespace {
@@ -174,6 +178,62 @@ TEST(DemoWindow, TheCaptionSaysDemo) {
     link::DemoPort gauge(link::DemoGaugeModel());
     TForm1 form(gauge, true);
     EXPECT_EQ(form.windowTitle(), "Толщиномер ОРВЕН-К5 (v4.2) — демо");
+}
+
+}  // namespace
+}  // namespace ork::app
+
+namespace ork::app {
+namespace {
+
+struct ChosenPath final : output::SaveDialog {
+    std::string path;
+    std::optional<std::string> Execute(std::string_view, std::string_view) override { return path; }
+};
+
+TEST_F(WindowTest, SaveWritesTheViewAsShownEditsIncluded) {
+    testing::TemporaryFolder folder;
+    ChosenPath dialog;
+    dialog.path = folder.File("report");
+    form.SetSaveDialog(dialog);
+    form.Edit5->setText("7");
+    form.RunHandler([&] { form.Button1Click(); });
+    form.RichEdit1->append("typed by the operator");
+    form.RunHandler([&] { form.Button3Click(); });
+    const std::string saved = testing::ReadWholeFile(folder.File("report.txt"));
+    EXPECT_EQ(saved.rfind(std::string(45, '_') + "\r\n \r\n \xCF\xF0\xE8\xE1\xEE\xF0:", 0), 0u);
+    EXPECT_NE(saved.find("\xC2\xF1\xE5\xE3\xEE \xF1\xF2\xF0\xEE\xEA 37\r\ntyped by the operator\r\n"), std::string::npos);
+}
+
+TEST_F(WindowTest, PrintRefusesUntilAReadOutDescribesTheView) {
+    form.RunHandler([&] { form.Button2Click(); });
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Нет данных для печати. Прочитайте данные из прибора.");
+    EXPECT_EQ(printers.shown, 0);
+
+    form.RunHandler([&] { form.MReadAllClick(); });
+    form.RunHandler([&] { form.Button2Click(); });
+    EXPECT_EQ(printers.shown, 1);
+
+    gauge.faults().answerLimit = 10;  // a failed read leaves the print command enabled...
+    form.RunHandler([&] { form.MReadAllClick(); });
+    EXPECT_TRUE(form.Button2->isEnabled());
+    form.RunHandler([&] { form.Button2Click(); });
+    EXPECT_EQ(printers.shown, 1) << "...but nothing is printed from the failed read's view";
+    EXPECT_EQ(boxes.shown.back().text, "Нет данных для печати. Прочитайте данные из прибора.");
+}
+
+TEST_F(WindowTest, PrintFormatControls) {
+    form.RadioButton2->click();
+    EXPECT_TRUE(form.Label5->isEnabled());
+    EXPECT_TRUE(form.CSpinEdit1->isEnabled());
+    EXPECT_EQ(form.PrintInputs().layout, output::PrintLayout::Table);
+    form.CSpinEdit1->setValue(7);
+    EXPECT_EQ(form.PrintInputs().rows, 7);
+    form.RadioButton1->click();
+    EXPECT_FALSE(form.Label5->isEnabled());
+    EXPECT_FALSE(form.CSpinEdit1->isEnabled());
+    EXPECT_EQ(form.PrintInputs().layout, output::PrintLayout::List);
 }
 
 }  // namespace
