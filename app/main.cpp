@@ -11,6 +11,7 @@
 #include "app/tform1.h"
 #include "link/connection.h"
 #include "link/serial/qt_serial_port.h"
+#include "settings/settings_path.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     parser.addOption(portOption);
     parser.process(application);
 
+    // A connection on the command line holds for this run; otherwise the settings choose.
+    const bool fixed = parser.isSet(demoOption) || parser.isSet(portOption);
     const std::string text = parser.isSet(demoOption) ? "demo" : parser.value(portOption).toStdString();
     const auto connection = ork::link::ParseConnection(text);
     if (!connection) {
@@ -34,9 +37,14 @@ int main(int argc, char** argv) {
     }
     ork::link::PortOptions options;
     options.serial = ork::link::MakeQtSerialPort;
-    const std::unique_ptr<ork::link::DevicePort> port = ork::link::MakePort(*connection, options);
+    ork::link::SwitchablePort port(*connection, options);
 
-    ork::app::TForm1 form(*port, connection->kind == ork::link::ConnectionKind::Demo);
+    ork::app::TForm1 form(port, connection->kind == ork::link::ConnectionKind::Demo);
+    form.connectionFixed = fixed;
+    form.connectionChanged = [&port](const std::string& chosen) {
+        if (const auto parsed = ork::link::ParseConnection(chosen)) port.SetConnection(*parsed);
+    };
+    form.UseSettingsFile(ork::settings::SettingsPath(), QApplication::applicationFilePath().toStdString());
     form.RunHandler([&form] { form.FormCreate(); });
     form.show();
     return QApplication::exec();

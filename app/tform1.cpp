@@ -20,6 +20,7 @@
 #include "app/qt_message_boxes.h"
 #include "app/rich_report_view.h"
 #include "app/window_font.h"
+#include "link/connection.h"
 #include "link/link_error.h"
 #include "output/qt/qt_printers.h"
 #include "output/qt/qt_save_dialog.h"
@@ -199,8 +200,17 @@ void TForm1::WireHandlers() {
     on(MEraseSelected, &QAction::triggered, &TForm1::MEraseSelectedClick);
     on(MEraseAll, &QAction::triggered, &TForm1::MEraseAllClick);
     on(MExit, &QAction::triggered, &TForm1::Button4Click);
-    on(MUseIni, &QAction::triggered, &TForm1::MUseIniClick);
-    on(MSaveIni, &QAction::triggered, &TForm1::MSaveIniClick);
+    // Qt turns a checkable item's mark over before it runs the handler; the handlers decide
+    // the mark themselves, so the turn is taken back first.
+    const auto onCheckable = [this](QAction* action, void (TForm1::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, action, handler] {
+            action->setChecked(!action->isChecked());
+            RunHandler([this, handler] { (this->*handler)(); });
+        });
+    };
+    onCheckable(MUseIni, &TForm1::MUseIniClick);
+    onCheckable(MSaveIni, &TForm1::MSaveIniClick);
+    onCheckable(M42, &TForm1::M42Click);
     on(MDelIni, &QAction::triggered, &TForm1::MDelIniClick);
     on(MAbout, &QAction::triggered, &TForm1::MAboutClick);
     on(MContacts, &QAction::triggered, &TForm1::MContactsClick);
@@ -257,7 +267,13 @@ void TForm1::FormCreate() {
         move(area.left() + place.left, area.top() + place.top);
     }
     RichEdit1->Clear();
-    if (settingsLoad) settingsLoad();
+    if (settings_) settings_->Load();
+}
+
+void TForm1::UseSettingsFile(const std::string& settingsPath, const std::string& programPath) {
+    settings::SettingsControls& controls = *this;
+    settings_ = std::make_unique<settings::SettingsStore>(controls, *messages_, settingsPath, programPath,
+                                                          QApplication::applicationName().toStdString());
 }
 
 void TForm1::RunHandler(const std::function<void()>& handler) {
@@ -303,20 +319,20 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button4Click() {
-    if (settingsSave) settingsSave();
+    if (settings_) settings_->Save();  // a failed write keeps the window open
     close();
 }
 
 void TForm1::MUseIniClick() {
-    if (useIniCommand) useIniCommand();
+    if (settings_) settings_->MUseIniClick();
 }
 
 void TForm1::MSaveIniClick() {
-    if (saveIniCommand) saveIniCommand();
+    if (settings_) settings_->MSaveIniClick();
 }
 
 void TForm1::MDelIniClick() {
-    if (delIniCommand) delIniCommand();
+    if (settings_) settings_->MDelIniClick();
 }
 
 void TForm1::CheckBox1Click() {
@@ -403,5 +419,48 @@ void TForm1::ApplyReadOutEffects(const gauge::ReadOutEffects& effects) {
 }
 
 link::ReportView& TForm1::View() { return *RichEdit1; }
+
+bool TForm1::UseIni() const { return MUseIni->isChecked(); }
+void TForm1::SetUseIni(bool checked) { MUseIni->setChecked(checked); }
+bool TForm1::SaveIni() const { return MSaveIni->isChecked(); }
+void TForm1::SetSaveIni(bool checked) { MSaveIni->setChecked(checked); }
+std::string TForm1::Description() const { return Edit1->text().toStdString(); }
+void TForm1::SetDescription(const std::string& text) { Edit1->setText(Text(text)); }
+std::string TForm1::Operator() const { return Edit2->text().toStdString(); }
+void TForm1::SetOperator(const std::string& text) { Edit2->setText(Text(text)); }
+std::string TForm1::SerialNumber() const { return Edit4->text().toStdString(); }
+void TForm1::SetSerialNumber(const std::string& text) { Edit4->setText(Text(text)); }
+bool TForm1::List() const { return RadioButton1->isChecked(); }
+bool TForm1::Table() const { return RadioButton2->isChecked(); }
+
+namespace {
+
+// Checks or unchecks one button of the exclusive pair; Qt will not uncheck the checked
+// button of a group by itself, but the settings can leave both unchecked.
+void SetGroupButton(QRadioButton* button, bool checked) {
+    if (checked) {
+        button->setChecked(true);
+        return;
+    }
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(true);
+}
+
+}  // namespace
+
+void TForm1::SetList(bool checked) { SetGroupButton(RadioButton1, checked); }
+void TForm1::SetTable(bool checked) { SetGroupButton(RadioButton2, checked); }
+void TForm1::SetRows(int value) { CSpinEdit1->setValue(value); }  // the field keeps 1..25
+void TForm1::EnableRows() { CSpinEdit1->setEnabled(true); }
+
+void TForm1::SetConnection(const std::string& connection) {
+    const auto parsed = link::ParseConnection(connection);
+    settingsConnection_ = parsed ? connection : std::string(link::kDefaultConnection);
+    if (connectionFixed) return;
+    setWindowTitle(QString(kWindowCaption) +
+                   (parsed && parsed->kind == link::ConnectionKind::Demo ? kDemoCaptionSuffix : ""));
+    if (connectionChanged) connectionChanged(settingsConnection_);
+}
 
 }  // namespace ork::app

@@ -13,6 +13,7 @@
 #include "link/gauge_commands.h"
 #include "output/print_command.h"
 #include "output/results_save.h"
+#include "settings/settings_store.h"
 
 class QAction;
 class QCheckBox;
@@ -33,7 +34,7 @@ class QtMessageBoxes;
 inline constexpr const char* kWindowCaption = "Толщиномер ОРВЕН-К5 (v4.2)";
 inline constexpr const char* kDemoCaptionSuffix = " — демо";
 
-class TForm1 final : public QMainWindow, private link::CommandHost {
+class TForm1 final : public QMainWindow, private link::CommandHost, private settings::SettingsControls {
     Q_OBJECT
 
 public:
@@ -44,13 +45,15 @@ public:
     // The creation handler: places the window, clears the report view, loads the settings.
     void FormCreate();
 
-    // The settings file's hooks: the load at the end of FormCreate, the save at the exit,
-    // and the commands of the "Настройки" menu.
-    std::function<void()> settingsLoad;
-    std::function<void()> settingsSave;
-    std::function<void()> useIniCommand;
-    std::function<void()> saveIniCommand;
-    std::function<void()> delIniCommand;
+    // The settings file the window loads at its creation and saves at the exit; without it
+    // (before this is called) nothing is loaded or saved.
+    void UseSettingsFile(const std::string& settingsPath, const std::string& programPath);
+    const settings::SettingsStore* settingsStore() const { return settings_.get(); }
+
+    // The connection the settings choose reaches the link through this; a connection given
+    // on the command line stays fixed and the settings keep theirs for the next start.
+    std::function<void(const std::string& connection)> connectionChanged;
+    bool connectionFixed = false;
 
     // Message boxes, printers and the save dialog and files go here; tests put their own in.
     MessageBoxes& messages() { return *messages_; }
@@ -161,6 +164,27 @@ private:
     link::ReportView& View() override;
     MessageBoxes& Messages() override { return *messages_; }
 
+    // What the settings file reads and sets.
+    bool UseIni() const override;
+    void SetUseIni(bool checked) override;
+    bool SaveIni() const override;
+    void SetSaveIni(bool checked) override;
+    void SetDescription(const std::string& text) override;
+    std::string Description() const override;
+    std::string Operator() const override;
+    void SetOperator(const std::string& text) override;
+    std::string SerialNumber() const override;
+    void SetSerialNumber(const std::string& text) override;
+    bool List() const override;
+    void SetList(bool checked) override;
+    bool Table() const override;
+    void SetTable(bool checked) override;
+    int Rows() override { return CSpinEdit1Value(); }
+    void SetRows(int value) override;
+    void EnableRows() override;
+    std::string Connection() const override { return settingsConnection_; }
+    void SetConnection(const std::string& connection) override;
+
     std::unique_ptr<QtMessageBoxes> ownBoxes_;
     std::unique_ptr<output::Printers> ownPrinters_;
     std::unique_ptr<output::SaveDialog> ownSaveDialog_;
@@ -170,6 +194,8 @@ private:
     output::ResultsFiles* resultsFiles_;
     gauge::ReportLedger ledger_;
     link::GaugeCommands commands_;
+    std::unique_ptr<settings::SettingsStore> settings_;
+    std::string settingsConnection_ = "auto";
     bool reportComplete_ = false;
     bool sizedToFrame_ = false;
 };

@@ -73,6 +73,19 @@ std::unique_ptr<DevicePort> MakePort(const Connection& connection, const PortOpt
     return std::make_unique<AutoPort>(std::move(candidates));
 }
 
+void SwitchablePort::SetConnection(const Connection& connection) {
+    if (connection == connection_) return;
+    connection_ = connection;
+    inner_.reset();  // no exchange is open between commands
+}
+
+DevicePort& SwitchablePort::Inner() {
+    if (!inner_) inner_ = MakePort(connection_, options_);
+    return *inner_;
+}
+
+PortStatus SwitchablePort::CreateDeviceInfoList(std::uint32_t& deviceCount) { return Inner().CreateDeviceInfoList(deviceCount); }
+
 PortStatus AutoPort::CreateDeviceInfoList(std::uint32_t& deviceCount) {
     deviceCount = 0;
     chosen_ = nullptr;

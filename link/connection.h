@@ -40,6 +40,37 @@ struct PortOptions {
 
 std::unique_ptr<DevicePort> MakePort(const Connection& connection, const PortOptions& options);
 
+// The port of the connection chosen last: the settings may choose another after the window
+// has been made; it takes effect at the next exchange.
+class SwitchablePort final : public DevicePort {
+public:
+    SwitchablePort(Connection connection, PortOptions options)
+        : connection_(std::move(connection)), options_(std::move(options)) {}
+
+    const Connection& connection() const { return connection_; }
+    void SetConnection(const Connection& connection);
+
+    PortStatus CreateDeviceInfoList(std::uint32_t& deviceCount) override;
+    PortStatus Open(int deviceIndex) override { return Inner().Open(deviceIndex); }
+    PortStatus SetDataCharacteristics(std::uint8_t wordLength, std::uint8_t stopBits, std::uint8_t parity) override {
+        return Inner().SetDataCharacteristics(wordLength, stopBits, parity);
+    }
+    PortStatus SetBaudRate(std::uint32_t baudRate) override { return Inner().SetBaudRate(baudRate); }
+    PortStatus SetTimeouts(std::uint32_t readMs, std::uint32_t writeMs) override { return Inner().SetTimeouts(readMs, writeMs); }
+    PortStatus Write(std::span<const std::uint8_t> bytes, std::uint32_t& written) override { return Inner().Write(bytes, written); }
+    PortStatus Read(std::span<std::uint8_t> buffer, std::uint32_t& received) override { return Inner().Read(buffer, received); }
+    PortStatus Purge(std::uint32_t mask) override { return Inner().Purge(mask); }
+    PortStatus Close() override { return Inner().Close(); }
+    std::string Diagnostic() const override { return inner_ ? inner_->Diagnostic() : std::string(); }
+
+private:
+    DevicePort& Inner();
+
+    Connection connection_;
+    PortOptions options_;
+    std::unique_ptr<DevicePort> inner_;
+};
+
 // Tries its candidates in order when the devices are counted and keeps, for the rest of the
 // exchange, the first that lists a device; when none does, the first that could count.
 class AutoPort final : public DevicePort {

@@ -43,7 +43,16 @@ WriteResult Failure(const char* what, const std::string& path) {
 
 }  // namespace
 
+bool IsWritableFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+}
+
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    if (GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES && !IsWritableFile(path)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return Failure("cannot replace", path);
+    }
     const std::string temporary = TemporaryNameBeside(path);
     const std::wstring wideTemporary = Wide(temporary);
     HANDLE file = CreateFileW(wideTemporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -70,7 +79,17 @@ WriteResult Failure(const char* what, const std::string& path, int code) {
 
 }  // namespace
 
+bool IsWritableFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) != 0 &&
+           ::access(path.c_str(), W_OK) == 0;
+}
+
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && !IsWritableFile(path)) {
+        return Failure("cannot replace", path, EACCES);
+    }
     const std::string temporary = TemporaryNameBeside(path);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return Failure("cannot create", temporary, errno);

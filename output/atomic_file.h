@@ -12,9 +12,15 @@ struct WriteResult {
     bool ok() const { return errorCode == 0; }
 };
 
+// Whether `path` is an existing file that may be written over: it is not marked read-only
+// (no write permission at all, or Windows' read-only attribute). Such a file is left alone
+// whoever runs the program, root included.
+bool IsWritableFile(const std::string& path);
+
 // Writes `bytes` to a new file beside `path` and then puts it in the place of `path`, so
 // that `path` holds either its earlier content or all of the new one, never a part. An
-// earlier file's permissions carry over to the new one.
+// earlier file's permissions carry over to the new one; an earlier file marked read-only
+// is not replaced.
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace ork::output

@@ -29,12 +29,7 @@ public:
         CloseHandle(file);
         return true;
     }
-    bool CanReplace(const std::string& path) override {
-        HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return false;
-        CloseHandle(file);
-        return true;
-    }
+    bool CanReplace(const std::string& path) override { return IsWritableFile(path); }
     int Replace(const std::string& path, std::string_view bytes) override { return WriteFileAtomically(path, bytes).errorCode; }
     void Remove(const std::string& path) override { DeleteFileW(Wide(path).c_str()); }
 };
@@ -49,13 +44,7 @@ public:
         ::close(fd);
         return true;
     }
-    bool CanReplace(const std::string& path) override {
-        // Opening for writing without emptying it tells whether it may be written over.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        ::close(fd);
-        return true;
-    }
+    bool CanReplace(const std::string& path) override { return IsWritableFile(path); }
     int Replace(const std::string& path, std::string_view bytes) override { return WriteFileAtomically(path, bytes).errorCode; }
     void Remove(const std::string& path) override { ::unlink(path.c_str()); }
 };

@@ -120,16 +120,6 @@ TEST_F(WindowTest, ReadAfterReadingFileThreeTheLedgerKeepsThatFile) {
     EXPECT_EQ(form.ledger().firstFile, 3) << "the scroller never writes the ledger";
 }
 
-TEST_F(WindowTest, ExitSavesTheSettingsTheCloseBoxDoesNot) {
-    form.show();
-    form.close();
-    EXPECT_EQ(settingsSaves, 0);
-    form.show();
-    QTest::mouseClick(form.Button4, Qt::LeftButton);
-    EXPECT_EQ(settingsSaves, 1);
-    EXPECT_FALSE(form.isVisible());
-}
-
 TEST_F(WindowTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
     form.RunHandler([] { throw std::runtime_error("Unable to write to /x/ork.ini."); });
     ASSERT_EQ(boxes.shown.size(), 1u);

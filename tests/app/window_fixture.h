@@ -36,7 +36,6 @@ protected:
         form.SetMessageBoxes(boxes);
         form.SetPrinters(printers);
         form.SetSaveDialog(saveDialog);
-        form.settingsSave = [this] { ++settingsSaves; };
         form.FormCreate();
     }
 
@@ -58,7 +57,6 @@ protected:
     CancelledPrinters printers;
     CancelledSaveDialog saveDialog;
     TForm1 form{gauge, false};
-    int settingsSaves = 0;
 };
 
 }  // namespace ork::app

@@ -133,7 +133,6 @@ TEST(SaveResults, ReadOnlyFileAndFailingWrite) {
 }
 
 TEST(SaveResults, ARealReadOnlyFileStaysAsItWas) {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root: the system lets root write a read-only file";
     TemporaryFolder folder;
     const std::string path = folder.Write("locked.txt", "old\r\n");
     chmod(path.c_str(), 0444);
@@ -142,8 +141,11 @@ TEST(SaveResults, ARealReadOnlyFileStaysAsItWas) {
     Boxes boxes;
     boxes.answer = MessageAnswer::Yes;
     SaveResults(View({"new"}), dialog, boxes, SystemResultsFiles());
+    EXPECT_EQ(ReadWholeFile(path), "old\r\n") << "not written over, whoever runs the program";
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_NE(boxes.shown[1].first.find("Файл доступен только для чтения."), std::string::npos);
+    EXPECT_FALSE(WriteFileAtomically(path, "new").ok());
     EXPECT_EQ(ReadWholeFile(path), "old\r\n");
-    EXPECT_EQ(boxes.shown.size(), 2u);
 }
 
 TEST(WriteFileAtomically, ReplacesWholeKeepingPermissionsOrLeavesAllAsItWas) {

@@ -1,0 +1,44 @@
+#include "settings/settings_path.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace ork::settings {
+
+#ifdef _WIN32
+
+std::string SettingsPath() {
+    wchar_t folder[MAX_PATH + 1] = {};
+    const UINT length = GetWindowsDirectoryW(folder, MAX_PATH + 1);
+    std::wstring path(folder, length);
+    path += L"\\ork.ini";
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), utf8.data(), bytes, nullptr, nullptr);
+    return utf8;
+}
+
+#else
+
+std::string SettingsPath() {
+    std::filesystem::path folder;
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    if (configHome != nullptr && configHome[0] == '/') {
+        folder = configHome;
+    } else {
+        const char* home = std::getenv("HOME");
+        folder = std::filesystem::path(home != nullptr ? home : ".") / ".config";
+    }
+    folder /= "ork";
+    std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be
+    std::filesystem::create_directories(folder, ignored);  // created, with its message
+    return (folder / "ork.ini").string();
+}
+
+#endif
+
+}  // namespace ork::settings

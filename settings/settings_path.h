@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace ork::settings {
+
+// Where "ork.ini" lives: on Windows in the Windows directory, where earlier versions kept
+// it; elsewhere in the user's configuration folder, $XDG_CONFIG_HOME/ork/ork.ini or
+// ~/.config/ork/ork.ini, whose folder is made when missing.
+std::string SettingsPath();
+
+}  // namespace ork::settings

@@ -1,0 +1,103 @@
+#include "settings/settings_store.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "output/atomic_file.h"
+
+namespace ork::settings {
+
+namespace {
+
+constexpr const char* kSettings = "Settings";
+constexpr const char* kHeader = "Header";
+constexpr const char* kPrintFormat = "PrintFormat";
+constexpr const char* kFiles = "Files";
+constexpr const char* kLink = "Link";
+
+std::filesystem::path PathOf(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(PathOf(path), ignored);
+}
+
+bool CreateEmpty(const std::string& path) {
+    std::ofstream file(PathOf(path), std::ios::binary | std::ios::trunc);
+    return file.good();
+}
+
+}  // namespace
+
+void SettingsStore::Load() {
+    if (!Exists(settingsPath_) && !CreateEmpty(settingsPath_)) {
+        ShowMessage(kCannotOpenMessage);
+        return;
+    }
+    const IniFile& ini = settingsIni_.emplace(settingsPath_);
+    controls_.SetUseIni(ini.ReadBool(kSettings, "MUseIni", false));
+    controls_.SetSaveIni(ini.ReadBool(kSettings, "MSaveIni", false));
+    controls_.SetConnection(ini.ReadString(kLink, "Port", "auto"));
+    if (controls_.UseIni()) {
+        controls_.SetV42(ini.ReadBool(kSettings, "M42", true));
+        controls_.SetDescription(ini.ReadString(kHeader, "Description", ""));
+        controls_.SetOperator(ini.ReadString(kHeader, "Operator", ""));
+        controls_.SetSerialNumber(ini.ReadString(kHeader, "Serial_number", ""));
+        controls_.SetList(ini.ReadBool(kPrintFormat, "List", true));
+        controls_.SetTable(ini.ReadBool(kPrintFormat, "Table", false));
+        controls_.SetRows(ini.ReadInteger(kPrintFormat, "Strings", 25));
+    }
+    if (controls_.Table()) controls_.EnableRows();
+}
+
+void SettingsStore::Save() {
+    if (!settingsIni_ || !controls_.SaveIni()) return;
+    IniFile& ini = *settingsIni_;
+    ini.WriteString(kFiles, "Main", programPath_);
+    ini.WriteString(kHeader, "Description", controls_.Description());
+    ini.WriteString(kHeader, "Operator", controls_.Operator());
+    ini.WriteString(kHeader, "Serial_number", controls_.SerialNumber());
+    ini.WriteBool(kSettings, "M42", controls_.V42());
+    ini.WriteBool(kPrintFormat, "List", controls_.List());
+    ini.WriteBool(kPrintFormat, "Table", controls_.Table());
+    ini.WriteInteger(kPrintFormat, "Strings", controls_.Rows());
+    ini.WriteString(kLink, "Port", controls_.Connection());
+    settingsIni_.reset();  // every write is on the disk already
+}
+
+void SettingsStore::MUseIniClick() {
+    if (controls_.UseIni()) {
+        controls_.SetUseIni(false);
+        return;
+    }
+    controls_.SetUseIni(true);
+    if (!settingsIni_) settingsIni_.emplace(settingsPath_);
+    settingsIni_->WriteBool(kSettings, "MUseIni", true);
+}
+
+void SettingsStore::MSaveIniClick() {
+    if (controls_.SaveIni()) {
+        controls_.SetSaveIni(false);
+        return;
+    }
+    controls_.SetSaveIni(true);
+    if (!settingsIni_) settingsIni_.emplace(settingsPath_);
+    settingsIni_->WriteBool(kSettings, "MSaveIni", true);
+}
+
+void SettingsStore::MDelIniClick() {
+    if (messages_.Show("Внимание! Файл, содержащий текущие настройки программы, \nБУДЕТ УДАЛЁН. Продолжить?",
+                       "Подтвердите удаление файла", kMbYesNo | kMbIconWarning | kMbDefButton2) != MessageAnswer::Yes) {
+        return;
+    }
+    if (!Exists(settingsPath_)) return;
+    std::error_code error;
+    // A file marked read-only stays, as Windows keeps it.
+    if (!output::IsWritableFile(settingsPath_) || !std::filesystem::remove(PathOf(settingsPath_), error)) {
+        ShowMessage(kCannotDeleteMessage);
+    }
+}
+
+}  // namespace ork::settings
