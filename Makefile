@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build test demo bench clean
+.PHONY: all deps configure build test test-asan fuzz-build fuzz fuzz-ci demo bench clean
 
 all: build
 
@@ -17,6 +17,24 @@ build: configure
 
 test: build
 	ctest --preset $(PRESET)
+
+# Every test again under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails.
+test-asan: deps
+	cmake --preset asan
+	cmake --build --preset asan
+	ctest --preset asan
+
+fuzz-build: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+
+# The fuzzers at length (FUZZ_SECONDS each), and briefly as CI runs them.
+FUZZ_SECONDS ?= 600
+fuzz: fuzz-build
+	tools/run-fuzzers $(FUZZ_SECONDS)
+
+fuzz-ci: fuzz-build
+	tools/run-fuzzers 30
 
 # The window on the demo gauge where there is a display; otherwise the demo read-out as text.
 demo: build

@@ -26,8 +26,8 @@ void MemoryFile::NormaliseWrittenCount() {
 }
 
 bool MemoryFile::IsOverflowed(int fileNumber) const {
-    if (fileNumber < 8) return (bytes_[offset::kOverflowBitsLow] >> fileNumber) & 1u;
-    return (bytes_[offset::kOverflowBitsHigh] >> (fileNumber - 8)) & 1u;
+    const unsigned bits = fileNumber < 8 ? bytes_[offset::kOverflowBitsLow] : bytes_[offset::kOverflowBitsHigh];
+    return ((bits >> (fileNumber % 8)) & 1u) != 0;
 }
 
 int MemoryFile::ResultCount(bool overflowed) const { return overflowed ? kResultSlots : writtenBytes() >> 1; }
