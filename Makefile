@@ -50,10 +50,7 @@ demo: build
 	fi
 
 bench: build
-	$(BUILD_DIR)/bench/ork_bench_report
-	$(BUILD_DIR)/bench/ork_bench_serial
-	$(BUILD_DIR)/bench/ork_bench_window
-	$(BUILD_DIR)/bench/ork_bench_output
+	tools/bench-table $(BUILD_DIR)/bench
 
 clean:
 	rm -rf build
