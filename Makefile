@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build test test-asan fuzz-build fuzz fuzz-ci demo bench clean
+.PHONY: all deps configure build test test-asan test-windows fuzz-build fuzz fuzz-ci demo bench clean
 
 all: build
 
@@ -23,6 +23,13 @@ test-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan
 	ctest --preset asan
+
+# The parts free of Qt, cross-built with MinGW-w64 and tested under Wine in a new prefix.
+test-windows: deps
+	cmake --preset windows
+	cmake --build --preset windows
+	rm -rf build/windows/wineprefix
+	ctest --preset windows
 
 fuzz-build: deps
 	cmake --preset fuzz

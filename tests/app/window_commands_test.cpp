@@ -11,7 +11,7 @@
 
 #include "link/link_error.h"
 #include "tests/app/window_fixture.h"
-#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
 namespace ork::app {
 namespace {

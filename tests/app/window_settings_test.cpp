@@ -5,11 +5,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <sys/stat.h>
 
 #include "gauge/cp1251.h"
 #include "tests/app/window_fixture.h"
-#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
 namespace ork::app {
 namespace {
@@ -75,7 +74,7 @@ TEST_F(WindowSettings, ExitSavesTheCloseBoxDoesNot) {
 
 TEST_F(WindowSettings, AFailedSaveShowsTheErrorAndKeepsTheWindowOpen) {
     auto form = Start("[Settings]\r\nMSaveIni=1\r\n");
-    ::chmod(folder.File("ork.ini").c_str(), 0444);
+    testing::MakeReadOnly(folder.File("ork.ini"));
     form->show();
     QTest::mouseClick(form->Button4, Qt::LeftButton);
     ASSERT_EQ(boxes.shown.size(), 1u);

@@ -63,6 +63,21 @@ TEST(D2xxPort, FailuresOfTheLibraryReachTheCommand) {
     }
 }
 
+#ifdef _WIN32
+// The vendor's library is found by its own name, as LoadLibrary finds it: here the stand-in
+// beside the test program.
+TEST(D2xxPort, FindsTheLibraryByItsName) {
+    StandInGauge().faults() = {};
+    D2xxPort port;
+    FakeHost host;
+    gauge::ReportLedger ledger;
+    GaugeCommands commands(host, port, ledger);
+    host.fileNumberText = "7";
+    commands.Button1Click();
+    EXPECT_EQ(ledger.resultLines[7], 13);
+}
+#endif
+
 TEST(D2xxPort, AMissingLibraryIsADeviceListFailure) {
     for (const std::string& path : {std::string("/nonexistent/libftd2xx.so"), std::string(ORK_NOT_A_D2XX_LIBRARY)}) {
         D2xxPort port(path);

@@ -6,11 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <filesystem>
-#include <unistd.h>
 
-#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
 namespace ork::output {
 namespace {
@@ -81,9 +79,7 @@ TEST(SaveResults, CancelledDialogAndEmptyView) {
     dialog.path = folder.File("empty.txt");
     SaveResults(gauge::TextLineList(), dialog, boxes, SystemResultsFiles());
     EXPECT_EQ(ReadWholeFile(folder.File("empty.txt")), "");
-    struct stat info {};
-    ASSERT_EQ(stat(folder.File("empty.txt").c_str(), &info), 0);
-    EXPECT_EQ(info.st_size, 0);
+    EXPECT_EQ(std::filesystem::file_size(folder.File("empty.txt")), 0u);
 }
 
 TEST(SaveResults, AFullReportIsWrittenWhole) {
@@ -135,7 +131,7 @@ TEST(SaveResults, ReadOnlyFileAndFailingWrite) {
 TEST(SaveResults, ARealReadOnlyFileStaysAsItWas) {
     TemporaryFolder folder;
     const std::string path = folder.Write("locked.txt", "old\r\n");
-    chmod(path.c_str(), 0444);
+    testing::MakeReadOnly(path);
     FixedDialog dialog;
     dialog.path = path;
     Boxes boxes;
@@ -151,17 +147,18 @@ TEST(SaveResults, ARealReadOnlyFileStaysAsItWas) {
 TEST(WriteFileAtomically, ReplacesWholeKeepingPermissionsOrLeavesAllAsItWas) {
     TemporaryFolder folder;
     const std::string path = folder.Write("report.txt", "earlier\r\n");
-    ::chmod(path.c_str(), 0640);
+    using std::filesystem::perms;
+    std::filesystem::permissions(path, perms::owner_read | perms::owner_write | perms::group_read);
     ASSERT_TRUE(WriteFileAtomically(path, "new\r\n").ok());
     EXPECT_EQ(ReadWholeFile(path), "new\r\n");
-    struct stat info {};
-    ::stat(path.c_str(), &info);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);
+#ifndef _WIN32
+    EXPECT_EQ(std::filesystem::status(path).permissions() & perms::all, perms::owner_read | perms::owner_write | perms::group_read);
+#endif
 
     // A non-empty folder stands where the file is to go: the new content cannot take its
     // place, and nothing of it is left behind.
     const std::string blocked = folder.File("blocked.txt");
-    ::mkdir(blocked.c_str(), 0755);
+    std::filesystem::create_directory(blocked);
     folder.Write("blocked.txt/inside", "x");
     const WriteResult failed = WriteFileAtomically(blocked, "new");
     EXPECT_FALSE(failed.ok());

@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include "gauge/cp1251.h"
-#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
 namespace ork::settings {
 namespace {
@@ -126,7 +125,7 @@ TEST(IniWrite, TextInWindows1251AndNumbersAndSwitches) {
 TEST(IniWrite, AFileThatCannotBeWrittenRaisesTheErrorAndStaysAsItWas) {
     TemporaryFolder folder;
     const std::string readOnly = folder.Write("ro.ini", "[A]\r\nk=1\r\n");
-    ::chmod(readOnly.c_str(), 0444);
+    testing::MakeReadOnly(readOnly);
     IniFile locked(readOnly);
     try {
         locked.WriteString("A", "k", "2");

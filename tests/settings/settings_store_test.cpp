@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <filesystem>
 
 #include "gauge/cp1251.h"
 #include "tests/link/fake_host.h"
-#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
 namespace ork::settings {
 namespace {
@@ -195,7 +194,7 @@ TEST_F(SettingsTest, DeletingTheFile) {
 
 TEST_F(SettingsTest, AReadOnlyFileIsNeitherDeletedNorWritten) {
     WriteIni("[Settings]\r\nMSaveIni=1\r\n");
-    ::chmod(Path().c_str(), 0444);
+    testing::MakeReadOnly(Path());
     SettingsStore store = Store();
     store.Load();
     boxes.answers = {MessageAnswer::Yes};

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace ork::testing {
 
 struct ProcessResult {
@@ -13,28 +15,6 @@ struct ProcessResult {
 };
 
 ProcessResult RunProcess(const std::vector<std::string>& argv);
-
-// A fresh folder under the system's temporary folder, removed with its content on destruction.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-    std::string Write(const std::string& name, const std::string& bytes) const;
-
-private:
-    std::string path_;
-};
-
-std::string ReadWholeFile(const std::string& path);
-
-}  // namespace ork::testing
-
-namespace ork::testing {
 
 // A program of ours left running while a test talks to it; stopped (SIGTERM) on destruction.
 class BackgroundProcess {
