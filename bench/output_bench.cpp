@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/full_memory.h"
 #include "gauge/read_out_report.h"
 #include "output/atomic_file.h"
 #include "output/qt/pdf_report.h"
@@ -21,17 +22,7 @@ struct FullReport {
     gauge::ReportLedger ledger;
 
     FullReport() {
-        std::vector<std::uint8_t> image(gauge::kAllFilesSize, 0);
-        for (std::size_t f = 0; f < 10; ++f) {
-            std::uint8_t* block = image.data() + f * gauge::kMemoryFileSize;
-            block[gauge::offset::kWrittenBytes] = gauge::kMaxWrittenBytes;
-            block[gauge::offset::kFirmwareChecksum] = 0xB7;
-            for (unsigned slot = 0; slot < 100; ++slot) {
-                const unsigned value = 400 + 7 * slot;
-                block[gauge::offset::kResults + 2 * slot] = static_cast<std::uint8_t>(0x40 | (value >> 8));
-                block[gauge::offset::kResults + 2 * slot + 1] = static_cast<std::uint8_t>(value & 0xFF);
-            }
-        }
+        std::vector<std::uint8_t> image = bench::FullMemory();
         ledger.BeginRead(0, 9);
         gauge::WriteReadOutReport(gauge::MemoryImage(image), {"Резервуар", "Иванов И.И.", "1024", "12.12.2026"}, {},
                                   ledger, view);

@@ -6,30 +6,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/full_memory.h"
 #include "gauge/read_out_report.h"
 
 namespace {
 
 using namespace ork::gauge;
 
-std::vector<std::uint8_t> FullMemory() {
-    std::vector<std::uint8_t> image(kAllFilesSize, 0);
-    for (std::size_t f = 0; f < 10; ++f) {
-        std::uint8_t* block = image.data() + f * kMemoryFileSize;
-        block[offset::kWrittenBytes] = kMaxWrittenBytes;
-        for (unsigned slot = 0; slot < 100; ++slot) {
-            // Alternate thicknesses in both resolutions with a few velocities.
-            const unsigned kind = slot % 10 == 9 ? 2u : slot % 2;
-            const unsigned value = kind == 2 ? 5900 + slot : 400 + 7 * slot;
-            block[offset::kResults + 2 * slot] = static_cast<std::uint8_t>((kind << 6) | (value >> 8));
-            block[offset::kResults + 2 * slot + 1] = static_cast<std::uint8_t>(value & 0xFF);
-        }
-    }
-    return image;
-}
-
 void BM_WriteReadOutReport(benchmark::State& state) {
-    const std::vector<std::uint8_t> source = FullMemory();
+    const std::vector<std::uint8_t> source = ork::bench::FullMemory();
     std::vector<std::uint8_t> image = source;
     const HeaderTexts header{"Резервуар РВС-5000", "Иванов И.И.", "1024", ""};
     const LocalTime now{2026, 12, 12, 10, 0, 0};

@@ -12,6 +12,7 @@
 
 #include "app/rich_report_view.h"
 #include "app/tform1.h"
+#include "bench/full_memory.h"
 #include "gauge/read_out_report.h"
 #include "link/demo_port.h"
 
@@ -19,25 +20,11 @@ namespace {
 
 using namespace ork;
 
-std::vector<std::uint8_t> FullMemory() {
-    std::vector<std::uint8_t> image(gauge::kAllFilesSize, 0);
-    for (std::size_t f = 0; f < 10; ++f) {
-        std::uint8_t* block = image.data() + f * gauge::kMemoryFileSize;
-        block[gauge::offset::kWrittenBytes] = gauge::kMaxWrittenBytes;
-        for (unsigned slot = 0; slot < 100; ++slot) {
-            const unsigned value = 400 + 7 * slot;
-            block[gauge::offset::kResults + 2 * slot] = static_cast<std::uint8_t>(0x40 | (value >> 8));
-            block[gauge::offset::kResults + 2 * slot + 1] = static_cast<std::uint8_t>(value & 0xFF);
-        }
-    }
-    return image;
-}
-
 void BM_ShowFullReport(benchmark::State& state) {
     app::RichReportView view;
     view.resize(337, 257);
     view.show();
-    std::vector<std::uint8_t> image = FullMemory();
+    std::vector<std::uint8_t> image = bench::FullMemory();
     gauge::ReportLedger ledger;
     const gauge::HeaderTexts header{"Резервуар РВС-5000", "Иванов И.И.", "1024", "12.12.2026"};
     for (auto _ : state) {

@@ -43,9 +43,9 @@ ParsedArguments ParseArguments(std::span<const std::string> args, std::span<cons
         }
         const auto equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        const OptionSpec* spec = FindOption(options, name);
-        if (spec == nullptr) throw UsageError("unknown option " + name);
-        if (!spec->takesValue) {
+        const OptionSpec* option = FindOption(options, name);
+        if (option == nullptr) throw UsageError("unknown option " + name);
+        if (!option->takesValue) {
             if (equals != std::string::npos) throw UsageError(name + " takes no value");
             parsed.Set(name, {});
         } else if (equals != std::string::npos) {

@@ -67,25 +67,18 @@ void SettingsStore::Save() {
     settingsIni_.reset();  // every write is on the disk already
 }
 
-void SettingsStore::MUseIniClick() {
-    if (controls_.UseIni()) {
-        controls_.SetUseIni(false);
-        return;
-    }
-    controls_.SetUseIni(true);
+// Unchecking writes nothing, so the stored "1" checks the item again at the next start;
+// checking makes the file when the start could not, and stores "1".
+void SettingsStore::Switch(bool checked, void (SettingsControls::*set)(bool), const char* key) {
+    (controls_.*set)(!checked);
+    if (checked) return;
     if (!settingsIni_) settingsIni_.emplace(settingsPath_);
-    settingsIni_->WriteBool(kSettings, "MUseIni", true);
+    settingsIni_->WriteBool(kSettings, key, true);
 }
 
-void SettingsStore::MSaveIniClick() {
-    if (controls_.SaveIni()) {
-        controls_.SetSaveIni(false);
-        return;
-    }
-    controls_.SetSaveIni(true);
-    if (!settingsIni_) settingsIni_.emplace(settingsPath_);
-    settingsIni_->WriteBool(kSettings, "MSaveIni", true);
-}
+void SettingsStore::MUseIniClick() { Switch(controls_.UseIni(), &SettingsControls::SetUseIni, "MUseIni"); }
+
+void SettingsStore::MSaveIniClick() { Switch(controls_.SaveIni(), &SettingsControls::SetSaveIni, "MSaveIni"); }
 
 void SettingsStore::MDelIniClick() {
     if (messages_.Show("Внимание! Файл, содержащий текущие настройки программы, \nБУДЕТ УДАЛЁН. Продолжить?",

@@ -62,6 +62,7 @@ public:
 
 private:
     void ShowMessage(const std::string& text) { messages_.Show(text, appTitle_, kMbOk); }
+    void Switch(bool checked, void (SettingsControls::*set)(bool), const char* key);
 
     SettingsControls& controls_;
     MessageBoxes& messages_;

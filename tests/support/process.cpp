@@ -6,36 +6,41 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 extern char** environ;
 
 namespace ork::testing {
 
-ProcessResult RunProcess(const std::vector<std::string>& argv) {
-    TemporaryFolder folder;
-    const std::string outPath = folder.File("stdout");
-    const std::string errPath = folder.File("stderr");
+namespace {
 
+// Starts `argv` with stdin from /dev/null and stdout (and stderr, when a path is given) into
+// files; returns its process id.
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& outPath, const std::string& errPath) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-
+    if (!errPath.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
-
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
+    return pid;
+}
 
+}  // namespace
+
+ProcessResult RunProcess(const std::vector<std::string>& argv) {
+    TemporaryFolder folder;
+    const std::string outPath = folder.File("stdout");
+    const std::string errPath = folder.File("stderr");
+    const pid_t pid = Spawn(argv, outPath, errPath);
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
     ProcessResult result;
@@ -45,24 +50,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv) {
     return result;
 }
 
-}  // namespace ork::testing
-
-namespace ork::testing {
-
-BackgroundProcess::BackgroundProcess(const std::vector<std::string>& argv) : outPath_(folder_.File("stdout")) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
-    pid_ = pid;
-}
+BackgroundProcess::BackgroundProcess(const std::vector<std::string>& argv)
+    : outPath_(folder_.File("stdout")), pid_(Spawn(argv, outPath_, {})) {}
 
 BackgroundProcess::~BackgroundProcess() {
     if (pid_ <= 0) return;
