@@ -69,6 +69,22 @@ TEST(SaveResults, NewFileOverwriteNoAndYes) {
     EXPECT_EQ(ReadWholeFile(folder.File("report.txt")), " \xCF\xF0\xE8\xE1\xEE\xF0\r\nx\r\n");
 }
 
+TEST(SaveResults, APathLongerThan255CharactersIsTaken) {
+    TemporaryFolder folder;
+    std::string deep = folder.path();
+    for (int i = 0; i < 6; ++i) {
+        deep += "/" + std::string(50, static_cast<char>('a' + i));
+        std::filesystem::create_directory(deep);
+    }
+    FixedDialog dialog;
+    dialog.path = deep + "/report";
+    ASSERT_GT(dialog.path->size(), 255u);
+    Boxes boxes;
+    SaveResults(View({"a"}), dialog, boxes, SystemResultsFiles());
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(ReadWholeFile(deep + "/report.txt"), "a\r\n");
+}
+
 TEST(SaveResults, CancelledDialogAndEmptyView) {
     TemporaryFolder folder;
     FixedDialog dialog;
