@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QTextDocument>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "app/rich_report_view.h"
@@ -52,6 +54,26 @@ void BM_StartUpToShownWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartUpToShownWindow)->Unit(benchmark::kMillisecond);
+
+// The same with an "ork.ini" that holds every key: the load reads the file once per key.
+void BM_StartUpWithSettingsFile(benchmark::State& state) {
+    const std::string path = (std::filesystem::temp_directory_path() / "ork-bench.ini").string();
+    std::ofstream(path, std::ios::binary)
+        << "[Settings]\r\nMUseIni=1\r\nMSaveIni=1\r\nM42=1\r\n[Header]\r\nDescription=Tank\r\nOperator=Ivanov\r\n"
+           "Serial_number=1024\r\n[PrintFormat]\r\nList=0\r\nTable=1\r\nStrings=20\r\n[Files]\r\nMain=/usr/bin/ork\r\n"
+           "[Link]\r\nPort=demo\r\n";
+    link::DemoPort gauge(link::DemoGaugeModel());
+    for (auto _ : state) {
+        app::TForm1 form(gauge, true);
+        form.UseSettingsFile(path, "/usr/bin/ork");
+        form.FormCreate();
+        form.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(form.isVisible());
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_StartUpWithSettingsFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
