@@ -220,6 +220,10 @@ TEST_F(WindowTest, PrintFormatControls) {
     EXPECT_EQ(form.PrintInputs().layout, output::PrintLayout::Table);
     form.CSpinEdit1->setValue(7);
     EXPECT_EQ(form.PrintInputs().rows, 7);
+    // A rows entry that is no whole number reads as 1, and the field then shows 1.
+    form.CSpinEdit1->findChild<QLineEdit*>()->setText("");
+    EXPECT_EQ(form.PrintInputs().rows, 1);
+    EXPECT_EQ(form.CSpinEdit1->text(), "1");
     form.RadioButton1->click();
     EXPECT_FALSE(form.Label5->isEnabled());
     EXPECT_FALSE(form.CSpinEdit1->isEnabled());
