@@ -1,5 +1,8 @@
 #include "gauge/line_list.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace ork::gauge {
 
 void TextLineList::Clear() {
@@ -12,12 +15,25 @@ void TextLineList::AddOne(std::string_view line) {
     ends_.push_back(text_.size());
 }
 
+namespace {
+
+// The first CR or LF from `from` on, or npos. Two memchr scans beat one byte loop on the
+// short lines of a report, and find_first_of with a set calls memchr per byte.
+std::size_t FindLineBreak(std::string_view text, std::size_t from) {
+    const char* begin = text.data() + from;
+    const std::size_t length = text.size() - from;
+    const void* lf = std::memchr(begin, '\n', length);
+    const void* cr = std::memchr(begin, '\r', length);
+    if (lf == nullptr && cr == nullptr) return std::string_view::npos;
+    const char* first = static_cast<const char*>(lf == nullptr ? cr : cr == nullptr ? lf : std::min(lf, cr));
+    return static_cast<std::size_t>(first - text.data());
+}
+
+}  // namespace
+
 void TextLineList::Add(std::string_view text) {
-    // A plain scan: find_first_of with a set of two calls memchr once per set character and
-    // position, which costs more than the whole line on a report of short lines.
     std::size_t start = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++pos) {
-        if (text[pos] != '\r' && text[pos] != '\n') continue;
+    for (std::size_t pos = FindLineBreak(text, 0); pos != std::string_view::npos; pos = FindLineBreak(text, start)) {
         AddOne(text.substr(start, pos - start));
         if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ++pos;
         start = pos + 1;
