@@ -7,6 +7,8 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+#include <shellapi.h>
 #endif
 
 #ifdef ORK_HAVE_QT
@@ -49,6 +51,28 @@ constexpr std::string_view kUsage =
     "  gauges older than v4.2, which take no leading zero byte. --trace shows the traffic.\n"
     "  Exit status: 0 done, 1 the gauge could not be read, 2 bad arguments.\n";
 
+// The arguments as UTF-8. Windows hands a program's char arguments over in the ANSI code
+// page, where a Cyrillic operator's name would not arrive as UTF-8; its wide ones are whole.
+std::vector<std::string> Arguments(int argc, char** argv) {
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> args;
+    for (int i = 1; i < count; ++i) {
+        const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string arg(static_cast<std::size_t>(bytes > 0 ? bytes - 1 : 0), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), bytes, nullptr, nullptr);
+        args.push_back(std::move(arg));
+    }
+    LocalFree(wide);
+    return args;
+#else
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+#endif
+}
+
 ork::link::PortOptions Ports() {
     ork::link::PortOptions ports;
 #ifdef ORK_HAVE_QT
@@ -61,10 +85,12 @@ ork::link::PortOptions Ports() {
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-    // The report's bytes go out as they are: no CR is to be put before each LF.
+    // The report's bytes go out as they are: no CR is to be put before each LF; and a console
+    // shows the UTF-8 report as such.
     _setmode(_fileno(stdout), _O_BINARY);
+    SetConsoleOutputCP(CP_UTF8);
 #endif
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::vector<std::string> args = Arguments(argc, argv);
     if (args.empty()) {
         std::cerr << kUsage;
         return 2;
