@@ -26,14 +26,23 @@ std::string TemporaryNameBeside(const std::string& path) {
 
 #ifdef _WIN32
 
-namespace {
-
-std::wstring Wide(const std::string& utf8) {
+std::wstring WindowsPath(const std::string& utf8) {
     const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    const bool absolute = wide.size() > 2 && wide[1] == L':' && (wide[2] == L'\\' || wide[2] == L'/');
+    if (wide.size() >= MAX_PATH - 12 && absolute) {
+        for (wchar_t& c : wide) {
+            if (c == L'/') c = L'\\';
+        }
+        wide.insert(0, L"\\\\?\\");
+    }
     return wide;
 }
+
+namespace {
+
+std::wstring Wide(const std::string& utf8) { return WindowsPath(utf8); }
 
 WriteResult Failure(const char* what, const std::string& path) {
     const DWORD code = GetLastError();

@@ -73,11 +73,11 @@ std::string_view Unquote(std::string_view value) {
 }
 
 std::string ReadFileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(output::PathFromUtf8(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-bool FileExists(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
+bool FileExists(const std::string& path) { return std::ifstream(output::PathFromUtf8(path), std::ios::binary).good(); }
 
 }  // namespace
 

@@ -15,17 +15,13 @@ constexpr const char* kPrintFormat = "PrintFormat";
 constexpr const char* kFiles = "Files";
 constexpr const char* kLink = "Link";
 
-std::filesystem::path PathOf(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
-}
-
 bool Exists(const std::string& path) {
     std::error_code ignored;
-    return std::filesystem::exists(PathOf(path), ignored);
+    return std::filesystem::exists(output::PathFromUtf8(path), ignored);
 }
 
 bool CreateEmpty(const std::string& path) {
-    std::ofstream file(PathOf(path), std::ios::binary | std::ios::trunc);
+    std::ofstream file(output::PathFromUtf8(path), std::ios::binary | std::ios::trunc);
     return file.good();
 }
 
@@ -88,7 +84,7 @@ void SettingsStore::MDelIniClick() {
     if (!Exists(settingsPath_)) return;
     std::error_code error;
     // A file marked read-only stays, as Windows keeps it.
-    if (!output::IsWritableFile(settingsPath_) || !std::filesystem::remove(PathOf(settingsPath_), error)) {
+    if (!output::IsWritableFile(settingsPath_) || !std::filesystem::remove(output::PathFromUtf8(settingsPath_), error)) {
         ShowMessage(kCannotDeleteMessage);
     }
 }

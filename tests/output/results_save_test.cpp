@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "tests/support/temp_folder.h"
 
@@ -69,12 +71,22 @@ TEST(SaveResults, NewFileOverwriteNoAndYes) {
     EXPECT_EQ(ReadWholeFile(folder.File("report.txt")), " \xCF\xF0\xE8\xE1\xEE\xF0\r\nx\r\n");
 }
 
+// Folders and files past the old 260-character limit, which Windows reaches only in the
+// "\\?\" form of a path.
+std::filesystem::path LongPath(const std::string& utf8) {
+#ifdef _WIN32
+    return std::filesystem::path(WindowsPath(utf8));
+#else
+    return std::filesystem::path(utf8);
+#endif
+}
+
 TEST(SaveResults, APathLongerThan255CharactersIsTaken) {
     TemporaryFolder folder;
     std::string deep = folder.path();
     for (int i = 0; i < 6; ++i) {
         deep += "/" + std::string(50, static_cast<char>('a' + i));
-        std::filesystem::create_directory(deep);
+        std::filesystem::create_directory(LongPath(deep));
     }
     FixedDialog dialog;
     dialog.path = deep + "/report";
@@ -82,7 +94,8 @@ TEST(SaveResults, APathLongerThan255CharactersIsTaken) {
     Boxes boxes;
     SaveResults(View({"a"}), dialog, boxes, SystemResultsFiles());
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(ReadWholeFile(deep + "/report.txt"), "a\r\n");
+    std::ifstream saved(LongPath(deep + "/report.txt"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "a\r\n");
 }
 
 TEST(SaveResults, CancelledDialogAndEmptyView) {

@@ -19,9 +19,11 @@ TemporaryFolder::TemporaryFolder() {
 
 TemporaryFolder::~TemporaryFolder() {
     std::error_code ignored;
-    // Read-only files inside must become writable again to go, on Windows.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
-        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add,
+    // Read-only files inside must become writable again to go, on Windows. No error may
+    // leave a destructor.
+    std::filesystem::recursive_directory_iterator it(path_, ignored);
+    for (; !ignored && it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add,
                                      ignored);
     }
     std::filesystem::remove_all(path_, ignored);
