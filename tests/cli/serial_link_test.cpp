@@ -2,6 +2,9 @@
 // other, as a gauge on a USB bridge would be.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "tests/support/process.h"
 
 namespace ork::testing {
@@ -61,6 +64,23 @@ TEST_F(SerialLink, AGaugeThatNeverAnswersEndsInAReadError) {
     EXPECT_EQ(read.status, 1);
     EXPECT_EQ(read.out, "");
     EXPECT_EQ(read.err, "Ошибка чтения порта\n");
+}
+
+TEST_F(SerialLink, APortWithoutAccessSaysHowToGetIt) {
+    Start();
+    std::vector<std::string> argv = {kCli, "read", "--port", Port()};
+    if (geteuid() == 0) {
+        // Root may open anything: the read runs as nobody, whom the pseudo-terminal refuses.
+        if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to drop root with";
+        argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+    } else {
+        ASSERT_EQ(chmod(device_.c_str(), 0), 0);
+    }
+    const ProcessResult r = RunProcess(argv);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("Ошибка открытия порта!\nork-cli: " + device_ + ": no access to the port: add your user to the dialout group", 0), 0u)
+        << r.err;
+    EXPECT_NE(r.err.find("packaging/linux/99-ork-gauge.rules"), std::string::npos);
 }
 
 TEST(LinkFailures, MessagesOnStderrWithExitStatusOne) {
