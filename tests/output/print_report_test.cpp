@@ -115,6 +115,19 @@ TEST(PrintedPage, ListLayoutKeepsTheStatisticsTogether) {
     }
 }
 
+TEST(PrintedPage, StatisticsInTheThirdColumnAreNotMoved) {
+    ImageBuilder builder = ImageBuilder::OneFile();
+    builder.Results(0, ValueKind::vkThicknessHundredths, Values(100));
+    const Report report = ReadOut(builder, 0, 0);
+    RecordingCanvas canvas;
+    Print(canvas, report);
+    const DrawnText& last = canvas.Get("      100)");
+    EXPECT_GT(last.x, canvas.Get("      50)").x) << "the values run into a third column";
+    const DrawnText& mean = canvas.Get(" Среднее значение толщины:");
+    EXPECT_EQ(mean.x, last.x) << "after two column breaks the statistics stay where they come";
+    EXPECT_EQ(mean.y, last.y + 200);
+}
+
 TEST(PrintedPage, BothStatisticsGroupsMakeTheTailLonger) {
     for (const int extra : {0, 1}) {
         const int values = kRowsPerColumn - 21 - 2 + extra;
