@@ -235,6 +235,8 @@ void TForm1::WireHandlers() {
             default: break;
         }
         if (code) RunHandler([this, c = *code] { ScrollBar1Scroll(c); });
+        // Back to the middle, so that the arrows never reach an end of the range.
+        QTimer::singleShot(0, ScrollBar1, [this] { ScrollBar1->setValue(0); });
     });
     connect(ScrollBar1, &QScrollBar::sliderReleased, this,
             [this] { RunHandler([this] { ScrollBar1Scroll(ScrollCode::ThumbPosition); }); });
