@@ -146,7 +146,7 @@ void TForm1::FormCreate() {
 
 void TForm1::UseSettingsFile(const std::string& settingsPath, const std::string& programPath) {
     settings::SettingsControls& controls = *this;
-    settings_ = std::make_unique<settings::SettingsStore>(controls, *messages_, settingsPath, programPath,
+    settings_ = std::make_unique<settings::SettingsStore>(controls, currentBoxes_, settingsPath, programPath,
                                                           QApplication::applicationName().toStdString());
 }
 

@@ -185,6 +185,18 @@ private:
     std::string Connection() const override { return settingsConnection_; }
     void SetConnection(const std::string& connection) override;
 
+    // The boxes set now, whatever was set when a command's object was made.
+    class CurrentBoxes final : public MessageBoxes {
+    public:
+        explicit CurrentBoxes(TForm1& form) : form_(form) {}
+        MessageAnswer Show(std::string_view text, std::string_view caption, unsigned flags) override {
+            return form_.messages_->Show(text, caption, flags);
+        }
+
+    private:
+        TForm1& form_;
+    };
+
     std::unique_ptr<QtMessageBoxes> ownBoxes_;
     std::unique_ptr<output::Printers> ownPrinters_;
     std::unique_ptr<output::SaveDialog> ownSaveDialog_;
@@ -194,6 +206,7 @@ private:
     output::ResultsFiles* resultsFiles_;
     gauge::ReportLedger ledger_;
     link::GaugeCommands commands_;
+    CurrentBoxes currentBoxes_{*this};
     std::unique_ptr<settings::SettingsStore> settings_;
     std::string settingsConnection_ = "auto";
     bool reportComplete_ = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/full_memory.h"
+#include "bench/qt_benchmark_main.h"
 #include "gauge/read_out_report.h"
 #include "output/atomic_file.h"
 #include "output/qt/pdf_report.h"
@@ -62,11 +63,4 @@ BENCHMARK(BM_SaveFullReport)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return ork::bench::RunBenchmarksIn<QGuiApplication>(argc, argv); }

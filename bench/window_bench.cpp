@@ -15,6 +15,7 @@
 #include "app/rich_report_view.h"
 #include "app/tform1.h"
 #include "bench/full_memory.h"
+#include "bench/qt_benchmark_main.h"
 #include "gauge/read_out_report.h"
 #include "link/demo_port.h"
 
@@ -77,11 +78,4 @@ BENCHMARK(BM_StartUpWithSettingsFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return ork::bench::RunBenchmarksIn<QApplication>(argc, argv); }
