@@ -8,14 +8,17 @@
 #include <QMessageBox>
 #include <memory>
 
+#include "app/application_setup.h"
 #include "app/tform1.h"
 #include "link/connection.h"
 #include "link/serial/qt_serial_port.h"
 #include "settings/settings_path.h"
 
 int main(int argc, char** argv) {
+    ork::app::KeepLayoutPixels();
     QApplication application(argc, argv);
     QApplication::setApplicationName("ork");
+    ork::app::InstallRussianTranslations(application);
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Сервисная программа толщиномера ОРВЕН-К5");

@@ -24,20 +24,23 @@ MessageAnswer QtMessageBoxes::Show(std::string_view text, std::string_view capti
     QMessageBox box(IconOf(flags), FromUtf8(caption), FromUtf8(text), QMessageBox::NoButton,
                     (flags & kMbTaskModal) != 0 ? nullptr : owner_);
     std::vector<std::pair<QPushButton*, MessageAnswer>> buttons;
-    const auto add = [&](QMessageBox::StandardButton button, MessageAnswer answer) {
-        buttons.emplace_back(box.addButton(button), answer);
+    // The buttons' texts are ours, so that they are Russian with or without Qt's translations.
+    const auto add = [&](QMessageBox::StandardButton button, const char* buttonText, MessageAnswer answer) {
+        QPushButton* added = box.addButton(button);
+        added->setText(QString::fromUtf8(buttonText));
+        buttons.emplace_back(added, answer);
     };
     switch (flags & 0xFu) {
         case kMbYesNoCancel:
-            add(QMessageBox::Yes, MessageAnswer::Yes);
-            add(QMessageBox::No, MessageAnswer::No);
-            add(QMessageBox::Cancel, MessageAnswer::Cancel);
+            add(QMessageBox::Yes, kYesText, MessageAnswer::Yes);
+            add(QMessageBox::No, kNoText, MessageAnswer::No);
+            add(QMessageBox::Cancel, kCancelText, MessageAnswer::Cancel);
             break;
         case kMbYesNo:
-            add(QMessageBox::Yes, MessageAnswer::Yes);
-            add(QMessageBox::No, MessageAnswer::No);
+            add(QMessageBox::Yes, kYesText, MessageAnswer::Yes);
+            add(QMessageBox::No, kNoText, MessageAnswer::No);
             break;
-        default: add(QMessageBox::Ok, MessageAnswer::Ok); break;
+        default: add(QMessageBox::Ok, kOkText, MessageAnswer::Ok); break;
     }
     const std::size_t defaultIndex = (flags & kMbDefButton3) != 0 ? 2 : (flags & kMbDefButton2) != 0 ? 1 : 0;
     box.setDefaultButton(buttons[std::min(defaultIndex, buttons.size() - 1)].first);

@@ -6,6 +6,11 @@
 
 namespace ork::app {
 
+inline constexpr const char* kYesText = "Да";
+inline constexpr const char* kNoText = "Нет";
+inline constexpr const char* kCancelText = "Отмена";
+inline constexpr const char* kOkText = "OK";
+
 // Message boxes as Qt shows them, built from the Windows-style flags: buttons, icon and
 // default button. A task-modal box has no owner window.
 class QtMessageBoxes final : public MessageBoxes {

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/qt_message_boxes.h"
 #include "app/rich_report_view.h"
@@ -45,7 +47,9 @@ TForm1::TForm1(link::DevicePort& port, bool demo, QWidget* parent)
       printers_(ownPrinters_.get()),
       saveDialog_(ownSaveDialog_.get()),
       resultsFiles_(&output::SystemResultsFiles()),
-      commands_(*this, port, ledger_) {
+      port_(port),
+      commands_(*this, port_, ledger_) {
+    port_.beforeCall = [this] { BeginExchange(); };
     setObjectName("Form1");
     setWindowTitle(QString(kWindowCaption) + (demo ? kDemoCaptionSuffix : ""));
     setFont(WindowFont());
@@ -115,8 +119,11 @@ void TForm1::WireHandlers() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    // Letting go of the scroller ends the scrolling, as the end-of-scrolling notification does.
-    if (watched == ScrollBar1 && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == ScrollBar1 && event->type() == QEvent::MouseButtonPress) scrollerPressed_ = true;
+    // Letting go of the scroller ends the scrolling, as the end-of-scrolling notification
+    // does; not when an error box has already made the scroller let go.
+    if (watched == ScrollBar1 && event->type() == QEvent::MouseButtonRelease && scrollerPressed_) {
+        scrollerPressed_ = false;
         QTimer::singleShot(0, this, [this] {
             RunHandler([this] { ScrollBar1Scroll(ScrollCode::EndScroll); });
             ScrollBar1->setValue(0);
@@ -125,13 +132,71 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (sizedToFrame_) return;
+void TForm1::LetGoOfTheScroller() {
+    if (!scrollerPressed_) return;
+    // A box shown while an arrow is held down takes the mouse's release, and the scroller
+    // would step again and again by itself behind it.
+    scrollerPressed_ = false;
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), ScrollBar1->mapToGlobal(QPointF()), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(ScrollBar1, &release);
+}
+
+bool TForm1::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    const QEvent::Type type = event->type();
+    if (!sizedToFrame_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)) FitFrameToLayout();
+    return handled;
+}
+
+void TForm1::FitFrameToLayout() {
+    // The layout's size is the outer size, frame included; Qt sizes the inside, and learns
+    // the frame only once the window manager has put one around the shown window.
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    if (!isVisible() || frame.isNull()) return;
     sizedToFrame_ = true;
-    // The layout's size is the outer size, frame included; Qt sizes the inside.
-    const QSize frame = frameGeometry().size() - geometry().size();
-    if (!frame.isEmpty()) resize(kOuterWidth - frame.width(), kOuterHeight - frame.height());
+    resize(kOuterWidth - frame.left() - frame.right(), kOuterHeight - frame.top() - frame.bottom());
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // The exchange runs to its end (within its time limit) and the window closes after it.
+    if (exchangeRunning_) {
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TForm1::BeginExchange() {
+    if (exchangeRunning_) return;
+    exchangeRunning_ = true;
+    const std::initializer_list<QObject*> held = {Edit1,    Edit2,    Edit3, Edit4,     Button1, Button2, Button3,
+                                                  Button4,  MRead,    MReadAll, MPrint, MSave,   MExit,   MUseIni,
+                                                  MSaveIni, MDelIni,  M42,   MErase->menuAction()};
+    for (QObject* object : held) {
+        if (auto* widget = qobject_cast<QWidget*>(object); widget != nullptr && widget->isEnabled()) {
+            widget->setEnabled(false);
+            heldForExchange_.push_back(widget);
+        } else if (auto* action = qobject_cast<QAction*>(object); action != nullptr && action->isEnabled()) {
+            action->setEnabled(false);
+            heldForExchange_.push_back(action);
+        }
+    }
+}
+
+void TForm1::EndExchange() {
+    if (!exchangeRunning_) return;
+    for (QObject* object : heldForExchange_) {
+        if (auto* widget = qobject_cast<QWidget*>(object)) widget->setEnabled(true);
+        else if (auto* action = qobject_cast<QAction*>(object)) action->setEnabled(true);
+    }
+    heldForExchange_.clear();
+    exchangeRunning_ = false;
+    if (closeRequested_) {
+        closeRequested_ = false;
+        close();
+    }
 }
 
 void TForm1::FormCreate() {
@@ -156,17 +221,40 @@ void TForm1::RunHandler(const std::function<void()>& handler) {
     } catch (const link::CommandAborted&) {
         // The command said what went wrong in the report view.
     } catch (const std::exception& error) {
-        messages_->Show(error.what(), QApplication::applicationName().toStdString(), kMbIconError);
+        ShowError(error.what());
     } catch (...) {
-        messages_->Show("", QApplication::applicationName().toStdString(), kMbIconError);
+        ShowError("");
     }
     RichEdit1->Flush();
 }
 
-void TForm1::Button1Click() { commands_.Button1Click(); }
-void TForm1::MReadAllClick() { commands_.MReadAllClick(); }
-void TForm1::MEraseSelectedClick() { commands_.MEraseSelectedClick(); }
-void TForm1::MEraseAllClick() { commands_.MEraseAllClick(); }
+void TForm1::ShowError(std::string_view text) {
+    LetGoOfTheScroller();
+    messages_->Show(text, QApplication::applicationName().toStdString(), kMbIconError);
+}
+
+void TForm1::RunExchangeCommand(void (link::GaugeCommands::*command)()) {
+    struct EndOnExit {
+        TForm1& form;
+        ~EndOnExit() { form.EndExchange(); }
+    } end{*this};
+    try {
+        (commands_.*command)();
+    } catch (const link::CommandAborted&) {
+        // The link may know why, in words a support person can act on.
+        if (const std::string reason = port_.Diagnostic(); !reason.empty()) {
+            RichEdit1->SetColor(link::TextColor::Red);
+            RichEdit1->Add(reason);
+            RichEdit1->SetColor(link::TextColor::WindowText);
+        }
+        throw;
+    }
+}
+
+void TForm1::Button1Click() { RunExchangeCommand(&link::GaugeCommands::Button1Click); }
+void TForm1::MReadAllClick() { RunExchangeCommand(&link::GaugeCommands::MReadAllClick); }
+void TForm1::MEraseSelectedClick() { RunExchangeCommand(&link::GaugeCommands::MEraseSelectedClick); }
+void TForm1::MEraseAllClick() { RunExchangeCommand(&link::GaugeCommands::MEraseAllClick); }
 void TForm1::M42Click() { commands_.M42Click(); }
 
 output::PrintInputs TForm1::PrintInputs() {

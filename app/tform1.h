@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/responsive_port.h"
 #include "app/window_rules.h"
 #include "gauge/message_box.h"
 #include "gauge/report_ledger.h"
@@ -142,8 +143,13 @@ public:
     QAction* MAbout;
     QAction* MContacts;
 
+    // Whether an exchange with the gauge is under way (the commands that could start another
+    // or change the report are unavailable meanwhile).
+    bool exchangeRunning() const { return exchangeRunning_; }
+
 protected:
-    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -151,6 +157,12 @@ private:
     void BuildMenu();
     void WireHandlers();
     void EnableOutputCommands();
+    void FitFrameToLayout();
+    void ShowError(std::string_view text);
+    void LetGoOfTheScroller();
+    void RunExchangeCommand(void (link::GaugeCommands::*command)());
+    void BeginExchange();
+    void EndExchange();
 
     // What the read and erase commands use of the window.
     bool SelectAll() const override;
@@ -205,12 +217,17 @@ private:
     output::SaveDialog* saveDialog_;
     output::ResultsFiles* resultsFiles_;
     gauge::ReportLedger ledger_;
+    ResponsivePort port_;
     link::GaugeCommands commands_;
     CurrentBoxes currentBoxes_{*this};
     std::unique_ptr<settings::SettingsStore> settings_;
     std::string settingsConnection_ = "auto";
     bool reportComplete_ = false;
     bool sizedToFrame_ = false;
+    bool scrollerPressed_ = false;  // the mouse holds the scroller's arrow down
+    bool exchangeRunning_ = false;
+    bool closeRequested_ = false;   // the window was closed during an exchange
+    std::vector<QObject*> heldForExchange_;  // what the exchange made unavailable
 };
 
 }  // namespace ork::app

@@ -23,6 +23,8 @@ template <typename Widget>
 Widget* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
     auto* widget = new Widget(parent);
     widget->setObjectName(name);
+    // Given, not inherited: inside a frame drawn by a style sheet Qt would not pass it on.
+    widget->setFont(parent->font());
     widget->setGeometry(left, top, width, height);
     return widget;
 }
@@ -41,12 +43,22 @@ QPushButton* PlaceButton(QWidget* parent, const char* name, const char* caption,
     return button;
 }
 
-QAction* MenuItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut = {}) {
-    QAction* action = menu->addAction(caption);
+// `shortcut` as the menu shows it ("Shift+Ctrl+F8"); Qt would write its own order after a
+// tab, so the text after the tab is given as the layout writes it.
+QAction* MenuItem(QMenu* menu, const char* name, const char* caption, const char* shortcut = "") {
+    const QString shortcutText = QString::fromUtf8(shortcut);
+    QAction* action = menu->addAction(shortcutText.isEmpty() ? QString::fromUtf8(caption)
+                                                             : QString::fromUtf8(caption) + '\t' + shortcutText);
     action->setObjectName(name);
-    action->setShortcut(shortcut);
+    action->setShortcut(QKeySequence::fromString(shortcutText, QKeySequence::PortableText));
     return action;
 }
+
+// A frame with its title set into its top line, as the platform's group box draws it; the
+// controls inside keep their places below the title.
+constexpr const char* kGroupBoxStyle =
+    "QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
+    "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 7px; padding: 0 1px; }";
 
 }  // namespace
 
@@ -67,6 +79,7 @@ void TForm1::BuildControls() {
 
     GroupBox1 = Place<QGroupBox>(client, "GroupBox1", 352, 24, 121, 81);
     GroupBox1->setTitle("Выбор файла");
+    GroupBox1->setStyleSheet(kGroupBoxStyle);
     // The file selector lies on the frame, not in it.
     Edit5 = Place<QLineEdit>(client, "Edit5", 356, 48, 45, 21);
     Edit5->setCursor(Qt::IBeamCursor);
@@ -89,6 +102,7 @@ void TForm1::BuildControls() {
 
     GroupBox2 = Place<QGroupBox>(client, "GroupBox2", 352, 232, 121, 81);
     GroupBox2->setTitle("формат печати");
+    GroupBox2->setStyleSheet(kGroupBoxStyle);
     RadioButton1 = Place<QRadioButton>(GroupBox2, "RadioButton1", 8, 16, 113, 17);
     RadioButton1->setText("список");
     RadioButton1->setChecked(true);
@@ -112,17 +126,17 @@ void TForm1::BuildControls() {
 void TForm1::BuildMenu() {
     MFile = menuBar()->addMenu("Файл");
     MFile->setObjectName("MFile");
-    MRead = MenuItem(MFile, "MRead", "Прочитать", QKeySequence(Qt::CTRL | Qt::Key_R));
-    MReadAll = MenuItem(MFile, "MReadAll", "Прочитать всё", QKeySequence(Qt::CTRL | Qt::Key_W));
-    MPrint = MenuItem(MFile, "MPrint", "Печатать", QKeySequence(Qt::CTRL | Qt::Key_P));
-    MSave = MenuItem(MFile, "MSave", "Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S));
+    MRead = MenuItem(MFile, "MRead", "Прочитать", "Ctrl+R");
+    MReadAll = MenuItem(MFile, "MReadAll", "Прочитать всё", "Ctrl+W");
+    MPrint = MenuItem(MFile, "MPrint", "Печатать", "Ctrl+P");
+    MSave = MenuItem(MFile, "MSave", "Сохранить", "Ctrl+S");
     MErase = MFile->addMenu("Стереть");
     MErase->setObjectName("MErase");
-    MEraseSelected = MenuItem(MErase, "MEraseSelected", "Выбранный", QKeySequence(Qt::CTRL | Qt::Key_F8));
-    MEraseAll = MenuItem(MErase, "MEraseAll", "Стереть всё", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F8));
+    MEraseSelected = MenuItem(MErase, "MEraseSelected", "Выбранный", "Ctrl+F8");
+    MEraseAll = MenuItem(MErase, "MEraseAll", "Стереть всё", "Shift+Ctrl+F8");
     N5 = MFile->addSeparator();
     N5->setObjectName("N5");
-    MExit = MenuItem(MFile, "MExit", "Выход", QKeySequence(Qt::Key_F10));
+    MExit = MenuItem(MFile, "MExit", "Выход", "F10");
 
     MSettings = menuBar()->addMenu("Настройки");
     MSettings->setObjectName("MSettings");
@@ -137,7 +151,7 @@ void TForm1::BuildMenu() {
 
     MHelp = menuBar()->addMenu("Справка");
     MHelp->setObjectName("MHelp");
-    MAbout = MenuItem(MHelp, "MAbout", "О программе", QKeySequence(Qt::Key_F1));
+    MAbout = MenuItem(MHelp, "MAbout", "О программе", "F1");
     MContacts = MenuItem(MHelp, "MContacts", "Контакты");
 
     // Until a read-out writes a header: nothing to print, save or erase. The erase items

@@ -27,6 +27,6 @@ std::optional<std::string> StepFileNumber(std::string_view text, ScrollCode code
     return text::IntegerText(n);
 }
 
-std::string NotAnIntegerMessage(std::string_view text) { return "'" + std::string(text) + "' is not a valid integer value"; }
+std::string NotAnIntegerMessage(std::string_view text) { return "«" + std::string(text) + "» — не целое число"; }
 
 }  // namespace ork::app

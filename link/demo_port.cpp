@@ -1,6 +1,7 @@
 #include "link/demo_port.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "link/demo_image.h"
 
@@ -55,6 +56,7 @@ PortStatus DemoPort::Read(std::span<std::uint8_t> buffer, std::uint32_t& receive
     received = 0;
     if (!open_) return kPortInvalidHandle;
     if (Fails(PortCall::Read)) return kPortIoError;
+    if (faults_.readDelay.count() > 0) std::this_thread::sleep_for(faults_.readDelay);
     const std::size_t count = std::min(buffer.size(), pending_.size());
     std::copy_n(pending_.begin(), count, buffer.begin());
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(count));

@@ -3,10 +3,12 @@
 // as a read that ran out of time does.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <set>
+#include <string>
 
 #include "link/device_port.h"
 #include "link/gauge_model.h"
@@ -20,6 +22,8 @@ struct DemoFaults {
     std::uint32_t deviceCount = 1;   // devices the list reports
     bool writeNothing = false;       // a write succeeds with 0 bytes written
     std::optional<std::size_t> answerLimit{};  // each answer is cut to this many bytes (0: silent)
+    std::chrono::milliseconds readDelay{0};    // a read waits this long first, as on a slow wire
+    std::string diagnostic{};                  // why a failing call failed, as a backend tells it
 };
 
 class DemoPort final : public DevicePort {
@@ -39,13 +43,18 @@ public:
     PortStatus Read(std::span<std::uint8_t> buffer, std::uint32_t& received) override;
     PortStatus Purge(std::uint32_t mask) override;
     PortStatus Close() override;
+    std::string Diagnostic() const override { return failed_ ? faults_.diagnostic : std::string(); }
 
 private:
-    bool Fails(PortCall call) const { return faults_.failing.contains(call); }
+    bool Fails(PortCall call) {
+        failed_ = faults_.failing.contains(call);
+        return failed_;
+    }
 
     GaugeModel model_;
     DemoFaults faults_;
     bool open_ = false;
+    bool failed_ = false;
     std::deque<std::uint8_t> pending_;  // answer bytes not read yet
 };
 

@@ -1,5 +1,6 @@
 // The window's layout: every control under its name, where the layout puts it, with its
 // caption, hint, tab order and state at start.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -8,6 +9,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QScrollBar>
 #include <QSpinBox>
 
@@ -110,16 +113,63 @@ TEST_F(WindowTest, TabGoesThroughTheControlsInTheirOrder) {
     }
 }
 
+TEST_F(WindowTest, EveryControlIsFullyVisibleInTheWindowsFont) {
+    ShowActive();
+    for (QWidget* control : form.centralWidget()->findChildren<QWidget*>()) {
+        if (control->objectName().isEmpty()) continue;  // the parts of a control
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_EQ(QFontInfo(control->font()).pixelSize(), 10);
+        // Captions fit their control, the indicator of a check or radio button included.
+        if (qobject_cast<QAbstractButton*>(control) != nullptr && qobject_cast<QPushButton*>(control) == nullptr) {
+            EXPECT_LE(control->sizeHint().width(), control->width());
+            EXPECT_LE(control->sizeHint().height(), control->height() + 1);
+        }
+    }
+    // A group's frame and title leave its controls uncovered: the frame is drawn around
+    // them and the title within the frame's top line, above the first control.
+    for (QGroupBox* group : {form.GroupBox1, form.GroupBox2}) {
+        SCOPED_TRACE(group->objectName().toStdString());
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        option.lineWidth = 1;
+        const QRect frame = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, group);
+        const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        EXPECT_NEAR(frame.top(), title.center().y(), 1) << "the title sits in the frame's top line";
+        for (QWidget* control : group->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            SCOPED_TRACE(control->objectName().toStdString());
+            // What the control shows (its caption, its field) lies within the frame's lines.
+            const QRect shown(control->pos(), control->size().boundedTo(control->sizeHint()));
+            EXPECT_TRUE(frame.adjusted(1, 1, -1, -1).contains(shown));
+            EXPECT_GT(shown.top(), title.bottom());
+        }
+    }
+}
+
 TEST_F(WindowTest, ControlsKeepTheirPlacesWhenTheWindowIsResized) {
     form.resize(900, 700);
     EXPECT_EQ(form.Button4->geometry(), QRect(352, 320, 121, 33));
     EXPECT_EQ(form.RichEdit1->geometry(), QRect(8, 96, 337, 257));
 }
 
+// A shortcut as the platform's shortcut word stores it: Ctrl 0x4000 and Shift 0x2000 added
+// to the virtual-key code (letters as their capitals, F1 from 0x70).
+QKeySequence FromShortcutWord(int word) {
+    if (word == 0) return {};
+    const int key = word & 0xFF;
+    QKeyCombination combination(key >= 0x70 && key <= 0x87 ? Qt::Key(Qt::Key_F1 + key - 0x70) : Qt::Key(key));
+    Qt::KeyboardModifiers modifiers;
+    if (word & 0x4000) modifiers |= Qt::ControlModifier;
+    if (word & 0x2000) modifiers |= Qt::ShiftModifier;
+    return QKeySequence(QKeyCombination(modifiers, combination.key()));
+}
+
 struct MenuCase {
     const char* name;
     const char* caption;
-    QKeySequence shortcut;
+    int shortcutWord;
+    const char* shortcutShown;
     bool enabled;
     bool visible;
     int checked;  // -1: not checkable
@@ -127,26 +177,28 @@ struct MenuCase {
 
 TEST_F(WindowTest, MenuItemsWithCaptionsShortcutsAndStates) {
     const MenuCase cases[] = {
-        {"MRead", "Прочитать", QKeySequence(Qt::CTRL | Qt::Key_R), true, true, -1},
-        {"MReadAll", "Прочитать всё", QKeySequence(Qt::CTRL | Qt::Key_W), true, true, -1},
-        {"MPrint", "Печатать", QKeySequence(Qt::CTRL | Qt::Key_P), false, true, -1},
-        {"MSave", "Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S), false, true, -1},
-        {"MEraseSelected", "Выбранный", QKeySequence(Qt::CTRL | Qt::Key_F8), false, false, -1},
-        {"MEraseAll", "Стереть всё", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F8), false, false, -1},
-        {"MExit", "Выход", QKeySequence(Qt::Key_F10), true, true, -1},
-        {"MUseIni", "Использовать ork.ini", {}, true, true, 0},
-        {"MSaveIni", "Сохранять настройки", {}, true, true, 0},
-        {"MDelIni", "Удалить ork.ini", {}, true, true, -1},
-        {"M42", "Прибор v.4.2 и новее", {}, true, true, 1},
-        {"MAbout", "О программе", QKeySequence(Qt::Key_F1), true, true, -1},
-        {"MContacts", "Контакты", {}, true, true, -1},
+        {"MRead", "Прочитать", 16466, "Ctrl+R", true, true, -1},
+        {"MReadAll", "Прочитать всё", 16471, "Ctrl+W", true, true, -1},
+        {"MPrint", "Печатать", 16464, "Ctrl+P", false, true, -1},
+        {"MSave", "Сохранить", 16467, "Ctrl+S", false, true, -1},
+        {"MEraseSelected", "Выбранный", 16503, "Ctrl+F8", false, false, -1},
+        {"MEraseAll", "Стереть всё", 24695, "Shift+Ctrl+F8", false, false, -1},
+        {"MExit", "Выход", 121, "F10", true, true, -1},
+        {"MUseIni", "Использовать ork.ini", 0, "", true, true, 0},
+        {"MSaveIni", "Сохранять настройки", 0, "", true, true, 0},
+        {"MDelIni", "Удалить ork.ini", 0, "", true, true, -1},
+        {"M42", "Прибор v.4.2 и новее", 0, "", true, true, 1},
+        {"MAbout", "О программе", 112, "F1", true, true, -1},
+        {"MContacts", "Контакты", 0, "", true, true, -1},
     };
     for (const MenuCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto* action = form.findChild<QAction*>(c.name);
         ASSERT_NE(action, nullptr);
-        EXPECT_EQ(action->text(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(action->shortcut(), c.shortcut);
+        // The menu shows the text after a tab as the item's shortcut.
+        EXPECT_EQ(action->text().section('\t', 0, 0), QString::fromUtf8(c.caption));
+        EXPECT_EQ(action->text().section('\t', 1), QString::fromUtf8(c.shortcutShown));
+        EXPECT_EQ(action->shortcut(), FromShortcutWord(c.shortcutWord));
         EXPECT_EQ(action->isEnabled(), c.enabled);
         EXPECT_EQ(action->isVisible(), c.visible);
         EXPECT_EQ(action->isCheckable() ? int(action->isChecked()) : -1, c.checked);
@@ -155,7 +207,7 @@ TEST_F(WindowTest, MenuItemsWithCaptionsShortcutsAndStates) {
     for (QAction* a : form.menuBar()->actions()) bar << a->text();
     EXPECT_EQ(bar, QStringList({"Файл", "Настройки", "Справка"}));
     QStringList file;
-    for (QAction* a : form.MFile->actions()) file << (a->isSeparator() ? "-" : a->text());
+    for (QAction* a : form.MFile->actions()) file << (a->isSeparator() ? "-" : a->text().section('\t', 0, 0));
     EXPECT_EQ(file, QStringList({"Прочитать", "Прочитать всё", "Печатать", "Сохранить", "Стереть", "-", "Выход"}));
     EXPECT_FALSE(form.MErase->menuAction()->isEnabled());
 }

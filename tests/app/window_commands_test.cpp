@@ -88,7 +88,7 @@ TEST_F(WindowTest, FileScrollerSteps) {
     form.RunHandler([&] { form.ScrollBar1Scroll(ScrollCode::LineUp); });
     EXPECT_EQ(form.Edit5->text(), "abc");
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "'abc' is not a valid integer value");
+    EXPECT_EQ(boxes.shown[0].text, "«abc» — не целое число");
     EXPECT_EQ(boxes.shown[0].flags, kMbIconError);
 }
 

@@ -8,13 +8,16 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include "app/application_setup.h"
 #include "app/rich_report_view.h"
 #include "app/tform1.h"
 #include "link/demo_port.h"
 
 int main(int argc, char** argv) {
+    ork::app::KeepLayoutPixels();
     QApplication application(argc, argv);
     QApplication::setApplicationName("ork");
+    ork::app::InstallRussianTranslations(application);
     if (argc != 2) return 2;
     ork::link::DemoPort gauge(ork::link::DemoGaugeModel());
     ork::app::TForm1 form(gauge, true);

@@ -1,0 +1,174 @@
+// The window as an operator meets it on a desktop: its outer size with the window manager's
+// frame, its pixels at any pixel density, the file scroller held down over an error, and the
+// shortcuts pressed as keys on the keyboard.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QWindow>
+#include <regex>
+
+#include "app/rich_report_view.h"
+#include "app/tform1.h"
+#include "app/window_rules.h"
+#include "gauge/cp1251.h"
+#include "link/demo_port.h"
+#include "tests/link/fake_host.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
+
+namespace ork::app {
+namespace {
+
+using testing::RunProcess;
+
+// A number that an X tool printed after `label`.
+int Field(const std::string& text, const std::string& label) {
+    std::smatch match;
+    if (!std::regex_search(text, match, std::regex(label + R"(\s*(-?\d+))"))) return -1;
+    return std::stoi(match[1]);
+}
+
+struct XGeometry {
+    int left = -1, top = -1, width = -1, height = -1;  // the window's inside, in screen pixels
+    int frameLeft = -1, frameRight = -1, frameTop = -1, frameBottom = -1;
+};
+
+// What the X server and the window manager say of a window, not what Qt believes.
+XGeometry MeasureWithX(WId window) {
+    const std::string id = std::to_string(window);
+    const std::string info = RunProcess({"/usr/bin/xwininfo", "-id", id}).out;
+    const std::string extents = RunProcess({"/usr/bin/xprop", "-id", id, "_NET_FRAME_EXTENTS"}).out;
+    XGeometry g{Field(info, "Absolute upper-left X:"), Field(info, "Absolute upper-left Y:"), Field(info, "Width:"),
+                Field(info, "Height:")};
+    std::smatch m;
+    if (std::regex_search(extents, m, std::regex(R"(= (\d+), (\d+), (\d+), (\d+))"))) {
+        g.frameLeft = std::stoi(m[1]);
+        g.frameRight = std::stoi(m[2]);
+        g.frameTop = std::stoi(m[3]);
+        g.frameBottom = std::stoi(m[4]);
+    }
+    return g;
+}
+
+// Holds the event loop for a while before it answers, as an operator reading the box does:
+// whatever the program does meanwhile (timers, repeats) happens behind the box.
+class SlowMessages final : public MessageBoxes {
+public:
+    std::vector<std::string> shown;
+    MessageAnswer Show(std::string_view text, std::string_view, unsigned) override {
+        shown.emplace_back(text);
+        if (shown.size() < 5) QTest::qWait(1500);  // enough boxes to see a loop, not to hang
+        return MessageAnswer::Ok;
+    }
+};
+
+class DesktopWindow : public ::testing::Test {
+protected:
+    DesktopWindow() { form.SetMessageBoxes(boxes); }
+
+    // Created as the program creates it, then shown.
+    void ShowFramed() {
+        form.FormCreate();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY_WITH_TIMEOUT(!form.windowHandle()->frameMargins().isNull(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry().size(), QSize(491, 414), 5000);
+        QTest::qWait(200);  // the window manager's last word on the size
+    }
+
+    link::DemoPort gauge{link::DemoGaugeModel()};
+    SlowMessages boxes;
+    TForm1 form{gauge, false};
+};
+
+TEST_F(DesktopWindow, TheOuterSizeIsTheLayoutsFrameIncludedAndItsPixelsAreScreenPixels) {
+    ShowFramed();
+    const XGeometry x = MeasureWithX(form.winId());
+    ASSERT_GE(x.frameTop, 0) << "the window manager framed the window";
+    EXPECT_EQ(x.frameLeft + x.width + x.frameRight, 491);
+    EXPECT_EQ(x.frameTop + x.height + x.frameBottom, 414);
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const WindowPlacement place = PlaceWindow(screen.width(), screen.height());
+    EXPECT_EQ(x.left - x.frameLeft, place.left);
+    EXPECT_EQ(x.top - x.frameTop, place.top);
+
+    // Every control inside the window, at the layout's size in screen pixels.
+    const QWidget* client = form.centralWidget();
+    for (const QWidget* control : client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        EXPECT_TRUE(client->rect().contains(control->geometry())) << control->objectName().toStdString();
+    }
+    EXPECT_EQ(form.RichEdit1->size() * form.devicePixelRatio(), QSize(337, 257));
+    EXPECT_LE(form.menuBar()->height(), 24) << "the menu keeps its height at any density";
+}
+
+QPoint UpperArrow(QScrollBar* bar) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.subControls = QStyle::SC_All;
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, bar).center();
+}
+
+TEST_F(DesktopWindow, HoldingTheScrollersArrowOverAnErrorShowsOneBox) {
+    ShowFramed();
+    form.Edit5->setText("abc");
+    const QPoint arrow = UpperArrow(form.ScrollBar1);
+    QTest::mousePress(form.ScrollBar1, Qt::LeftButton, {}, arrow);
+    QTest::mouseRelease(form.ScrollBar1, Qt::LeftButton, {}, arrow);
+    QTest::qWait(1500);  // the window left to itself
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(form.Edit5->text(), "abc");
+
+    // The scroller still steps afterwards, and a press and release is one step.
+    form.Edit5->setText("4");
+    QTest::mousePress(form.ScrollBar1, Qt::LeftButton, {}, arrow);
+    QTest::mouseRelease(form.ScrollBar1, Qt::LeftButton, {}, arrow);
+    QTest::qWait(100);
+    EXPECT_EQ(form.Edit5->text(), "5");
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+// Keys pressed on the X server's keyboard, as an operator presses them.
+void PressKeys(const std::string& keys) { RunProcess({"/usr/bin/xdotool", "key", "--clearmodifiers", keys}); }
+
+TEST_F(DesktopWindow, ShortcutsPressedOnTheKeyboard) {
+    testing::TemporaryFolder folder;
+    folder.Write("ork.ini", "[Settings]\r\nMSaveIni=1\r\n");
+    form.UseSettingsFile(folder.File("ork.ini"), "/usr/bin/ork");
+    ShowFramed();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    form.Edit5->setText("2");
+    PressKeys("ctrl+r");
+    QTRY_VERIFY_WITH_TIMEOUT(form.reportComplete(), 5000);
+    EXPECT_EQ(form.ledger().firstFile, 2);
+
+    PressKeys("F1");
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), std::size_t{1}, 5000);
+    EXPECT_NE(boxes.shown[0].find("ОРВЕН-К5"), std::string::npos) << "the about box";
+
+    form.Edit2->setText("Петров");
+    PressKeys("F10");
+    QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 5000);
+    EXPECT_NE(testing::ReadWholeFile(folder.File("ork.ini")).find("Operator=" + text::EncodeCp1251("Петров")),
+              std::string::npos)
+        << "F10 saves the settings and exits";
+}
+
+}  // namespace
+}  // namespace ork::app
