@@ -15,15 +15,6 @@
 
 namespace ork::output {
 
-namespace {
-
-std::string TemporaryNameBeside(const std::string& path) {
-    std::random_device random;
-    return path + ".tmp-" + std::to_string(random()) + std::to_string(random());
-}
-
-}  // namespace
-
 #ifdef _WIN32
 
 std::wstring WindowsPath(const std::string& utf8) {
@@ -44,10 +35,44 @@ namespace {
 
 std::wstring Wide(const std::string& utf8) { return WindowsPath(utf8); }
 
-WriteResult Failure(const char* what, const std::string& path) {
-    const DWORD code = GetLastError();
+WriteResult Failure(const char* what, const std::string& path, DWORD code = GetLastError()) {
     return {static_cast<int>(code != 0 ? code : ERROR_WRITE_FAULT),
             std::string(what) + " " + path + " (Windows error " + std::to_string(code) + ")"};
+}
+
+// The file a path names, through any symbolic link (the link itself stays); the path as
+// given when there is no such file yet.
+std::wstring FollowLinks(const std::wstring& path) {
+    HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return path;
+    std::wstring final(32768, L'\0');
+    const DWORD length = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+    CloseHandle(handle);
+    if (length == 0 || length >= final.size()) return path;
+    final.resize(length);
+    return final;
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? L"." : path.substr(0, slash);
+}
+
+DWORD WriteAndFlush(HANDLE file, std::string_view bytes) {
+    DWORD written = 0;
+    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size() && FlushFileBuffers(file);
+    return ok ? 0 : (GetLastError() != 0 ? GetLastError() : ERROR_WRITE_FAULT);
+}
+
+// Where no new file can be made beside it: the file is written where it is.
+WriteResult WriteInPlace(const std::wstring& file, const std::string& shown, std::string_view bytes) {
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return Failure("cannot write", shown);
+    const DWORD error = WriteAndFlush(handle, bytes);
+    CloseHandle(handle);
+    return error == 0 ? WriteResult{} : Failure("cannot write", shown, error);
 }
 
 }  // namespace
@@ -58,24 +83,32 @@ bool IsWritableFile(const std::string& path) {
 }
 
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes) {
-    if (GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES && !IsWritableFile(path)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return Failure("cannot replace", path);
+    const std::wstring file = FollowLinks(Wide(path));
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+        return Failure("cannot replace", path, ERROR_ACCESS_DENIED);
     }
-    const std::string temporary = TemporaryNameBeside(path);
-    const std::wstring wideTemporary = Wide(temporary);
-    HANDLE file = CreateFileW(wideTemporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return Failure("cannot create", temporary);
-    DWORD written = 0;
-    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size() && FlushFileBuffers(file);
-    WriteResult result = ok ? WriteResult{} : Failure("cannot write", temporary);
-    CloseHandle(file);
-    if (ok && !MoveFileExW(wideTemporary.c_str(), Wide(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        result = Failure("cannot replace", path);
+    std::random_device random;
+    const std::wstring temporary = FolderOf(file) + L"\\.ork-" + std::to_wstring(random()) + L".tmp";
+    HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        if (exists && GetLastError() == ERROR_ACCESS_DENIED) return WriteInPlace(file, path, bytes);
+        return Failure("cannot write", path);
     }
-    if (!result.ok()) DeleteFileW(wideTemporary.c_str());
-    return result;
+    DWORD error = WriteAndFlush(handle, bytes);
+    CloseHandle(handle);
+    // Replacing keeps the earlier file's attributes and security; a new file is moved in.
+    if (error == 0 && exists &&
+        !ReplaceFileW(file.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+        error = GetLastError();
+    }
+    if (error == 0 && !exists && !MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_WRITE_THROUGH)) error = GetLastError();
+    if (error != 0) {
+        DeleteFileW(temporary.c_str());
+        return Failure("cannot write", path, error);
+    }
+    return {};
 }
 
 #else
@@ -84,6 +117,53 @@ namespace {
 
 WriteResult Failure(const char* what, const std::string& path, int code) {
     return {code, std::string(what) + " " + path + ": " + std::strerror(code)};
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a path names, through any symbolic links: writing goes to the link's target, and
+// the link stays a link.
+std::string FollowLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        std::string target(4096, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length < 0) break;
+        target.resize(static_cast<std::size_t>(length));
+        path = target.front() == '/' ? target : FolderOf(path) + "/" + target;
+    }
+    return path;
+}
+
+int WriteAll(int fd, std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        done += static_cast<std::size_t>(n);
+    }
+    return ::fsync(fd) != 0 ? errno : 0;
+}
+
+// The rename is on the disk only once the folder is.
+void SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Where no new file can be made beside it, or the new one could not get the earlier one's
+// owner: the file is written where it is, as a plain overwrite does.
+WriteResult WriteInPlace(const std::string& file, const std::string& shown, std::string_view bytes) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return Failure("cannot write", shown, errno);
+    const int error = WriteAll(fd, bytes);
+    if (::close(fd) != 0 && error == 0) return Failure("cannot write", shown, errno);
+    return error == 0 ? WriteResult{} : Failure("cannot write", shown, error);
 }
 
 }  // namespace
@@ -95,27 +175,42 @@ bool IsWritableFile(const std::string& path) {
 }
 
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes) {
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && !IsWritableFile(path)) {
-        return Failure("cannot replace", path, EACCES);
-    }
-    const std::string temporary = TemporaryNameBeside(path);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return Failure("cannot create", temporary, errno);
-    WriteResult result;
+    const std::string file = FollowLinks(path);
     struct stat earlier {};
-    if (::stat(path.c_str(), &earlier) == 0) ::fchmod(fd, earlier.st_mode & 07777);
-    for (std::size_t done = 0; done < bytes.size() && result.ok();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) result = Failure("cannot write", temporary, errno);
-        else done += static_cast<std::size_t>(n);
+    const bool exists = ::stat(file.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode);
+    if (exists && !IsWritableFile(file)) return Failure("cannot replace", path, EACCES);
+
+    // A short name of its own, so that a file name near the system's limit still has one.
+    const std::string folder = FolderOf(file);
+    std::random_device random;
+    const std::string temporary = folder + "/.ork-" + std::to_string(random()) + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (exists && (errno == EACCES || errno == EPERM || errno == EROFS)) return WriteInPlace(file, path, bytes);
+        return Failure("cannot write", path, errno);
     }
-    if (result.ok() && ::fsync(fd) != 0) result = Failure("cannot write", temporary, errno);
-    if (::close(fd) != 0 && result.ok()) result = Failure("cannot write", temporary, errno);
-    if (result.ok() && std::rename(temporary.c_str(), path.c_str()) != 0) result = Failure("cannot replace", path, errno);
-    if (!result.ok()) ::unlink(temporary.c_str());
-    return result;
+    bool sameOwner = true;
+    if (exists) {
+        ::fchmod(fd, earlier.st_mode & 07777);
+        struct stat made {};
+        if (::fstat(fd, &made) == 0 && (made.st_uid != earlier.st_uid || made.st_gid != earlier.st_gid)) {
+            sameOwner = ::fchown(fd, earlier.st_uid, earlier.st_gid) == 0;
+            if (sameOwner) ::fchmod(fd, earlier.st_mode & 07777);  // a change of owner drops set-id bits
+        }
+    }
+    int error = sameOwner ? WriteAll(fd, bytes) : 0;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (!sameOwner) {
+        ::unlink(temporary.c_str());
+        return WriteInPlace(file, path, bytes);
+    }
+    if (error == 0 && std::rename(temporary.c_str(), file.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return Failure("cannot write", path, error);
+    }
+    SyncFolder(folder);
+    return {};
 }
 
 #endif

@@ -31,9 +31,13 @@ std::wstring WindowsPath(const std::string& utf8);
 bool IsWritableFile(const std::string& path);
 
 // Writes `bytes` to a new file beside `path` and then puts it in the place of `path`, so
-// that `path` holds either its earlier content or all of the new one, never a part. An
-// earlier file's permissions carry over to the new one; an earlier file marked read-only
-// is not replaced.
+// that `path` holds either its earlier content or all of the new one, never a part, also
+// after a power cut right after the call. A symbolic link is written through to its target.
+// An earlier file keeps its permissions, owner and (on Windows) security; one marked
+// read-only is not replaced. Where the folder takes no new file but the file itself may be
+// written, or where the new file could not get the earlier one's owner, the file is written
+// over where it is (truncated, written, flushed), as a plain overwrite would. Messages name
+// `path`, never a temporary file.
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace ork::output

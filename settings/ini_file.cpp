@@ -79,6 +79,23 @@ std::string ReadFileBytes(const std::string& path) {
 
 bool FileExists(const std::string& path) { return std::ifstream(output::PathFromUtf8(path), std::ios::binary).good(); }
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// A file as the reader takes it: Windows-1251, or UTF-8 when an editor saved it with the
+// byte-order mark (which is kept for the writes).
+struct IniText {
+    std::string bytes;  // without the mark
+    bool utf8 = false;
+
+    explicit IniText(std::string fileBytes) : bytes(std::move(fileBytes)) {
+        utf8 = bytes.starts_with(kUtf8Mark);
+        if (utf8) bytes.erase(0, kUtf8Mark.size());
+    }
+    std::string Decode(const std::string& value) const { return utf8 ? value : text::DecodeCp1251(value); }
+    std::string Encode(std::string_view value) const { return utf8 ? std::string(value) : text::EncodeCp1251(value); }
+    std::string FileBytes(const std::string& text) const { return utf8 ? std::string(kUtf8Mark) + text : text; }
+};
+
 }  // namespace
 
 std::optional<int> ParseIniInteger(std::string_view text) {
@@ -161,13 +178,14 @@ std::string WriteIniValue(std::string_view fileBytes, std::string_view section, 
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const {
     bool found = false;
-    const std::string value = ReadIniValue(ReadFileBytes(path_), section, key, found);
-    return found ? text::DecodeCp1251(value) : std::string(defaultValue);
+    const IniText file(ReadFileBytes(path_));
+    const std::string value = ReadIniValue(file.bytes, section, key, found);
+    return found ? file.Decode(value) : std::string(defaultValue);
 }
 
 int IniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const {
     bool found = false;
-    const std::string value = ReadIniValue(ReadFileBytes(path_), section, key, found);
+    const std::string value = ReadIniValue(IniText(ReadFileBytes(path_)).bytes, section, key, found);
     return found ? ParseIniInteger(value).value_or(defaultValue) : defaultValue;
 }
 
@@ -175,14 +193,21 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defa
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
+bool IniFile::HasKey(std::string_view section, std::string_view key) const {
+    bool found = false;
+    ReadIniValue(IniText(ReadFileBytes(path_)).bytes, section, key, found);
+    return found;
+}
+
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    const IniText earlier(FileExists(path_) ? ReadFileBytes(path_) : std::string());
     // A line break would end the entry and start a line of its own.
-    std::string bytes = text::EncodeCp1251(value);
+    std::string bytes = earlier.Encode(value);
     for (char& c : bytes) {
         if (c == '\r' || c == '\n') c = ' ';
     }
-    const std::string earlier = FileExists(path_) ? ReadFileBytes(path_) : std::string();
-    if (!output::WriteFileAtomically(path_, WriteIniValue(earlier, section, key, bytes)).ok()) throw IniWriteError(path_);
+    const std::string text = earlier.FileBytes(WriteIniValue(earlier.bytes, section, key, bytes));
+    if (!output::WriteFileAtomically(path_, text).ok()) throw IniWriteError(path_);
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int value) {

@@ -3,7 +3,8 @@
 // and values and one pair of quotes around a value are dropped, the first of duplicates
 // wins, a line without "=" is no entry and a line starting with ";" is a comment. Every
 // write reaches the disk at once, whole: the file is never half-written. The file is
-// Windows-1251 with CR LF; texts here are UTF-8.
+// Windows-1251 with CR LF (UTF-8 when an editor saved it with a byte-order mark, and then it
+// stays so); texts here are UTF-8. A symbolic link is written through to its target.
 #pragma once
 
 #include <optional>
@@ -31,6 +32,8 @@ public:
     int ReadInteger(std::string_view section, std::string_view key, int defaultValue) const;
     // ReadInteger is not 0.
     bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+    // Whether the file holds the key (with any value).
+    bool HasKey(std::string_view section, std::string_view key) const;
 
     // A key written again is replaced where it stands; a new key goes after the last entry of
     // its section, a new section at the end of the file; every other line stays as it was.

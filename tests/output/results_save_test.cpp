@@ -11,6 +11,12 @@
 #include <iterator>
 
 #include "tests/support/temp_folder.h"
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/support/process.h"
+#endif
 
 namespace ork::output {
 namespace {
@@ -199,6 +205,91 @@ TEST(WriteFileAtomically, ReplacesWholeKeepingPermissionsOrLeavesAllAsItWas) {
 
     EXPECT_FALSE(WriteFileAtomically(folder.File("missing/report.txt"), "x").ok());
 }
+
+TEST(WriteFileAtomically, AFileNameAtTheSystemsLimitStillSaves) {
+    TemporaryFolder folder;
+    const std::string path = folder.File(std::string(251, 'x') + ".txt");  // 255 characters
+    ASSERT_TRUE(WriteFileAtomically(path, "new\r\n").ok());
+    EXPECT_EQ(ReadWholeFile(path), "new\r\n");
+    ASSERT_TRUE(WriteFileAtomically(path, "newer\r\n").ok());
+    EXPECT_EQ(ReadWholeFile(path), "newer\r\n");
+}
+
+#ifndef _WIN32
+
+TEST(WriteFileAtomically, ALinkIsWrittenThroughToItsTargetWhichKeepsItsPermissions) {
+    TemporaryFolder folder;
+    std::filesystem::create_directory(folder.File("kept"));
+    const std::string target = folder.Write("kept/ork.ini", "[Settings]\r\n");
+    std::filesystem::permissions(target, std::filesystem::perms(0640));
+    std::filesystem::create_symlink("kept/ork.ini", folder.File("ork.ini"));
+    ASSERT_TRUE(WriteFileAtomically(folder.File("ork.ini"), "new\r\n").ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.File("ork.ini"))) << "the link stays a link";
+    EXPECT_EQ(ReadWholeFile(target), "new\r\n");
+    EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0640));
+}
+
+TEST(WriteFileAtomically, AnOwnersFileStaysTheirs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another owner";
+    TemporaryFolder folder;
+    const std::string path = folder.Write("report.txt", "earlier\r\n");
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(WriteFileAtomically(path, "new\r\n").ok());
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(ReadWholeFile(path), "new\r\n");
+}
+
+// A writable file in a folder that takes no new file (folder 555, file 666): saved in place,
+// as a plain overwrite would; messages name the file, not a temporary one.
+TEST(WriteFileAtomically, AWritableFileInAClosedFolderIsWrittenInPlace) {
+    TemporaryFolder folder;
+    std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
+    const std::string closed = folder.File("closed");
+    std::filesystem::create_directory(closed);
+    const std::string path = folder.Write("closed/report.txt", "earlier\r\n");
+    std::filesystem::permissions(path, std::filesystem::perms(0666));
+    std::filesystem::permissions(closed, std::filesystem::perms(0555));
+
+    EXPECT_TRUE(testing::RunAsOrdinaryUser([&] { return WriteFileAtomically(path, "new\r\n").ok(); }));
+    EXPECT_EQ(ReadWholeFile(path), "new\r\n");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(closed)) ++entries;
+    EXPECT_EQ(entries, 1);
+
+    // A new file cannot be made there at all: the failure names the file.
+    EXPECT_TRUE(testing::RunAsOrdinaryUser([&] {
+        const WriteResult result = WriteFileAtomically(closed + "/new.txt", "x");
+        return !result.ok() && result.message.find(closed + "/new.txt") != std::string::npos &&
+               result.message.find(".tmp") == std::string::npos;
+    }));
+    std::filesystem::permissions(closed, std::filesystem::perms(0755));
+}
+
+// The save command over such a file: the operator's Yes replaces it.
+TEST(SaveResults, OverwritesAWritableFileInAClosedFolder) {
+    TemporaryFolder folder;
+    std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
+    const std::string closed = folder.File("closed");
+    std::filesystem::create_directory(closed);
+    const std::string path = folder.Write("closed/report.txt", "earlier\r\n");
+    std::filesystem::permissions(path, std::filesystem::perms(0666));
+    std::filesystem::permissions(closed, std::filesystem::perms(0555));
+    EXPECT_TRUE(testing::RunAsOrdinaryUser([&] {
+        FixedDialog dialog;
+        dialog.path = path;
+        Boxes boxes;
+        boxes.answer = MessageAnswer::Yes;
+        SaveResults(View({"new"}), dialog, boxes, SystemResultsFiles());
+        return boxes.shown.size() == 1;  // only the question
+    }));
+    EXPECT_EQ(ReadWholeFile(path), "new\r\n");
+    std::filesystem::permissions(closed, std::filesystem::perms(0755));
+}
+
+#endif
 
 }  // namespace
 }  // namespace ork::output

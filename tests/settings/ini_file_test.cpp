@@ -142,5 +142,23 @@ TEST(IniWrite, AFileThatCannotBeWrittenRaisesTheErrorAndStaysAsItWas) {
     EXPECT_EQ(ReadWholeFile(notAFolder), "x");
 }
 
+// An editor that saves UTF-8 puts a byte-order mark first: such a file is read as UTF-8 and
+// stays UTF-8 with its mark; a file without the mark is Windows-1251.
+TEST(IniFileEncoding, AMarkedFileIsUtf8AndStaysSo) {
+    TemporaryFolder folder;
+    const std::string marked = folder.Write("utf8.ini", "\xEF\xBB\xBF[Header]\r\nOperator=Иванов\r\n");
+    IniFile ini(marked);
+    EXPECT_EQ(ini.ReadString("Header", "Operator", "-"), "Иванов");
+    ini.WriteString("Header", "Description", "Бак №2");
+    ini.WriteInteger("PrintFormat", "Strings", 7);
+    EXPECT_EQ(ReadWholeFile(marked), "\xEF\xBB\xBF[Header]\r\nOperator=Иванов\r\nDescription=Бак №2\r\n"
+                                     "[PrintFormat]\r\nStrings=7\r\n");
+    EXPECT_EQ(ini.ReadInteger("PrintFormat", "Strings", 0), 7);
+
+    // The first section of an unmarked file may well start with those letters in Windows-1251.
+    const std::string plain = folder.Write("cp1251.ini", "[Header]\r\nOperator=\xEF\xBB\xBF\r\n");
+    EXPECT_EQ(IniFile(plain).ReadString("Header", "Operator", "-"), "п»ї");
+}
+
 }  // namespace
 }  // namespace ork::settings

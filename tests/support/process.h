@@ -1,6 +1,7 @@
 // Runs a program of ours as a separate process and collects what it wrote and its status.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ struct ProcessResult {
 };
 
 ProcessResult RunProcess(const std::vector<std::string>& argv);
+
+// Runs `check` as an ordinary user (nobody) in a child process when the tests run as root,
+// whom no permission stops; in this process otherwise. Gives its result.
+bool RunAsOrdinaryUser(const std::function<bool()>& check);
 
 // A program of ours left running while a test talks to it; stopped (SIGTERM) on destruction.
 class BackgroundProcess {
