@@ -14,6 +14,7 @@ constexpr const char* kHeader = "Header";
 constexpr const char* kPrintFormat = "PrintFormat";
 constexpr const char* kFiles = "Files";
 constexpr const char* kLink = "Link";
+constexpr const char* kDefaultConnection = "auto";
 
 bool Exists(const std::string& path) {
     std::error_code ignored;
@@ -35,7 +36,7 @@ void SettingsStore::Load() {
     const IniFile& ini = settingsIni_.emplace(settingsPath_);
     controls_.SetUseIni(ini.ReadBool(kSettings, "MUseIni", false));
     controls_.SetSaveIni(ini.ReadBool(kSettings, "MSaveIni", false));
-    controls_.SetConnection(ini.ReadString(kLink, "Port", "auto"));
+    controls_.SetConnection(ini.ReadString(kLink, "Port", kDefaultConnection));
     if (controls_.UseIni()) {
         controls_.SetV42(ini.ReadBool(kSettings, "M42", true));
         controls_.SetDescription(ini.ReadString(kHeader, "Description", ""));
@@ -59,7 +60,10 @@ void SettingsStore::Save() {
     ini.WriteBool(kPrintFormat, "List", controls_.List());
     ini.WriteBool(kPrintFormat, "Table", controls_.Table());
     ini.WriteInteger(kPrintFormat, "Strings", controls_.Rows());
-    ini.WriteString(kLink, "Port", controls_.Connection());
+    // The connection is a key of our own: a plain run leaves the file with the usual keys.
+    if (controls_.Connection() != kDefaultConnection || ini.HasKey(kLink, "Port")) {
+        ini.WriteString(kLink, "Port", controls_.Connection());
+    }
     settingsIni_.reset();  // every write is on the disk already
 }
 

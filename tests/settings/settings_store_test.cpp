@@ -135,7 +135,7 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInItsOrder) {
               text::EncodeCp1251("; kept\r\n[Settings]\r\nMSaveIni=1\r\nMine=x\r\nM42=0\r\n"
                                  "[Files]\r\nMain=/opt/ork/bin/ork\r\n"
                                  "[Header]\r\nDescription=Резервуар\r\nOperator=\r\nSerial_number=0042\r\n"
-                                 "[PrintFormat]\r\nList=0\r\nTable=1\r\nStrings=12\r\n[Link]\r\nPort=auto\r\n"));
+                                 "[PrintFormat]\r\nList=0\r\nTable=1\r\nStrings=12\r\n"));
     EXPECT_FALSE(store.hasSettingsIni()) << "released after the save";
 
     // Saved without MUseIni: the next start loads none of it.
@@ -233,6 +233,12 @@ TEST_F(SettingsTest, TheLinkIsReadAtStartAndWrittenByTheSave) {
     controls.connection = "demo";
     store.Save();
     EXPECT_NE(ReadWholeFile(Path()).find("[Link]\r\nPort=demo\r\n"), std::string::npos);
+
+    // Back to the default: the key is there, so it is written.
+    store.Load();
+    controls.connection = "auto";
+    store.Save();
+    EXPECT_NE(ReadWholeFile(Path()).find("[Link]\r\nPort=auto\r\n"), std::string::npos);
 }
 
 }  // namespace
