@@ -142,6 +142,9 @@ TEST_F(WindowTest, AboutAndContacts) {
               0u);
     EXPECT_EQ(boxes.shown[0].flags, kMbIconInformation);
     EXPECT_EQ(boxes.shown[1].caption, "Контактная информация");
+    // It says where to write: the repository's tracker, as the README's section says.
+    EXPECT_NE(boxes.shown[1].text.find("трекер задач (Issues) репозитория ork"), std::string::npos);
+    EXPECT_NE(boxes.shown[1].text.find("«Reporting a problem»"), std::string::npos);
     EXPECT_EQ(boxes.shown[1].flags, kMbIconInformation);
 }
 
