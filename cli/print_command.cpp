@@ -67,7 +67,7 @@ int RunPrint(std::span<const std::string> args, std::ostream&, std::ostream& err
         inputs.dateTime = effects.dateTimeField.value_or(a.selection.header.dateTime);
         const output::PrintOutcome outcome = output::PrintReportToPdf(*pdf, view, ledger, inputs);
         if (!outcome.noDataMessage.empty()) err << outcome.noDataMessage << '\n';
-        return 0;
+        return outcome.pages > 0 ? 0 : kLinkFailed;
     } catch (const UsageError& e) {
         err << "ork-cli print: " << e.what() << '\n';
         return kBadArguments;

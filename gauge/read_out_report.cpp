@@ -56,10 +56,14 @@ public:
     ReadOutEffects Write() {
         const int first = ledger_.firstFile;
         const int last = ledger_.lastFile;
+        ledger_.skippedFiles = 0;
         for (int f = first; f <= last; ++f) {
             MemoryFile block = image_.Block(MemoryImage::BlockIndex(f, first, last));
             block.NormaliseWrittenCount();
-            if (!block.IsValid()) continue;
+            if (!block.IsValid()) {
+                ledger_.skippedFiles = static_cast<std::uint16_t>(ledger_.skippedFiles | (1u << f));
+                continue;
+            }
             if (f == first) WriteHeader();
             WriteFileSection(f, block);
             if (f == last) WriteTail(block);
@@ -186,6 +190,7 @@ private:
 
     void WriteTail(const MemoryFile& block) {
         ledger_.firmwareChecksum = 0;
+        ledger_.firmwareShown = false;
         WriteSettings(block.Settings());
         Add(kBlank);
         if (const auto firmware = block.Firmware()) WriteFirmware(*firmware);
@@ -236,6 +241,7 @@ private:
         text::AppendHex(Begin(" Контрольная сумма: "), firmware.checksum);
         Flush();
         ledger_.firmwareChecksum = firmware.checksum;
+        ledger_.firmwareShown = true;
         Add(kBlank);
     }
 

@@ -44,7 +44,8 @@ inline constexpr std::size_t kDateTimeFieldShown = 65;
 
 // Writes the report of the files ledger.firstFile..ledger.lastFile, which the read command
 // has set (0 <= firstFile <= lastFile <= 9; an image of all ten files unless they are equal).
-// Never fails; a file whose block is invalid is skipped without a word.
+// Never fails; a file whose block is invalid is skipped without a word (and marked in the
+// ledger's skippedFiles).
 ReadOutEffects WriteReadOutReport(MemoryImage image, const HeaderTexts& header, const LocalTime& now,
                                   ReportLedger& ledger, LineList& view);
 

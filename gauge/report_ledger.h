@@ -20,11 +20,21 @@ struct ReportLedger {
     std::array<std::int32_t, kMemoryFileCount> velocityCount{};
     std::int32_t firmwareChecksum = 0;  // 0 when the report shows no firmware record
 
+    // Ours, beside the fields above, so that printing never puts one file's lines on another
+    // file's page: the files of the range whose block was invalid and that the report leaves
+    // out (bit n for file n), and whether the report shows a firmware section (a record whose
+    // checksum is 0 is shown too).
+    std::uint16_t skippedFiles = 0;
+    bool firmwareShown = false;
+
+    bool Skipped(int file) const { return ((skippedFiles >> file) & 1u) != 0; }
+
     // What the read command does once it has accepted a file range, before the exchange.
     void BeginRead(int first, int last) {
         firstFile = static_cast<std::int16_t>(first);
         lastFile = static_cast<std::int16_t>(last);
         headerLines = 0;
+        skippedFiles = 0;
     }
 
     bool operator==(const ReportLedger&) const = default;

@@ -10,7 +10,8 @@ namespace ork::output {
 
 inline constexpr const char* kPrintFont = "Verdana";
 
-// The title, right-aligned 50 units short of the right edge in 16 pt italic; a rule of 8
+// The title, right-aligned 50 units short of the right edge in 16 pt italic (a title wider
+// than the page from `left` on goes on in further lines, each right-aligned); a rule of 8
 // lines, 4 units, a rule of 3, 50 units, then the subtitle at `left` in 10 pt upright.
 // Returns the y just below the subtitle; leaves 10 pt "Verdana" upright.
 int PrintTitleBlock(PrintCanvas& canvas, std::string_view title, std::string_view subtitle, int left, int top);
@@ -20,5 +21,8 @@ int PrintTitleBlock(PrintCanvas& canvas, std::string_view title, std::string_vie
 // leaves the font italic.
 int PrintSignatureBlock(PrintCanvas& canvas, std::string_view dateText, std::string_view operatorName, int left,
                         int top, int lineHeight);
+
+// Where the operator line of the signature block ends, in the canvas's current font.
+int SignatureOperatorLineEnd(PrintCanvas& canvas, std::string_view operatorName, int left);
 
 }  // namespace ork::output

@@ -35,9 +35,28 @@ public:
                 const PrintInputs& inputs)
         : canvas_(canvas), view_(view), ledger_(ledger), inputs_(inputs) {}
 
-    // Prints file n's page starting at its section's first line; returns the line after it.
+    // Prints file n's page (and the pages its results go on to) starting at its section's
+    // first line; returns the line after the section.
     int PrintFile(int n, int lineIndex) {
         const auto f = static_cast<std::size_t>(n);
+        StartPage(n, lineIndex);
+        lineIndex += ledger_.prefaceLines[f];
+        LayOutResults(n, lineIndex);
+        lineIndex += ledger_.resultLines[f];
+
+        const int first = ledger_.totalLines - (ledger_.firmwareShown ? 17 : 14);
+        for (int i = first; i <= ledger_.totalLines - 4; ++i) {
+            canvas_.TextOut(x_, y_, view_.Line(i));
+            y_ += metrics_.textHeight;
+        }
+        FinishPage();
+        return lineIndex;
+    }
+
+private:
+    // The title, the file's preface and the results heading; y then stands where the results
+    // begin.
+    void StartPage(int n, int prefaceIndex) {
         x_ = kLeftX;
         const int deviceLineIndex = 2 + (inputs_.description.empty() ? 0 : 1) + (inputs_.operatorName.empty() ? 0 : 1);
         const std::string reference = view_.Line(deviceLineIndex);
@@ -45,36 +64,34 @@ public:
         metrics_ = Measure(canvas_, reference);
         y_ += metrics_.lineHeight;
 
-        for (int k = 0; k < ledger_.prefaceLines[f]; ++k) {
-            canvas_.TextOut(kLeftX, y_, view_.Line(lineIndex + k));
+        for (int k = 0; k < ledger_.prefaceLines[static_cast<std::size_t>(n)]; ++k) {
+            canvas_.TextOut(kLeftX, y_, view_.Line(prefaceIndex + k));
             y_ += metrics_.lineHeight;
         }
         y_ += metrics_.lineHeight;
-        lineIndex += ledger_.prefaceLines[f];
-
         canvas_.TextOut(kLeftX, y_, " Результаты: ");
         y_ += (3 * metrics_.textHeight) / 2;
-        LayOutResults(n, lineIndex);
-        lineIndex += ledger_.resultLines[f];
-
-        const int first = ledger_.totalLines - (ledger_.firmwareChecksum != 0 ? 17 : 14);
-        for (int i = first; i <= ledger_.totalLines - 4; ++i) {
-            canvas_.TextOut(x_, y_, view_.Line(i));
-            y_ += metrics_.textHeight;
-        }
-
-        const int footY = PrintSignatureBlock(canvas_, inputs_.dateTime, inputs_.operatorName, kLeftX,
-                                              canvas_.PageHeight() - 6 * metrics_.lineHeight, metrics_.lineHeight);
-        canvas_.TextOut(canvas_.PageWidth() - 10 * metrics_.avgCharWidth, footY,
-                        "стр. " + std::to_string(canvas_.PageNumber()));
-        return lineIndex;
     }
 
-private:
+    // The signature block at the page's foot and the page number on its operator line, or
+    // below it when a long operator name would reach the number.
+    void FinishPage() {
+        int footY = PrintSignatureBlock(canvas_, inputs_.dateTime, inputs_.operatorName, kLeftX,
+                                        canvas_.PageHeight() - 6 * metrics_.lineHeight, metrics_.lineHeight);
+        const int numberX = canvas_.PageWidth() - 10 * metrics_.avgCharWidth;
+        if (SignatureOperatorLineEnd(canvas_, inputs_.operatorName, kLeftX) + metrics_.avgCharWidth > numberX) {
+            footY += metrics_.lineHeight;
+        }
+        canvas_.TextOut(numberX, footY, "стр. " + std::to_string(canvas_.PageNumber()));
+    }
+
     // The results in columns, as a list or as a table, with the statistics kept together.
+    // Columns that would run past the page's right edge go on to a following page of the same
+    // file, which starts as the first one did.
     void LayOutResults(int n, int lineIndex) {
         const auto f = static_cast<std::size_t>(n);
-        const int topY = y_;
+        const int prefaceIndex = lineIndex - ledger_.prefaceLines[f];
+        int topY = y_;
         int maxY = y_;
         int columnWidth = 0;
         int columnBreaks = 0;
@@ -103,6 +120,12 @@ private:
                 ++columnBreaks;
                 y_ = topY;
                 x_ += columnWidth;
+                if (x_ + std::max(columnWidth, canvas_.TextWidth(line)) > canvas_.PageWidth() && x_ > kLeftX) {
+                    FinishPage();
+                    canvas_.NewPage();
+                    StartPage(n, prefaceIndex);
+                    topY = maxY = y_;
+                }
             }
             canvas_.TextOut(x_, y_, line);
             y_ += metrics_.textHeight;
@@ -144,14 +167,16 @@ PrintOutcome PrintReportPages(PrintCanvas& canvas, const gauge::LineList& view, 
     int lineIndex = ledger.headerLines;
     for (int n = ledger.firstFile; n <= ledger.lastFile; ++n) {
         const auto f = static_cast<std::size_t>(n);
+        if (ledger.Skipped(n)) continue;  // the report holds no section of it
         if (ledger.resultLines[f] == 0) {
             withoutData.push_back(n);
             lineIndex += ledger.prefaceLines[f] + 1;
             continue;
         }
         if (outcome.pages > 0) canvas.NewPage();
+        const int firstPage = canvas.PageNumber();
         lineIndex = printer.PrintFile(n, lineIndex);
-        ++outcome.pages;
+        outcome.pages += canvas.PageNumber() - firstPage + 1;
     }
     if (!withoutData.empty()) outcome.noDataMessage = NoDataMessage(withoutData);
     return outcome;

@@ -20,12 +20,19 @@ PrintOutcome PrintReportToPdf(const std::string& path, const gauge::LineList& vi
         QPdfWriter writer(&file);
         writer.setResolution(kPdfResolution);
         writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints),
+                              QPageLayout::Point);
         writer.setTitle("ork");
         QPainter painter;
         if (!painter.begin(&writer)) throw std::runtime_error("cannot start the PDF " + path);
         QPainterCanvas canvas(painter, writer);
         outcome = PrintReportPages(canvas, view, ledger, inputs);
         painter.end();
+    }
+    // No file with data: no PDF, rather than a blank page that looks like a printed report.
+    if (outcome.pages == 0) {
+        file.cancelWriting();
+        return outcome;
     }
     if (!file.commit()) throw std::runtime_error("cannot write " + path + ": " + file.errorString().toStdString());
     return outcome;

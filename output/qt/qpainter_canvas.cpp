@@ -35,7 +35,9 @@ int QPainterCanvas::TextWidth(std::string_view text) { return painter_.fontMetri
 
 int QPainterCanvas::TextHeight(std::string_view) { return painter_.fontMetrics().height(); }
 
-void QPainterCanvas::HorizontalLine(int x1, int x2, int y) { painter_.drawLine(x1, y, x2, y); }
+// A filled rectangle one unit high: a pen one unit wide comes out of some paint engines as a
+// hairline, and the rules are meant as solid bars.
+void QPainterCanvas::HorizontalLine(int x1, int x2, int y) { painter_.fillRect(x1, y, x2 - x1, 1, Qt::black); }
 
 void QPainterCanvas::NewPage() {
     if (!device_.newPage()) throw std::runtime_error("Ошибка печати: принтер не начал новую страницу");

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <numeric>
+#include <optional>
+#include <random>
+
 #include "gauge/read_out_report.h"
 #include "output/print_command.h"
 #include "tests/output/recording_canvas.h"
@@ -145,7 +150,7 @@ TEST(PrintedPage, TableOfAHundredValuesInRowsOfTwentyFive) {
     ImageBuilder builder = ImageBuilder::OneFile();
     builder.Results(0, ValueKind::vkThicknessHundredths, Values(100));
     const Report report = ReadOut(builder, 0, 0);
-    RecordingCanvas canvas;
+    RecordingCanvas canvas(6000);  // wide enough for the five columns
     Print(canvas, report, PrintLayout::Table, 25);
 
     std::vector<int> columnX;
@@ -174,7 +179,7 @@ TEST(PrintedPage, TableWithOneRowPutsEachLineInAColumnOfItsOwn) {
     ImageBuilder builder = ImageBuilder::OneFile();
     builder.Results(0, ValueKind::vkVelocity, Values(5, 5900));
     const Report report = ReadOut(builder, 0, 0);
-    RecordingCanvas canvas;
+    RecordingCanvas canvas(9000);  // wide enough for the six columns
     Print(canvas, report, PrintLayout::Table, 1);
     std::vector<int> xs;
     for (const DrawnText& t : canvas.texts) {
@@ -182,6 +187,153 @@ TEST(PrintedPage, TableWithOneRowPutsEachLineInAColumnOfItsOwn) {
     }
     ASSERT_EQ(xs.size(), 6u) << "five values and the blank line";
     for (std::size_t i = 1; i < xs.size(); ++i) EXPECT_GT(xs[i], xs[i - 1]);
+}
+
+// No value is lost at any rows value: columns that would run past the right edge go on to
+// a following page of the same file, with its title, preface, signature and page number.
+TEST(PrintedPage, TableColumnsGoOnToFurtherPagesAndLoseNoValue) {
+    ImageBuilder builder = ImageBuilder::OneFile();
+    builder.Results(0, ValueKind::vkThicknessHundredths, Values(100));
+    const Report report = ReadOut(builder, 3, 3);
+    for (const int rows : {1, 5, 10, 25}) {
+        SCOPED_TRACE("rows " + std::to_string(rows));
+        RecordingCanvas canvas;
+        const PrintOutcome outcome = Print(canvas, report, PrintLayout::Table, rows);
+        std::vector<int> seen;
+        for (const DrawnText& t : canvas.texts) {
+            EXPECT_LE(t.x + canvas.TextWidth(t.text), canvas.PageWidth()) << "\"" << t.text << "\" runs off the page";
+            const auto close = t.text.find(")   ");
+            if (close != std::string::npos && t.font.sizePoints == 10) seen.push_back(std::stoi(t.text.substr(0, close)));
+        }
+        std::sort(seen.begin(), seen.end());
+        std::vector<int> every(100);
+        std::iota(every.begin(), every.end(), 1);
+        EXPECT_EQ(seen, every) << "each value once, on some page";
+        EXPECT_GT(outcome.pages, 0);
+        for (int page = 1; page <= outcome.pages; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page));
+            const auto on = [&](std::string_view prefix) {
+                return std::count_if(canvas.texts.begin(), canvas.texts.end(), [&](const DrawnText& t) {
+                    return t.page == page && t.text.rfind(prefix, 0) == 0;
+                });
+            };
+            EXPECT_EQ(on(" Номер файла памяти : 3"), 1);
+            EXPECT_EQ(on("Оператор ______________ /"), 1);
+            EXPECT_EQ(on("стр. " + std::to_string(page)), 1);
+        }
+        EXPECT_EQ(canvas.Find(" Текущие значения настроек прибора: ")->page, outcome.pages) << "after the last values";
+    }
+}
+
+// The section of file n as a read of that file alone writes it: its preface and results
+// lines. nullopt when the block is invalid and the read-out leaves the file out.
+struct Section {
+    std::vector<std::string> preface, results;
+};
+std::optional<Section> SectionAlone(const std::vector<std::uint8_t>& all, int n) {
+    std::vector<std::uint8_t> block(all.begin() + n * 256, all.begin() + (n + 1) * 256);
+    Report alone;
+    alone.ledger.BeginRead(n, n);
+    const auto effects = gauge::WriteReadOutReport(gauge::MemoryImage(block), {.dateTime = "d"}, {}, alone.ledger, alone.view);
+    if (!effects.headerWritten) return std::nullopt;
+    Section section;
+    const auto f = static_cast<std::size_t>(n);
+    int line = alone.ledger.headerLines;
+    for (int k = 0; k < alone.ledger.prefaceLines[f]; ++k) section.preface.push_back(alone.view.Line(line++));
+    for (int k = 0; k < alone.ledger.resultLines[f]; ++k) section.results.push_back(alone.view.Line(line++));
+    return section;
+}
+
+// Random images of all ten files, invalid blocks (written counts 201..254) anywhere between
+// the first and the last: every page holds exactly its own file's section, and the message
+// names exactly the files without data.
+TEST(PrintJob, EveryPageHoldsItsOwnFilesSectionWhateverTheReadSkipped) {
+    std::mt19937 random(20261213);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<std::uint8_t> image(2560);
+        for (auto& byte : image) byte = static_cast<std::uint8_t>(pick(0, 255));
+        for (int n = 0; n < 10; ++n) {
+            const int kind = n == 0 || n == 9 ? pick(1, 9) : pick(0, 9);
+            image[static_cast<std::size_t>(n * 256)] = static_cast<std::uint8_t>(
+                kind == 0 ? pick(201, 254) : kind == 1 ? 0 : kind == 2 ? 255 : pick(1, 200));
+        }
+        Report report;
+        report.ledger.BeginRead(0, 9);
+        std::vector<std::uint8_t> copy = image;
+        gauge::WriteReadOutReport(gauge::MemoryImage(copy), {.dateTime = "d"}, {}, report.ledger, report.view);
+        RecordingCanvas canvas;
+        const PrintLayout layout = pick(0, 1) == 0 ? PrintLayout::List : PrintLayout::Table;
+        const PrintOutcome outcome = Print(canvas, report, layout, pick(1, 25));
+
+        std::vector<int> withoutData;
+        std::map<int, std::vector<std::string>> printedResults;  // by file, across its pages
+        int page = 1;
+        for (int n = 0; n < 10; ++n) {
+            const auto expected = SectionAlone(image, n);
+            if (!expected) continue;
+            if (expected->results.empty()) {
+                withoutData.push_back(n);
+                continue;
+            }
+            // This file's pages: the ones that follow, as long as they hold its preface.
+            bool last = false;
+            while (!last) {
+                std::vector<std::string> regular;  // 10 pt upright texts, after the subtitle
+                for (const DrawnText& t : canvas.texts) {
+                    if (t.page == page && t.font.sizePoints == 10 && t.font.style == kFontRegular) regular.push_back(t.text);
+                }
+                ASSERT_GE(regular.size(), expected->preface.size() + 2) << "file " << n << ", page " << page;
+                const std::vector<std::string> preface(regular.begin() + 1, regular.begin() + 1 + static_cast<long>(expected->preface.size()));
+                ASSERT_EQ(preface, expected->preface) << "file " << n << ", page " << page;
+                ASSERT_EQ(regular[1 + expected->preface.size()], " Результаты: ");
+                auto results = std::vector<std::string>(regular.begin() + 2 + static_cast<long>(expected->preface.size()), regular.end());
+                last = std::any_of(canvas.texts.begin(), canvas.texts.end(), [&](const DrawnText& t) {
+                           return t.page == page && t.text == " Текущие значения настроек прибора: ";
+                       });
+                if (last) results.resize(results.size() - (report.ledger.firmwareShown ? 14 : 11));
+                auto& all = printedResults[n];
+                all.insert(all.end(), results.begin(), results.end());
+                ++page;
+            }
+            EXPECT_EQ(printedResults[n], expected->results) << "file " << n;
+        }
+        EXPECT_EQ(outcome.pages, page - 1);
+        EXPECT_EQ(outcome.noDataMessage, withoutData.empty() ? "" : NoDataMessage(withoutData));
+    }
+}
+
+// A title wider than the page goes on in further lines inside it; a long operator name
+// does not run into the page number.
+TEST(PrintedPage, LongTitleAndOperatorStayInsideThePage) {
+    ImageBuilder builder = ImageBuilder::OneFile();
+    builder.Results(0, ValueKind::vkThicknessHundredths, Values(3));
+    const std::string description =
+        "Резервуар вертикальный стальной РВС-5000 № 12, пояс 3, северная сторона у лестницы";
+    const std::string operatorName = "Константинопольский-Преображенский Александр Владимирович";
+    const Report report = ReadOut(builder, 0, 0, {description, operatorName, "1024", "d"});
+    RecordingCanvas canvas;
+    PrintInputs inputs{description, operatorName, "d", PrintLayout::List, 25};
+    PrintReportPages(canvas, report.view, report.ledger, inputs);
+
+    std::string title;
+    int titleBottom = 0;
+    for (const DrawnText& t : canvas.texts) {
+        if (t.font.sizePoints != 16) continue;
+        EXPECT_GE(t.x, 400) << t.text;
+        EXPECT_LE(t.x + canvas.TextWidth(t.text), canvas.PageWidth() - 50) << t.text;
+        title += (title.empty() ? "" : " ") + t.text;
+        titleBottom = t.y + 160;
+    }
+    EXPECT_EQ(title, description) << "all of it, in order";
+    EXPECT_EQ(canvas.lines.front().y, titleBottom) << "the rules start below the title's last line";
+
+    const DrawnText& operatorLine = canvas.Get("Оператор ______________ / ");
+    const DrawnText& number = canvas.Get("стр. 1");
+    const bool sameLine = number.y == operatorLine.y;
+    EXPECT_FALSE(sameLine && operatorLine.x + canvas.TextWidth(operatorLine.text) > number.x);
+    EXPECT_LE(number.y + canvas.TextHeight(number.text), canvas.PageHeight());
 }
 
 TEST(PrintedPage, SettingsLinesWithAndWithoutFirmware) {
@@ -195,7 +347,8 @@ TEST(PrintedPage, SettingsLinesWithAndWithoutFirmware) {
     } cases[] = {
         {"with a firmware section", true, 0xB7E3, " Текущие значения настроек прибора: ", " Контрольная сумма: B7E3", 14},
         {"without", false, 0, "_____", "     8. Цифровой фильтр выключен", 11},
-        {"checksum 0 counts as absent", true, 0, "     3. Задержка в призме:", " Контрольная сумма: 0", 11},
+        // The section is in the report whatever its checksum: all of it is printed.
+        {"a record whose checksum is 0", true, 0, " Текущие значения настроек прибора: ", " Контрольная сумма: 0", 14},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -78,7 +78,9 @@ std::string LedgerProblem(std::span<const std::uint8_t> rawImage, const gauge::R
     if (!StartsWith(At(view, ledger.headerLines - 2), " Прибор:  ОРВЕН-К5")) return "device line not at headerLines - 2";
     int start = ledger.headerLines;
     for (int file = first; file <= last; ++file) {
-        if (!FactsOf(rawImage, file, first, last).valid) continue;
+        const bool valid = FactsOf(rawImage, file, first, last).valid;
+        if (ledger.Skipped(file) == valid) return "file " + std::to_string(file) + ": skippedFiles says otherwise";
+        if (!valid) continue;
         if (std::string problem = SectionProblem(ledger, view, file, start); !problem.empty()) return problem;
         const auto f = static_cast<std::size_t>(file);
         start += ledger.prefaceLines[f] + (ledger.resultLines[f] == 0 ? 1 : ledger.resultLines[f]);
