@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription("Сервисная программа толщиномера ОРВЕН-К5");
     parser.addHelpOption();
     const QCommandLineOption demoOption("demo", "Run on the built-in demo gauge.");
-    const QCommandLineOption portOption("port", "How the gauge is reached: auto, d2xx[:LIBRARY], serial[:PORT] or demo.",
+    const QCommandLineOption portOption("port", "How the gauge is reached: auto, d2xx[:LIBRARY], serial[:PORT] (or the port alone) or demo.",
                                         "CONN", QString::fromUtf8(ork::link::kDefaultConnection.data()));
     parser.addOption(demoOption);
     parser.addOption(portOption);
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     const std::string text = parser.isSet(demoOption) ? "demo" : parser.value(portOption).toStdString();
     const auto connection = ork::link::ParseConnection(text);
     if (!connection) {
-        QMessageBox::critical(nullptr, "ork", "--port takes auto, d2xx[:LIBRARY], serial[:PORT] or demo");
+        QMessageBox::critical(nullptr, "ork", "--port takes auto, d2xx[:LIBRARY], serial[:PORT], a serial port alone or demo");
         return 2;
     }
     ork::link::PortOptions options;

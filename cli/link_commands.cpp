@@ -34,6 +34,11 @@ LinkArguments ParseLinkArguments(std::span<const std::string> args, const std::v
                                  bool fileOrAllRequired) {
     LinkArguments a = TakeLinkArguments(ParseArguments(args, options), fileOrAllRequired);
     if (!a.parsed.positional.empty()) throw UsageError("unexpected argument \"" + a.parsed.positional[0] + "\"");
+    // Before a word goes to the gauge: what was read must have somewhere to go.
+    if (const auto target = a.parsed.Value("-o")) {
+        if (target->empty()) throw UsageError("-o needs a file name");
+        if (const output::WriteResult check = output::CheckWritable(*target); !check.ok()) throw UsageError(check.message);
+    }
     return a;
 }
 
@@ -53,7 +58,7 @@ LinkArguments TakeLinkArguments(ParsedArguments parsed, bool fileOrAllRequired) 
     if (p.Has("--port") && p.Has("--demo")) throw UsageError("--port and --demo exclude each other");
     const std::string port = p.Has("--demo") ? "demo" : p.Value("--port").value_or(std::string(link::kDefaultConnection));
     const auto connection = link::ParseConnection(port);
-    if (!connection) throw UsageError("--port takes auto, d2xx[:LIBRARY], serial[:PORT] or demo");
+    if (!connection) throw UsageError("--port takes auto, d2xx[:LIBRARY], serial[:PORT], a serial port alone or demo");
     a.connection = *connection;
     a.trace = p.Has("--trace");
     for (const OptionSpec& o : kHeaderOptions) {
@@ -108,7 +113,9 @@ int RunReadOutCommand(const char* name, std::span<const std::string> args, std::
         if (const auto target = a.parsed.Value("-o")) {
             const output::WriteResult written = output::WriteFileAtomically(*target, output::ComposeResultsText(host.view()));
             if (!written.ok()) {
-                err << "ork-cli " << name << ": " << written.message << '\n';
+                // The gauge's data is read (and may be erased): it goes to standard output.
+                err << "ork-cli " << name << ": " << written.message << "; the report follows on standard output\n";
+                out << FormatReport(host.view(), Encoding::Utf8);
                 return kLinkFailed;
             }
         } else {

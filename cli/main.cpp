@@ -47,8 +47,9 @@ constexpr std::string_view kUsage =
     "      Prints the report of that read into a PDF (A4, 600 dpi): one page per file with\n"
     "      data, the results as a list or with --table in columns of N rows (25).\n"
     "\n"
-    "  CONN is auto (the default), d2xx[:LIBRARY], serial[:PORT] or demo. --no-v42 is for\n"
-    "  gauges older than v4.2, which take no leading zero byte. --trace shows the traffic.\n"
+    "  CONN is auto (the default), d2xx[:LIBRARY], serial[:PORT] (or the port alone:\n"
+    "  /dev/ttyUSB0, COM3) or demo. --no-v42 is for gauges older than v4.2, which take no\n"
+    "  leading zero byte. --trace shows the traffic.\n"
     "  Exit status: 0 done, 1 the gauge could not be read, 2 bad arguments.\n";
 
 // The arguments as UTF-8. Windows hands a program's char arguments over in the ANSI code

@@ -42,7 +42,21 @@ std::unique_ptr<DevicePort> MakeSerial(const std::string& portName, const PortOp
 
 }  // namespace
 
+namespace {
+
+// "COM3" or "com12": a Windows serial port's name.
+bool IsComName(std::string_view text) {
+    if (text.size() < 4 || (text[0] | 0x20) != 'c' || (text[1] | 0x20) != 'o' || (text[2] | 0x20) != 'm') return false;
+    return text.substr(3).find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+}  // namespace
+
 std::optional<Connection> ParseConnection(std::string_view text) {
+    // A device path or a COM port's name alone is the serial port of that name.
+    if (text.starts_with('/') || text.starts_with("\\\\.\\") || IsComName(text)) {
+        return Connection{ConnectionKind::Serial, std::string(text)};
+    }
     const auto colon = text.find(':');
     const std::string_view name = text.substr(0, colon);
     const std::string argument(colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1));

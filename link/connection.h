@@ -1,7 +1,8 @@
 // Which backend an exchange goes through, chosen by a connection string:
 //   auto            the vendor library first on Windows, the serial ports first elsewhere
 //   d2xx[:LIBRARY]  the vendor library (by default the system's ftd2xx library)
-//   serial[:PORT]   the serial port (by default the one port of an FTDI bridge)
+//   serial[:PORT]   the serial port (by default the one port of an FTDI bridge); a device
+//                   path or a COM port's name alone ("/dev/ttyUSB0", "COM3") means the same
 //   demo            the built-in demo gauge
 #pragma once
 

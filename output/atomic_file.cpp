@@ -82,6 +82,20 @@ bool IsWritableFile(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
 }
 
+WriteResult CheckWritable(const std::string& path) {
+    const std::wstring file = FollowLinks(Wide(path));
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        const bool writable = (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+        return writable ? WriteResult{} : Failure("cannot write", path, ERROR_ACCESS_DENIED);
+    }
+    const DWORD folder = GetFileAttributesW(FolderOf(file).c_str());
+    if (folder == INVALID_FILE_ATTRIBUTES || (folder & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return Failure("cannot write", path, ERROR_PATH_NOT_FOUND);
+    }
+    return {};
+}
+
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes) {
     const std::wstring file = FollowLinks(Wide(path));
     const DWORD attributes = GetFileAttributesW(file.c_str());
@@ -172,6 +186,18 @@ bool IsWritableFile(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) != 0 &&
            ::access(path.c_str(), W_OK) == 0;
+}
+
+WriteResult CheckWritable(const std::string& path) {
+    const std::string file = FollowLinks(path);
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return Failure("cannot write", path, EISDIR);
+        return IsWritableFile(file) ? WriteResult{} : Failure("cannot write", path, EACCES);
+    }
+    if (errno != ENOENT) return Failure("cannot write", path, errno);
+    if (::access(FolderOf(file).c_str(), W_OK | X_OK) != 0) return Failure("cannot write", path, errno);
+    return {};
 }
 
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes) {

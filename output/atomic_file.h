@@ -30,6 +30,10 @@ std::wstring WindowsPath(const std::string& utf8);
 // whoever runs the program, root included.
 bool IsWritableFile(const std::string& path);
 
+// Whether `path` could be written now: an existing file that may be written over, or a new
+// name in an existing folder that takes new files. The failure names `path`.
+WriteResult CheckWritable(const std::string& path);
+
 // Writes `bytes` to a new file beside `path` and then puts it in the place of `path`, so
 // that `path` holds either its earlier content or all of the new one, never a part, also
 // after a power cut right after the call. A symbolic link is written through to its target.

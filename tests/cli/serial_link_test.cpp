@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "tests/support/process.h"
 
 namespace ork::testing {
@@ -121,13 +123,34 @@ TEST(LinkArguments, AreCheckedBeforeAnythingIsSent) {
              {"erase", "--demo", "--yes"},
              {"dump", "--demo"},
              {"read", "stray"},
+             {"read", "--demo", "-o", ""},
+             {"read", "--demo", "-o", "/nonexistent-folder/results.txt"},
+             {"dump", "--demo", "-o", "/nonexistent-folder/memory.img"},
+             {"dump", "--demo", "-o", "/"},
          }) {
         std::vector<std::string> argv = {kCli};
         argv.insert(argv.end(), args.begin(), args.end());
+        argv.push_back("--trace");
         const ProcessResult r = RunProcess(argv);
-        EXPECT_EQ(r.status, 2) << args[0] << " " << args[1];
+        EXPECT_EQ(r.status, 2) << args[0] << " " << args[1] << " " << args.back();
         EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.find("trace:"), std::string::npos) << "nothing went to the gauge: " << r.err;
     }
+}
+
+// The results file could be made, but writing it fails after the read (here: a file size
+// limit of one kilobyte on ork-cli alone, its standard output a pipe): the report is not
+// lost, it goes to standard output.
+TEST(DemoGauge, AResultsFileThatCannotBeWrittenLeavesTheReportOnStandardOutput) {
+    TemporaryFolder folder;
+    const std::string results = folder.File("results.txt");
+    const ProcessResult r = RunProcess({"/bin/bash", "-c", "set -o pipefail; (trap '' XFSZ; ulimit -f 1; exec \"$0\" read --demo --date d -o \"$1\") | cat",
+                                        kCli, results});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(results), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(".tmp"), std::string::npos) << "the message names the operator's file: " << r.err;
+    EXPECT_EQ(r.out, RunProcess({kCli, "decode", kDemoImage, "--date", "d"}).out);
+    EXPECT_FALSE(std::filesystem::exists(results)) << "no partial file";
 }
 
 }  // namespace
