@@ -90,6 +90,11 @@ PortStatus D2xxPort::CreateDeviceInfoList(std::uint32_t& deviceCount) {
 
 PortStatus D2xxPort::Open(int deviceIndex) {
     if (!EnsureLoaded()) return kPortOtherError;
+    // A handle left open by an exchange that ended early is closed, not overwritten.
+    if (handle_ != nullptr) {
+        library_->close(handle_);
+        handle_ = nullptr;
+    }
     FtHandle handle = nullptr;
     const PortStatus status = library_->open(deviceIndex, &handle);
     if (status == kPortOk) handle_ = handle;

@@ -16,9 +16,16 @@ class Exchange {
 public:
     Exchange(DevicePort& port, ReportView& view) : port_(port), view_(view) {}
 
+    // However the exchange ends, an open device is closed; on a failure its result does not
+    // matter any more.
+    ~Exchange() {
+        if (open_) port_.Close();
+    }
+    Exchange(const Exchange&) = delete;
+    Exchange& operator=(const Exchange&) = delete;
+
     [[noreturn]] void Fail(LinkError error) {
         AddRedLine(view_, LinkErrorMessage(error));
-        if (open_) port_.Close();  // its result does not matter any more
         throw CommandAborted(error);
     }
 

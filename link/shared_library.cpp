@@ -8,13 +8,18 @@
 
 namespace ork::link {
 
+SharedLibrary::~SharedLibrary() { Unload(); }
+
 #ifdef _WIN32
 
-SharedLibrary::~SharedLibrary() {
+void SharedLibrary::Unload() {
     if (handle_ != nullptr) FreeLibrary(static_cast<HMODULE>(handle_));
+    handle_ = nullptr;
+    error_.clear();
 }
 
 bool SharedLibrary::Load(const std::string& path) {
+    Unload();
     handle_ = LoadLibraryA(path.c_str());
     if (handle_ == nullptr) error_ = "cannot load " + path + " (Windows error " + std::to_string(GetLastError()) + ")";
     return handle_ != nullptr;
@@ -31,11 +36,14 @@ void* SharedLibrary::Address(const char* name) {
 
 #else
 
-SharedLibrary::~SharedLibrary() {
+void SharedLibrary::Unload() {
     if (handle_ != nullptr) dlclose(handle_);
+    handle_ = nullptr;
+    error_.clear();
 }
 
 bool SharedLibrary::Load(const std::string& path) {
+    Unload();
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr) {
         const char* reason = dlerror();

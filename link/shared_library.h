@@ -13,9 +13,10 @@ public:
     SharedLibrary(const SharedLibrary&) = delete;
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
-    // Loads `path` (a bare name is looked up the system's way). False, with error() set, when
-    // it cannot.
+    // Loads `path` (a bare name is looked up the system's way), letting go of a library loaded
+    // before. False, with error() set, when it cannot.
     bool Load(const std::string& path);
+    void Unload();
     bool loaded() const { return handle_ != nullptr; }
     const std::string& error() const { return error_; }
 

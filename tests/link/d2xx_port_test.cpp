@@ -7,6 +7,10 @@
 #include "link/shared_library.h"
 #include "tests/link/fake_host.h"
 
+#ifndef _WIN32
+#include <dlfcn.h>
+#endif
+
 namespace ork::link {
 namespace {
 
@@ -94,6 +98,37 @@ TEST(D2xxPort, AMissingLibraryIsADeviceListFailure) {
         EXPECT_FALSE(port.Diagnostic().empty()) << "it says why: " << path;
     }
 }
+
+}  // namespace
+}  // namespace ork::link
+
+namespace ork::link {
+namespace {
+
+// An exchange that ended with the device open must not leave the next one stuck: opening
+// again closes the old handle first.
+TEST(D2xxPort, OpeningAgainClosesTheHandleLeftOpen) {
+    StandInGauge().faults() = {};
+    D2xxPort port(kStandIn);
+    std::uint32_t count = 0;
+    ASSERT_EQ(port.CreateDeviceInfoList(count), kPortOk);
+    ASSERT_EQ(port.Open(0), kPortOk);
+    EXPECT_EQ(port.Open(0), kPortOk) << "the stand-in opens one handle at a time, as the bridge does";
+    EXPECT_EQ(port.Close(), kPortOk);
+    EXPECT_FALSE(StandInGauge().isOpen());
+}
+
+#ifndef _WIN32
+TEST(SharedLibrary, LoadingAgainLetsGoOfTheLibraryLoadedBefore) {
+    const std::string path = ORK_NOT_A_D2XX_LIBRARY;
+    {
+        SharedLibrary library;
+        ASSERT_TRUE(library.Load(path));
+        ASSERT_TRUE(library.Load(path));
+    }
+    EXPECT_EQ(dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "unloaded: nothing holds it any more";
+}
+#endif
 
 }  // namespace
 }  // namespace ork::link

@@ -2,6 +2,8 @@
 // on the wire.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "link/gauge_exchange.h"
 #include "link/link_error.h"
 #include "tests/link/fake_host.h"
@@ -144,6 +146,31 @@ TEST(Exchange, ReadTimeLimitIsTwiceTheWireTimePlusTwoSeconds) {
     EXPECT_EQ(ComposeCommandByte(false, 0, true), 0xA0);
     EXPECT_EQ(ComposeCommandByte(true, 5, false), 0x0F);
     EXPECT_EQ(ComposeCommandByte(true, 5, true), 0xAF);
+}
+
+}  // namespace
+}  // namespace ork::link
+
+namespace ork::link {
+namespace {
+
+// A view that fails as it takes a line (a full disk behind a log, a widget gone).
+struct FailingView final : ReportView {
+    void Clear() override {}
+    void Add(std::string_view) override { throw std::runtime_error("the view failed"); }
+    int Count() const override { return 0; }
+    std::string Line(int) const override { return {}; }
+    void SetColor(TextColor) override {}
+};
+
+TEST(Exchange, AnExceptionWhileTheDeviceIsOpenStillClosesIt) {
+    DemoPort port(DemoGaugeModel());
+    port.faults().failing = {PortCall::Purge};  // its red line goes to the failing view
+    FailingView view;
+    ExchangeRequest request;
+    ReceiveBuffer buffer{};
+    EXPECT_THROW(RunExchange(port, view, request, buffer), std::runtime_error);
+    EXPECT_FALSE(port.isOpen());
 }
 
 }  // namespace
