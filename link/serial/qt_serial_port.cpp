@@ -1,14 +1,20 @@
 #include "link/serial/qt_serial_port.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QStringList>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace ork::link {
 
 namespace {
 
+constexpr const char* kInUseHint = "the port is in use by another program: close it (or end it) and try again";
 constexpr const char* kAccessHint =
     "no access to the port: add your user to the dialout group (sudo usermod -aG dialout $USER, then log in again), "
     "or install packaging/linux/99-ork-gauge.rules (see the README)";
@@ -43,7 +49,11 @@ public:
             return kPortOk;
         }
         diagnostic_ = devices_[deviceIndex].toStdString() + ": ";
-        diagnostic_ += port_->error() == QSerialPort::PermissionError ? kAccessHint : port_->errorString().toStdString();
+        if (port_->error() == QSerialPort::PermissionError) {
+            diagnostic_ += MayOpen(devices_[deviceIndex]) ? kInUseHint : kAccessHint;
+        } else {
+            diagnostic_ += port_->errorString().toStdString();
+        }
         port_.reset();
         return kPortDeviceNotOpened;
     }
@@ -123,6 +133,19 @@ public:
     std::string Diagnostic() const override { return diagnostic_; }
 
 private:
+    // Qt says "permission" both when the user may not open the port and when another program
+    // holds it (its lock, or the terminal's exclusive mode): whether the user may open the
+    // device at all tells the two apart.
+    static bool MayOpen(const QString& device) {
+#ifdef _WIN32
+        Q_UNUSED(device);
+        return true;  // a COM port refuses only while another program has it
+#else
+        const QString path = device.startsWith('/') ? device : "/dev/" + device;
+        return ::access(QFile::encodeName(path).constData(), R_OK | W_OK) == 0;
+#endif
+    }
+
     static QSerialPort::Parity ParityOf(std::uint8_t parity) {
         switch (parity) {
             case 1: return QSerialPort::OddParity;

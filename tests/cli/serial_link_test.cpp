@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "tests/support/process.h"
 
@@ -83,6 +85,17 @@ TEST_F(SerialLink, APortWithoutAccessSaysHowToGetIt) {
     EXPECT_EQ(r.err.rfind("Ошибка открытия порта!\nork-cli: " + device_ + ": no access to the port: add your user to the dialout group", 0), 0u)
         << r.err;
     EXPECT_NE(r.err.find("packaging/linux/99-ork-gauge.rules"), std::string::npos);
+}
+
+// A port that another program holds is not a permission problem, whoever runs the program.
+TEST_F(SerialLink, APortInUseSaysSo) {
+    Start();  // a v4.2 gauge: a read without the leading zero waits for it in vain, port open
+    BackgroundProcess holder({kCli, "read", "--file", "1", "--no-v42", "--port", Port()});
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // it has opened the port; it waits 2 s
+    const ProcessResult r = RunProcess({kCli, "read", "--port", Port()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Ошибка открытия порта!\nork-cli: " + device_ +
+                         ": the port is in use by another program: close it (or end it) and try again\n");
 }
 
 TEST(LinkFailures, MessagesOnStderrWithExitStatusOne) {
