@@ -1,6 +1,7 @@
 // Read-all through the serial backend against ork-gauge-sim --pace on a pseudo-terminal: the
 // whole command from the request to the finished report, against the 222 ms that 2,561
-// bytes take on the wire at 115,200 baud. Goal: a ratio of at most 1.10.
+// bytes take on the wire at 115,200 baud, and the short wait for a second answer that a
+// gauge older than v4.2 would send. Goal: a ratio of at most 1.20.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>

@@ -79,6 +79,14 @@ ChosenPort::ChosenPort(const LinkArguments& a, const link::PortOptions& ports, s
     if (a.trace) tracing_.emplace(*port_, [&err](std::string_view line) { err << "trace: " << line << '\n'; });
 }
 
+gauge::TextLineList ReportLines(const link::MemoryReportView& view) {
+    gauge::TextLineList lines;
+    for (int i = 0; i < view.Count(); ++i) {
+        if (!view.IsRed(i)) lines.Add(view.Line(i));
+    }
+    return lines;
+}
+
 int ReportLinkFailure(link::LinkError error, link::DevicePort& port, std::ostream& err) {
     err << link::LinkErrorMessage(error) << '\n';
     if (const std::string why = port.Diagnostic(); !why.empty()) err << "ork-cli: " << why << '\n';
@@ -109,17 +117,20 @@ int RunReadOutCommand(const char* name, std::span<const std::string> args, std::
         } catch (const link::CommandAborted& aborted) {
             return ReportLinkFailure(aborted.error(), chosen.port(), err);
         }
-        for (const std::string& line : host.view().RedLinesAdded()) err << line << '\n';  // a purge failure
+        // Red lines (a purge failure, a gauge that answered twice) go to stderr, the report
+        // without them to stdout or the file.
+        for (const std::string& line : host.view().RedLinesAdded()) err << line << '\n';
+        const gauge::TextLineList report = ReportLines(host.view());
         if (const auto target = a.parsed.Value("-o")) {
-            const output::WriteResult written = output::WriteFileAtomically(*target, output::ComposeResultsText(host.view()));
+            const output::WriteResult written = output::WriteFileAtomically(*target, output::ComposeResultsText(report));
             if (!written.ok()) {
                 // The gauge's data is read (and may be erased): it goes to standard output.
                 err << "ork-cli " << name << ": " << written.message << "; the report follows on standard output\n";
-                out << FormatReport(host.view(), Encoding::Utf8);
+                out << FormatReport(report, Encoding::Utf8);
                 return kLinkFailed;
             }
         } else {
-            out << FormatReport(host.view(), Encoding::Utf8);
+            out << FormatReport(report, Encoding::Utf8);
         }
         return 0;
     } catch (const UsageError& e) {
@@ -152,7 +163,9 @@ int RunDump(std::span<const std::string> args, std::ostream&, std::ostream& err,
         link::MemoryReportView view;
         std::uint32_t received = 0;
         try {
-            received = link::RunExchange(chosen.port(), view, request, buffer);
+            const link::ExchangeResult exchanged = link::RunExchange(chosen.port(), view, request, buffer);
+            received = exchanged.received;
+            if (exchanged.answeredTwice) err << link::kAnsweredTwiceMessage << '\n';
         } catch (const link::CommandAborted& aborted) {
             return ReportLinkFailure(aborted.error(), chosen.port(), err);
         }

@@ -57,7 +57,9 @@ int RunPrint(std::span<const std::string> args, std::ostream&, std::ostream& err
             } catch (const link::CommandAborted& aborted) {
                 return ReportLinkFailure(aborted.error(), chosen.port(), err);
             }
-            for (int i = 0; i < host.view().Count(); ++i) view.Add(host.view().Line(i));
+            for (const std::string& line : host.view().RedLinesAdded()) err << line << '\n';
+            const gauge::TextLineList report = ReportLines(host.view());
+            for (int i = 0; i < report.Count(); ++i) view.Add(report.Line(i));
             effects = host.effects().value_or(gauge::ReadOutEffects{});
         }
         if (!effects.headerWritten || !effects.tailWritten) {

@@ -39,12 +39,18 @@ void GaugeCommands::Button1Click() {
     request.commandByte = ComposeCommandByte(allFiles, fileNumber, eraseRequested_);
     request.readLength = static_cast<std::uint32_t>(allFiles ? gauge::kAllFilesSize : gauge::kMemoryFileSize);
     request.leadingZero = host_.V42();
-    const std::uint32_t received = RunExchange(port_, view, request, buffer);
+    const ExchangeResult exchanged = RunExchange(port_, view, request, buffer);
 
-    view.Add(std::string(kReadCountPrefix) + text::IntegerText(received));
+    view.Add(std::string(kReadCountPrefix) + text::IntegerText(exchanged.received));
     const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(
-        gauge::MemoryImage(std::span(buffer).first(received)), host_.HeaderTexts(), host_.Now(), ledger_, view);
+        gauge::MemoryImage(std::span(buffer).first(exchanged.received)), host_.HeaderTexts(), host_.Now(), ledger_, view);
     host_.ApplyReadOutEffects(effects);
+    if (exchanged.answeredTwice) {
+        // After the report, which a header would clear it from.
+        view.SetColor(TextColor::Red);
+        view.Add(kAnsweredTwiceMessage);
+        view.SetColor(TextColor::WindowText);
+    }
 }
 
 void GaugeCommands::MReadAllClick() {

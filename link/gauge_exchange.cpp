@@ -1,5 +1,7 @@
 #include "link/gauge_exchange.h"
 
+#include <algorithm>
+
 #include "link/link_error.h"
 
 namespace ork::link {
@@ -29,7 +31,7 @@ public:
         throw CommandAborted(error);
     }
 
-    std::uint32_t Run(const ExchangeRequest& request, ReceiveBuffer& buffer) {
+    ExchangeResult Run(const ExchangeRequest& request, ReceiveBuffer& buffer) {
         std::uint32_t deviceCount = 0;
         if (port_.CreateDeviceInfoList(deviceCount) != kPortOk) Fail(LinkError::DeviceList);
         if (deviceCount == 0) Fail(LinkError::NoDevice);
@@ -53,19 +55,41 @@ public:
         written = 0;
         if (port_.Write(std::span(buffer).first(1), written) != kPortOk || written != 1) Fail(LinkError::Write);
 
-        std::uint32_t received = 0;
-        if (port_.Read(std::span(buffer).first(request.readLength), received) != kPortOk ||
-            received != request.readLength) {
+        ExchangeResult result;
+        if (port_.Read(std::span(buffer).first(request.readLength), result.received) != kPortOk ||
+            result.received != request.readLength) {
             Fail(LinkError::Read);
         }
+        if (request.leadingZero) result.answeredTwice = TakeSecondAnswer(request.readLength, buffer);
 
         if (port_.Purge(kPurgeReceive | kPurgeTransmit) != kPortOk) AddRedLine(view_, kPurgeFailedMessage);
         open_ = false;
         if (port_.Close() != kPortOk) Fail(LinkError::Close);
-        return received;
+        return result;
     }
 
 private:
+    // A gauge older than v4.2 takes the leading zero byte for a request of file 0 and answers
+    // it (256 bytes) before the request: what was read then is that answer and the start of
+    // the one asked for, whose last 256 bytes are still coming. A gauge that answered once
+    // sends nothing more, which costs one short wait.
+    bool TakeSecondAnswer(std::uint32_t readLength, ReceiveBuffer& buffer) {
+        std::array<std::uint8_t, gauge::kMemoryFileSize> rest{};
+        std::uint32_t got = 0;
+        if (port_.SetTimeouts(SecondAnswerWaitMs(), kWriteTimeLimitMs) != kPortOk) Fail(LinkError::LineFormat);
+        if (port_.Read(std::span(rest).first(1), got) != kPortOk) Fail(LinkError::Read);
+        if (got == 0) return false;
+        std::uint32_t more = 0;
+        if (port_.SetTimeouts(ReadTimeLimitMs(gauge::kMemoryFileSize), kWriteTimeLimitMs) != kPortOk) {
+            Fail(LinkError::LineFormat);
+        }
+        if (port_.Read(std::span(rest).subspan(1), more) != kPortOk || more != rest.size() - 1) Fail(LinkError::Read);
+        const auto answer = std::span(buffer).first(readLength);
+        std::copy(answer.begin() + gauge::kMemoryFileSize, answer.end(), answer.begin());
+        std::copy(rest.begin(), rest.end(), answer.end() - gauge::kMemoryFileSize);
+        return true;
+    }
+
     DevicePort& port_;
     ReportView& view_;
     bool open_ = false;
@@ -83,7 +107,11 @@ std::uint32_t ReadTimeLimitMs(std::uint32_t readLength) {
     return static_cast<std::uint32_t>(2 * wireMs + 2000);
 }
 
-std::uint32_t RunExchange(DevicePort& port, ReportView& view, const ExchangeRequest& request, ReceiveBuffer& buffer) {
+std::uint32_t SecondAnswerWaitMs() {
+    return static_cast<std::uint32_t>((gauge::kMemoryFileSize * 10 * 1000 + kBaudRate - 1) / kBaudRate);
+}
+
+ExchangeResult RunExchange(DevicePort& port, ReportView& view, const ExchangeRequest& request, ReceiveBuffer& buffer) {
     return Exchange(port, view).Run(request, buffer);
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "gauge/memory_file.h"
 #include "link/device_port.h"
@@ -37,8 +38,24 @@ struct ExchangeRequest {
     bool leadingZero = true;                             // the v4.2 switch
 };
 
-// Runs the exchange into `buffer` (which the caller has zeroed) and returns the number of
-// bytes received, which equals the read length. On a failure it throws CommandAborted.
-std::uint32_t RunExchange(DevicePort& port, ReportView& view, const ExchangeRequest& request, ReceiveBuffer& buffer);
+// How long the exchange listens for a second answer after the first: the time a one-file
+// answer takes on the wire.
+std::uint32_t SecondAnswerWaitMs();
+
+struct ExchangeResult {
+    std::uint32_t received = 0;  // equals the read length
+    // The gauge answered the leading zero byte as a request for file 0 before it answered
+    // the request: a gauge older than v4.2 with the switch on. The buffer holds the answer
+    // to the request.
+    bool answeredTwice = false;
+};
+
+// Runs the exchange into `buffer` (which the caller has zeroed). On a failure it throws
+// CommandAborted.
+ExchangeResult RunExchange(DevicePort& port, ReportView& view, const ExchangeRequest& request, ReceiveBuffer& buffer);
+
+// The red line after the report of a gauge that answered twice.
+inline constexpr std::string_view kAnsweredTwiceMessage =
+    "Прибор ответил дважды: он старше v4.2, снимите отметку «Прибор v.4.2 и новее» в меню «Настройки»";
 
 }  // namespace ork::link

@@ -62,6 +62,37 @@ TEST_F(SerialLink, DumpThenEraseThenReadAgain) {
     EXPECT_NE(again.out.find(" Выбранный файл памяти не содержит данных."), std::string::npos);
 }
 
+// A gauge older than v4.2 with the switch on: it answers the zero byte with file 0 before it
+// answers the request. What is shown, erased and dumped is what was asked for, and the
+// switch is said not to fit.
+TEST_F(SerialLink, AnOlderGaugeWithTheSwitchOnAnswersTwice) {
+    Start({"--no-v42", "--pace"});
+    const std::string demo = ReadWholeFile(kDemoImage);
+    const std::string warning = "Прибор ответил дважды: он старше v4.2, снимите отметку «Прибор v.4.2 и новее» в меню «Настройки»\n";
+    TemporaryFolder folder;
+    const std::string file3 = folder.Write("file3.img", demo.substr(3 * 256, 256));
+
+    const ProcessResult all = RunProcess({kCli, "dump", "--all", "--port", Port(), "-o", folder.File("all.img")});
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(all.err, warning);
+    EXPECT_EQ(ReadWholeFile(folder.File("all.img")), demo);
+
+    const ProcessResult read = RunProcess({kCli, "read", "--file", "3", "--port", Port(), "--date", "d"});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.err, warning);
+    EXPECT_EQ(read.out, RunProcess({kCli, "decode", file3, "--file", "3", "--date", "d"}).out);
+
+    const ProcessResult erase = RunProcess({kCli, "erase", "--file", "3", "--port", Port(), "--yes"});
+    ASSERT_EQ(erase.status, 0) << erase.err;
+    EXPECT_NE(erase.out.find(" Номер файла памяти : 3"), std::string::npos);
+    const ProcessResult after = RunProcess({kCli, "dump", "--all", "--no-v42", "--port", Port(), "-o", folder.File("after.img")});
+    ASSERT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(after.err, "") << "with the switch off the gauge answers once";
+    const std::string erased = ReadWholeFile(folder.File("after.img"));
+    EXPECT_EQ(static_cast<unsigned char>(erased[3 * 256]), 0xFF) << "file 3 erased";
+    EXPECT_EQ(erased.substr(0, 256), demo.substr(0, 256)) << "file 0 untouched";
+}
+
 TEST_F(SerialLink, AGaugeThatNeverAnswersEndsInAReadError) {
     Start();  // a v4.2 gauge: without the leading zero it never answers
     const ProcessResult read = RunProcess({kCli, "read", "--file", "1", "--no-v42", "--port", Port()});

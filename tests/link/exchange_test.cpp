@@ -102,7 +102,9 @@ TEST(Exchange, CallsInOrderWithTheirArguments) {
     EXPECT_EQ(rig.calls, (Lines{"CreateDeviceInfoList() = 0, count 1", "Open(0) = 0",
                                 "SetDataCharacteristics(8, 0, 0) = 0", "SetBaudRate(115200) = 0",
                                 "SetTimeouts(2046, 2000) = 0", "Write(00) = 0, written 1", "Write(03) = 0, written 1",
-                                "Read(256) = 0, received 256", "Purge(3) = 0", "Close() = 0"}));
+                                "Read(256) = 0, received 256",
+                                // a one-file answer's time for a second answer: none comes
+                                "SetTimeouts(23, 2000) = 0", "Read(1) = 0, received 0", "Purge(3) = 0", "Close() = 0"}));
     EXPECT_EQ(rig.host.view.Line(0), std::string(45, '_'));
 }
 
@@ -136,6 +138,50 @@ TEST(Exchange, RequestBytesOnTheWire) {
                                 [&](const std::string& call) { return call.rfind(std::string(c.read) + " = 0", 0) == 0; }),
                   1);
         EXPECT_FALSE(rig.commands.eraseRequested());
+    }
+}
+
+// The v4.2 switch against gauges of either kind. An older gauge with the switch on answers
+// the zero byte with file 0 first: the program shows the answer it asked for, and says the
+// switch does not fit; every other pairing answers once and says nothing.
+TEST(Exchange, TheSwitchAndTheGaugeDisagree) {
+    const struct {
+        const char* name;
+        void (*command)(GaugeCommands&);
+        int file;  // the file whose section the report shows first
+        bool erase;
+    } commands[] = {
+        {"read file 3", [](GaugeCommands& c) { c.Button1Click(); }, 3, false},
+        {"read all", [](GaugeCommands& c) { c.MReadAllClick(); }, 0, false},
+        {"erase file 3", [](GaugeCommands& c) { c.MEraseSelectedClick(); }, 3, true},
+        {"erase all", [](GaugeCommands& c) { c.MEraseAllClick(); }, 0, true},
+    };
+    const std::string demo(reinterpret_cast<const char*>(DemoGaugeModel().memory().data()), 2560);
+    for (const auto& c : commands) {
+        for (const bool gaugeV42 : {true, false}) {
+            for (const bool switchOn : {true, false}) {
+                if (gaugeV42 && !switchOn) continue;  // such a gauge never answers: a read error
+                SCOPED_TRACE(std::string(c.name) + (gaugeV42 ? ", v4.2 gauge" : ", older gauge") +
+                             (switchOn ? ", switch on" : ", switch off"));
+                CommandRig rig;
+                rig.gauge = DemoPort(DemoGaugeModel(gaugeV42));
+                rig.host.v42 = switchOn;
+                rig.host.fileNumberText = "3";
+                rig.host.messages.answers = {MessageAnswer::Yes};
+                c.command(rig.commands);
+                const auto lines = rig.host.Lines();
+                EXPECT_EQ(lines.at(static_cast<std::size_t>(rig.ledger.headerLines)), " Номер файла памяти : " + std::to_string(c.file));
+                EXPECT_EQ(rig.ledger.resultLines[3], 20) << "file 3's own section (file 0's has 18 lines)";
+                const bool twice = !gaugeV42 && switchOn;
+                EXPECT_EQ(lines.back() == kAnsweredTwiceMessage, twice);
+                EXPECT_EQ(rig.host.view.RedLines().size(), twice ? 1u : 0u);
+                EXPECT_EQ(rig.ledger.totalLines, static_cast<int>(lines.size()) - (twice ? 1 : 0));
+                // An erase erased what was shown, and nothing else.
+                const auto memory = rig.gauge.model().memory();
+                EXPECT_EQ(memory[3 * 256] == 0xFF, c.erase) << "file 3 erased";
+                EXPECT_EQ(memory[0] == 0xFF, c.erase && c.file == 0) << "file 0 erased only by erase all";
+            }
+        }
     }
 }
 
