@@ -7,6 +7,11 @@
 #include <string_view>
 #include <vector>
 
+// The fuzzers look for broken promises too: the assertions stay in.
+#ifdef NDEBUG
+#error "the fuzz targets are built with assertions (without NDEBUG)"
+#endif
+
 namespace ork::fuzz {
 
 class Input {

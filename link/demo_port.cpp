@@ -42,6 +42,7 @@ PortStatus DemoPort::Write(std::span<const std::uint8_t> bytes, std::uint32_t& w
     written = 0;
     if (!open_) return kPortInvalidHandle;
     if (Fails(PortCall::Write)) return kPortIoError;
+    if (faults_.zeroByteWriteFails && bytes.size() == 1 && bytes[0] == 0x00) return kPortIoError;
     if (faults_.writeNothing) return kPortOk;
     for (const std::uint8_t byte : bytes) {
         std::vector<std::uint8_t> answer = model_.Receive(byte);

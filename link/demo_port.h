@@ -21,6 +21,7 @@ struct DemoFaults {
     std::set<PortCall> failing{};    // these calls fail (and do nothing else)
     std::uint32_t deviceCount = 1;   // devices the list reports
     bool writeNothing = false;       // a write succeeds with 0 bytes written
+    bool zeroByteWriteFails = false; // a write of the lone byte 0x00 fails (and sends nothing)
     std::optional<std::size_t> answerLimit{};  // each answer is cut to this many bytes (0: silent)
     std::chrono::milliseconds readDelay{0};    // a read waits this long first, as on a slow wire
     std::string diagnostic{};                  // why a failing call failed, as a backend tells it

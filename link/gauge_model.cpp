@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <cassert>
 
-#include "link/gauge_exchange.h"
-
 namespace ork::link {
 
 namespace {
 
 using gauge::kMemoryFileSize;
+
+// The gauge's side of the request byte, as the gauge's own documentation describes it; kept
+// apart from the program's side, so that a wrong constant there is caught here.
+constexpr std::uint8_t kWakeByte = 0x00;        // a v4.2 gauge waits for it before a request
+constexpr std::uint8_t kEraseFlags = 0xA0;      // bits 7 and 5: erase after answering
+constexpr std::uint8_t kFileBits = 0x0F;        // the file number, or 15 for all files
+constexpr std::uint8_t kWholeMemory = 0x0F;
 
 }  // namespace
 
@@ -20,7 +25,7 @@ GaugeModel::GaugeModel(std::span<const std::uint8_t> memory, bool v42)
 
 std::vector<std::uint8_t> GaugeModel::Receive(std::uint8_t byte) {
     if (v42_ && !zeroSeen_) {
-        zeroSeen_ = byte == kLeadingZero;
+        zeroSeen_ = byte == kWakeByte;
         return {};
     }
     zeroSeen_ = false;
@@ -28,10 +33,10 @@ std::vector<std::uint8_t> GaugeModel::Receive(std::uint8_t byte) {
 }
 
 std::vector<std::uint8_t> GaugeModel::Answer(std::uint8_t request) {
-    const bool erase = (request & kEraseBits) == kEraseBits;
-    const int file = request & 0x0F;
+    const bool erase = (request & kEraseFlags) == kEraseFlags;
+    const int file = request & kFileBits;
     std::vector<std::uint8_t> answer;
-    if (file == kAllFilesRequest) {
+    if (file == kWholeMemory) {
         answer = memory_;
         if (erase) {
             for (int f = 0; f < gauge::kMemoryFileCount; ++f) Erase(f);

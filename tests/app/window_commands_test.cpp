@@ -75,6 +75,8 @@ TEST_F(WindowTest, FileScrollerSteps) {
         {"0", ScrollCode::LineDown, "9"},    {"4", ScrollCode::LineUp, "5"},     {"4", ScrollCode::PageUp, "5"},
         {"4", ScrollCode::PageDown, "3"},    {"-5", ScrollCode::LineUp, "-4"},   {"-5", ScrollCode::LineDown, "9"},
         {"15", ScrollCode::LineUp, "0"},     {"15", ScrollCode::LineDown, "9"},  {"07", ScrollCode::EndScroll, "7"},
+        {"8", ScrollCode::LineUp, "9"},      {"8", ScrollCode::PageUp, "9"},     {"1", ScrollCode::LineDown, "0"},
+        {"9", ScrollCode::LineDown, "8"},    {"10", ScrollCode::LineDown, "9"},  {"-1", ScrollCode::LineUp, "0"},
         {" 3 ", ScrollCode::ThumbTrack, "3"}, {"3", ScrollCode::Top, "3"},       {"3", ScrollCode::Bottom, "3"},
     };
     for (const auto& c : cases) {

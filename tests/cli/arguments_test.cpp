@@ -27,6 +27,29 @@ TEST(Arguments, ValuesFlagsAndPositionals) {
     EXPECT_EQ(c.Value("--file"), "--all") << "a value may look like an option";
 }
 
+TEST(Arguments, RefusedWithTheirReason) {
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--file", "1", "--file", "2"}, "--file is given more than once"},
+        {{"--all", "--all"}, "--all is given more than once"},
+        {{"-o", "a", "-o=b"}, "-o is given more than once"},
+        {{"--nope"}, "unknown option --nope"},
+        {{"--files", "1"}, "unknown option --files"},
+        {{"--all=1"}, "--all takes no value"},
+        {{"--file"}, "--file needs a value"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Parse(c.args);
+            ADD_FAILURE() << c.says << ": taken";
+        } catch (const UsageError& e) {
+            EXPECT_EQ(std::string(e.what()), c.says);
+        }
+    }
+}
+
 TEST(Arguments, NumbersAreWholeAndInRange) {
     EXPECT_EQ(ParseNumber("--file", "0", 0, 9), 0);
     EXPECT_EQ(ParseNumber("--file", "09", 0, 9), 9);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/support/image_builder.h"
 
 namespace ork::gauge {
@@ -60,9 +62,43 @@ TEST(MemoryFile, OverflowBitIsChosenByTheFilesOwnNumber) {
     EXPECT_FALSE(image.Block(0).IsOverflowed(0));
 }
 
+// Files 0..7 take their overflow bit from byte 255, files 8 and 9 from byte 245; a bit in
+// the other byte says nothing about them.
+TEST(MemoryFile, EachFilesOverflowBitLivesInItsOwnByte) {
+    const struct {
+        std::uint8_t high, low;  // bytes 245 and 255
+        int file;
+        bool overflowed;
+    } cases[] = {
+        {0x01, 0x00, 8, true},  {0x00, 0x01, 8, false}, {0x02, 0x00, 9, true},  {0x00, 0x02, 9, false},
+        {0x00, 0x01, 0, true},  {0x01, 0x00, 0, false}, {0x00, 0x02, 1, true},  {0x02, 0x00, 1, false},
+        {0x00, 0x80, 7, true},  {0x80, 0x00, 7, false}, {0xFC, 0x00, 8, false}, {0xFC, 0x00, 9, false},
+    };
+    for (const auto& c : cases) {
+        ImageBuilder builder = ImageBuilder::OneFile();
+        builder.Byte(0, offset::kOverflowBitsHigh, c.high).Byte(0, offset::kOverflowBitsLow, c.low);
+        EXPECT_EQ(builder.image().Block(0).IsOverflowed(c.file), c.overflowed)
+            << "file " << c.file << ", bytes " << int(c.high) << "/" << int(c.low);
+    }
+}
+
 TEST(MemoryFile, BlockIndexIsZeroForAOneFileRead) {
     EXPECT_EQ(MemoryImage::BlockIndex(7, 7, 7), 0);
     EXPECT_EQ(MemoryImage::BlockIndex(7, 0, 9), 7);
+}
+
+// The checked builds (the sanitizers') keep the assertions: an image of a size no exchange
+// gives stops there, instead of being read past its end.
+TEST(MemoryFileDeathTest, AnImageOfAnotherSizeStopsAChecksBuild) {
+#if defined(__SANITIZE_ADDRESS__) && defined(NDEBUG)
+    FAIL() << "the sanitizer build leaves the assertions out";
+#endif
+#ifdef NDEBUG
+    GTEST_SKIP() << "an optimised build without assertions";
+#else
+    std::vector<std::uint8_t> bytes(300);
+    EXPECT_DEATH(MemoryImage{bytes}, "IsImageSize");
+#endif
 }
 
 TEST(MemoryFile, ResultWordsSplitIntoKindAndValue) {

@@ -61,6 +61,31 @@ TEST(ReadCommand, ReadOutEffectsReachTheWindow) {
     EXPECT_EQ(rig.host.view.Line(4), " Номер файла памяти : 4");
 }
 
+// A read whose blocks are invalid writes no header, so the two status lines stay: the wait
+// line and the count of bytes received.
+TEST(ReadCommand, WithoutAHeaderTheStatusLinesStay) {
+    const struct {
+        bool allFiles;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {false, {"Пожалуйста, подождите...", "   Считано через порт : 256"}},
+        {true, {"Пожалуйста, подождите...", "   Считано через порт : 2560"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> memory(gauge::kAllFilesSize, 0);
+        // Every block: more written bytes than a block holds (a later valid file would still
+        // add its section, without a header).
+        for (std::size_t b = 0; b < 10; ++b) memory[b * gauge::kMemoryFileSize] = 201;
+        CommandRig rig;
+        rig.gauge = DemoPort(GaugeModel(memory, true));
+        rig.host.fileNumberText = "0";
+        rig.host.selectAll = c.allFiles;
+        rig.commands.Button1Click();
+        EXPECT_EQ(rig.host.Lines(), c.lines);
+        EXPECT_FALSE(rig.host.effects.back().headerWritten);
+    }
+}
+
 TEST(ReadCommand, ReadAllTicksSelectAll) {
     CommandRig rig;
     rig.commands.MReadAllClick();

@@ -47,6 +47,10 @@ TEST(Exchange, EachFailureHasItsRedLineAndLeavesNoDeviceOpen) {
          false, "Close() = 0"},
         {"E8 read fails", [](DemoFaults& f) { f.failing = {PortCall::Read}; }, LinkError::Read, {"Ошибка чтения порта"},
          false, "Close() = 0"},
+        // Its result is not looked at: the request byte follows, and a v4.2 gauge that never
+        // got the zero byte does not answer.
+        {"leading zero byte's write fails", [](DemoFaults& f) { f.zeroByteWriteFails = true; }, LinkError::Read,
+         {"Ошибка чтения порта"}, false, "Close() = 0"},
         {"E8 short answer", [](DemoFaults& f) { f.answerLimit = 255; }, LinkError::Read, {"Ошибка чтения порта"}, false,
          "Close() = 0"},
         {"E8 no answer", [](DemoFaults& f) { f.answerLimit = 0; }, LinkError::Read, {"Ошибка чтения порта"}, false,

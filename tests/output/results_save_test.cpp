@@ -161,6 +161,17 @@ TEST(SaveResults, ReadOnlyFileAndFailingWrite) {
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].first, "| d GetLastError() 28");
     EXPECT_EQ(files.removed, std::vector<std::string>{"/data/report.txt"}) << "no empty file is left behind";
+
+    // An earlier file that the operator agreed to replace, and the write fails (a full disk):
+    // the earlier file stays.
+    boxes.shown.clear();
+    files.removed.clear();
+    files.exists = true;
+    files.writable = true;
+    SaveResults(View({"a"}), dialog, boxes, files);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].first, "| d GetLastError() 28");
+    EXPECT_TRUE(files.removed.empty()) << "the earlier results file is never removed";
 }
 
 TEST(SaveResults, ARealReadOnlyFileStaysAsItWas) {
