@@ -41,6 +41,16 @@ TEST_F(SerialLink, ReadAllGivesTheReportThatDecodeGivesOfTheSameImage) {
     EXPECT_EQ(read.out, decoded.out);
 }
 
+// Bytes the gauge sent while no program had the port open wait there; each exchange starts
+// afresh, so they are not taken for the start of the answer.
+TEST_F(SerialLink, StrayBytesWaitingInThePortAreNotTakenForTheAnswer) {
+    Start({"--noise", "300"});
+    const ProcessResult read = RunProcess({kCli, "read", "--all", "--port", Port(), "--date", "d"});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.err, "");
+    EXPECT_EQ(read.out, RunProcess({kCli, "decode", kDemoImage, "--date", "d"}).out);
+}
+
 TEST_F(SerialLink, DumpThenEraseThenReadAgain) {
     Start({"--no-v42"});
     TemporaryFolder folder;

@@ -1,11 +1,13 @@
 // ork-gauge-sim: a gauge on a pseudo-terminal, for testing the serial link end to end.
 //
-//   ork-gauge-sim [IMAGE] [--v42|--no-v42] [--pace]
+//   ork-gauge-sim [IMAGE] [--v42|--no-v42] [--pace] [--noise N]
 //
 // Opens a pseudo-terminal, prints the path of its device on the first line of stdout, and
 // answers requests on it as a gauge does, from the demo memory image or from IMAGE (2560
 // bytes), until it is stopped. --no-v42 plays a gauge older than v4.2, which takes no leading
-// zero byte; --pace holds each answer to the real 115,200 baud (about 87 µs a byte).
+// zero byte; --pace holds each answer to the real 115,200 baud (about 87 µs a byte);
+// --noise N leaves N stray bytes waiting in the port before anyone opens it, as a gauge
+// switched on while no program listened does.
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -78,13 +80,15 @@ int main(int argc, char** argv) {
     std::string imagePath;
     bool v42 = true;
     bool pace = false;
+    std::size_t noise = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--v42") v42 = true;
         else if (arg == "--no-v42") v42 = false;
         else if (arg == "--pace") pace = true;
+        else if (arg == "--noise" && i + 1 < argc) noise = std::strtoul(argv[++i], nullptr, 10);
         else if (arg.rfind("--", 0) != 0 && imagePath.empty()) imagePath = arg;
-        else Fail("usage: ork-gauge-sim [IMAGE] [--v42|--no-v42] [--pace]");
+        else Fail("usage: ork-gauge-sim [IMAGE] [--v42|--no-v42] [--pace] [--noise N]");
     }
     std::vector<std::uint8_t> memory;
     if (imagePath.empty()) {
@@ -107,6 +111,9 @@ int main(int argc, char** argv) {
     tcgetattr(keeper, &raw);
     cfmakeraw(&raw);
     tcsetattr(keeper, TCSANOW, &raw);
+
+    const std::vector<std::uint8_t> stray(noise, 0x5A);
+    if (!WriteAll(master, stray.data(), stray.size())) Fail("cannot leave the stray bytes");
 
     std::signal(SIGTERM, RequestStop);
     std::signal(SIGINT, RequestStop);
