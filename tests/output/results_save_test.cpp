@@ -253,17 +253,25 @@ TEST(WriteFileAtomically, AnOwnersFileStaysTheirs) {
     EXPECT_EQ(ReadWholeFile(path), "new\r\n");
 }
 
-// A writable file in a folder that takes no new file (folder 555, file 666): saved in place,
-// as a plain overwrite would; messages name the file, not a temporary one.
-TEST(WriteFileAtomically, AWritableFileInAClosedFolderIsWrittenInPlace) {
-    TemporaryFolder folder;
-    std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
-    const std::string closed = folder.File("closed");
-    std::filesystem::create_directory(closed);
-    const std::string path = folder.Write("closed/report.txt", "earlier\r\n");
-    std::filesystem::permissions(path, std::filesystem::perms(0666));
-    std::filesystem::permissions(closed, std::filesystem::perms(0555));
+// A writable file "report.txt" in a folder that takes no new file (folder 555, file 666).
+class ClosedFolder : public ::testing::Test {
+protected:
+    ClosedFolder() {
+        std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
+        std::filesystem::create_directory(closed);
+        folder.Write("closed/report.txt", "earlier\r\n");
+        std::filesystem::permissions(path, std::filesystem::perms(0666));
+        std::filesystem::permissions(closed, std::filesystem::perms(0555));
+    }
+    ~ClosedFolder() override { std::filesystem::permissions(closed, std::filesystem::perms(0755)); }
 
+    TemporaryFolder folder;
+    const std::string closed = folder.File("closed");
+    const std::string path = folder.File("closed/report.txt");
+};
+
+// Saved in place, as a plain overwrite would; messages name the file, not a temporary one.
+TEST_F(ClosedFolder, AWritableFileThereIsWrittenInPlace) {
     EXPECT_TRUE(testing::RunAsOrdinaryUser([&] { return WriteFileAtomically(path, "new\r\n").ok(); }));
     EXPECT_EQ(ReadWholeFile(path), "new\r\n");
     int entries = 0;
@@ -276,18 +284,10 @@ TEST(WriteFileAtomically, AWritableFileInAClosedFolderIsWrittenInPlace) {
         return !result.ok() && result.message.find(closed + "/new.txt") != std::string::npos &&
                result.message.find(".tmp") == std::string::npos;
     }));
-    std::filesystem::permissions(closed, std::filesystem::perms(0755));
 }
 
 // The save command over such a file: the operator's Yes replaces it.
-TEST(SaveResults, OverwritesAWritableFileInAClosedFolder) {
-    TemporaryFolder folder;
-    std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
-    const std::string closed = folder.File("closed");
-    std::filesystem::create_directory(closed);
-    const std::string path = folder.Write("closed/report.txt", "earlier\r\n");
-    std::filesystem::permissions(path, std::filesystem::perms(0666));
-    std::filesystem::permissions(closed, std::filesystem::perms(0555));
+TEST_F(ClosedFolder, TheSaveCommandOverwritesTheFileThere) {
     EXPECT_TRUE(testing::RunAsOrdinaryUser([&] {
         FixedDialog dialog;
         dialog.path = path;
@@ -297,7 +297,6 @@ TEST(SaveResults, OverwritesAWritableFileInAClosedFolder) {
         return boxes.shown.size() == 1;  // only the question
     }));
     EXPECT_EQ(ReadWholeFile(path), "new\r\n");
-    std::filesystem::permissions(closed, std::filesystem::perms(0755));
 }
 
 #endif
