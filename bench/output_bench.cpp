@@ -10,7 +10,7 @@
 #include "bench/full_memory.h"
 #include "bench/qt_benchmark_main.h"
 #include "gauge/read_out_report.h"
-#include "output/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "output/qt/pdf_report.h"
 #include "output/results_text.h"
 
@@ -54,7 +54,7 @@ void BM_SaveFullReport(benchmark::State& state) {
     for (auto _ : state) {
         const std::string content = output::ComposeResultsText(report.view);
         bytes = content.size();
-        benchmark::DoNotOptimize(output::WriteFileAtomically(path, content).ok());
+        benchmark::DoNotOptimize(platform::WriteFileAtomically(path, content).ok());
     }
     state.counters["bytes"] = static_cast<double>(bytes);
     std::filesystem::remove(path);

@@ -7,13 +7,13 @@
 
 #include "cli/arguments.h"
 #include "gauge/memory_file.h"
-#include "output/atomic_file.h"
+#include "platform/atomic_file.h"
 
 namespace ork::cli {
 
 std::vector<std::uint8_t> ReadImageFile(const std::string& path) {
     errno = 0;
-    std::ifstream file(output::PathFromUtf8(path), std::ios::binary);
+    std::ifstream file(platform::PathFromUtf8(path), std::ios::binary);
     if (!file) throw UsageError(path + ": cannot open: " + std::strerror(errno != 0 ? errno : ENOENT));
 
     // Read one byte past the largest image so that a larger file is told apart.

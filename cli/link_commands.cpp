@@ -9,7 +9,7 @@
 #include "link/gauge_exchange.h"
 #include "link/link_error.h"
 #include "link/tracing_port.h"
-#include "output/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "output/results_text.h"
 
 namespace ork::cli {
@@ -37,7 +37,7 @@ LinkArguments ParseLinkArguments(std::span<const std::string> args, const std::v
     // Before a word goes to the gauge: what was read must have somewhere to go.
     if (const auto target = a.parsed.Value("-o")) {
         if (target->empty()) throw UsageError("-o needs a file name");
-        if (const output::WriteResult check = output::CheckWritable(*target); !check.ok()) throw UsageError(check.message);
+        if (const platform::WriteResult check = platform::CheckWritable(*target); !check.ok()) throw UsageError(check.message);
     }
     return a;
 }
@@ -122,7 +122,7 @@ int RunReadOutCommand(const char* name, std::span<const std::string> args, std::
         for (const std::string& line : host.view().RedLinesAdded()) err << line << '\n';
         const gauge::TextLineList report = ReportLines(host.view());
         if (const auto target = a.parsed.Value("-o")) {
-            const output::WriteResult written = output::WriteFileAtomically(*target, output::ComposeResultsText(report));
+            const platform::WriteResult written = platform::WriteFileAtomically(*target, output::ComposeResultsText(report));
             if (!written.ok()) {
                 // The gauge's data is read (and may be erased): it goes to standard output.
                 err << "ork-cli " << name << ": " << written.message << "; the report follows on standard output\n";
@@ -170,7 +170,7 @@ int RunDump(std::span<const std::string> args, std::ostream&, std::ostream& err,
             return ReportLinkFailure(aborted.error(), chosen.port(), err);
         }
         for (const std::string& line : view.RedLinesAdded()) err << line << '\n';  // a purge failure
-        const output::WriteResult written = output::WriteFileAtomically(
+        const platform::WriteResult written = platform::WriteFileAtomically(
             *target, std::string_view(reinterpret_cast<const char*>(buffer.data()), received));
         if (!written.ok()) {
             err << "ork-cli dump: " << written.message << '\n';

@@ -9,6 +9,8 @@
 #include <io.h>
 #include <windows.h>
 #include <shellapi.h>
+
+#include "platform/utf8_paths.h"
 #endif
 
 #ifdef ORK_HAVE_QT
@@ -61,12 +63,7 @@ std::vector<std::string> Arguments(int argc, char** argv) {
     int count = 0;
     LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> args;
-    for (int i = 1; i < count; ++i) {
-        const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string arg(static_cast<std::size_t>(bytes > 0 ? bytes - 1 : 0), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), bytes, nullptr, nullptr);
-        args.push_back(std::move(arg));
-    }
+    for (int i = 1; i < count; ++i) args.push_back(ork::platform::Utf8FromWide(wide[i]));
     LocalFree(wide);
     return args;
 #else

@@ -1,6 +1,6 @@
 #include "link/d2xx_port.h"
 
-#include "link/shared_library.h"
+#include "platform/shared_library.h"
 
 namespace ork::link {
 
@@ -40,7 +40,7 @@ std::string DefaultD2xxLibrary() {
 }
 
 struct D2xxPort::Library {
-    SharedLibrary file;
+    platform::SharedLibrary file;
     CreateDeviceInfoListFn createDeviceInfoList = nullptr;
     OpenFn open = nullptr;
     SetDataCharacteristicsFn setDataCharacteristics = nullptr;

@@ -1,4 +1,4 @@
-#include "output/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "output/results_save.h"
 
 #ifdef _WIN32
@@ -14,19 +14,19 @@ namespace {
 
 #ifdef _WIN32
 
-std::wstring Wide(const std::string& utf8) { return WindowsPath(utf8); }
-
 class SystemFiles final : public ResultsFiles {
 public:
     bool CreateNew(const std::string& path) override {
-        HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file = CreateFileW(platform::WindowsPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) return false;
         CloseHandle(file);
         return true;
     }
-    bool CanReplace(const std::string& path) override { return IsWritableFile(path); }
-    int Replace(const std::string& path, std::string_view bytes) override { return WriteFileAtomically(path, bytes).errorCode; }
-    void Remove(const std::string& path) override { DeleteFileW(Wide(path).c_str()); }
+    bool CanReplace(const std::string& path) override { return platform::IsWritableFile(path); }
+    int Replace(const std::string& path, std::string_view bytes) override {
+        return platform::WriteFileAtomically(path, bytes).errorCode;
+    }
+    void Remove(const std::string& path) override { DeleteFileW(platform::WindowsPath(path).c_str()); }
 };
 
 #else
@@ -39,8 +39,10 @@ public:
         ::close(fd);
         return true;
     }
-    bool CanReplace(const std::string& path) override { return IsWritableFile(path); }
-    int Replace(const std::string& path, std::string_view bytes) override { return WriteFileAtomically(path, bytes).errorCode; }
+    bool CanReplace(const std::string& path) override { return platform::IsWritableFile(path); }
+    int Replace(const std::string& path, std::string_view bytes) override {
+        return platform::WriteFileAtomically(path, bytes).errorCode;
+    }
     void Remove(const std::string& path) override { ::unlink(path.c_str()); }
 };
 

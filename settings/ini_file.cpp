@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gauge/cp1251.h"
-#include "output/atomic_file.h"
+#include "platform/atomic_file.h"
 
 namespace ork::settings {
 
@@ -73,11 +73,11 @@ std::string_view Unquote(std::string_view value) {
 }
 
 std::string ReadFileBytes(const std::string& path) {
-    std::ifstream file(output::PathFromUtf8(path), std::ios::binary);
+    std::ifstream file(platform::PathFromUtf8(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-bool FileExists(const std::string& path) { return std::ifstream(output::PathFromUtf8(path), std::ios::binary).good(); }
+bool FileExists(const std::string& path) { return std::ifstream(platform::PathFromUtf8(path), std::ios::binary).good(); }
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
@@ -207,7 +207,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         if (c == '\r' || c == '\n') c = ' ';
     }
     const std::string text = earlier.FileBytes(WriteIniValue(earlier.bytes, section, key, bytes));
-    if (!output::WriteFileAtomically(path_, text).ok()) throw IniWriteError(path_);
+    if (!platform::WriteFileAtomically(path_, text).ok()) throw IniWriteError(path_);
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int value) {

@@ -5,6 +5,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/utf8_paths.h"
 #endif
 
 namespace ork::settings {
@@ -16,10 +18,7 @@ std::string SettingsPath() {
     const UINT length = GetWindowsDirectoryW(folder, MAX_PATH + 1);
     std::wstring path(folder, length);
     path += L"\\ork.ini";
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), utf8.data(), bytes, nullptr, nullptr);
-    return utf8;
+    return platform::Utf8FromWide(path);
 }
 
 #else

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "output/atomic_file.h"
+#include "platform/atomic_file.h"
 
 namespace ork::settings {
 
@@ -18,11 +18,11 @@ constexpr const char* kDefaultConnection = "auto";
 
 bool Exists(const std::string& path) {
     std::error_code ignored;
-    return std::filesystem::exists(output::PathFromUtf8(path), ignored);
+    return std::filesystem::exists(platform::PathFromUtf8(path), ignored);
 }
 
 bool CreateEmpty(const std::string& path) {
-    std::ofstream file(output::PathFromUtf8(path), std::ios::binary | std::ios::trunc);
+    std::ofstream file(platform::PathFromUtf8(path), std::ios::binary | std::ios::trunc);
     return file.good();
 }
 
@@ -88,7 +88,7 @@ void SettingsStore::MDelIniClick() {
     if (!Exists(settingsPath_)) return;
     std::error_code error;
     // A file marked read-only stays, as Windows keeps it.
-    if (!output::IsWritableFile(settingsPath_) || !std::filesystem::remove(output::PathFromUtf8(settingsPath_), error)) {
+    if (!platform::IsWritableFile(settingsPath_) || !std::filesystem::remove(platform::PathFromUtf8(settingsPath_), error)) {
         ShowMessage(kCannotDeleteMessage);
     }
 }

@@ -4,7 +4,7 @@
 #include "link/d2xx_port.h"
 #include "link/demo_port.h"
 #include "link/link_error.h"
-#include "link/shared_library.h"
+#include "platform/shared_library.h"
 #include "tests/link/fake_host.h"
 
 #ifndef _WIN32
@@ -13,6 +13,8 @@
 
 namespace ork::link {
 namespace {
+
+using platform::SharedLibrary;
 
 const std::string kStandIn = ORK_D2XX_STANDIN;
 

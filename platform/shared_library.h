@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-namespace ork::link {
+namespace ork::platform {
 
 class SharedLibrary {
 public:
@@ -37,4 +37,4 @@ private:
     std::string error_;
 };
 
-}  // namespace ork::link
+}  // namespace ork::platform

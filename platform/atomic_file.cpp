@@ -1,4 +1,4 @@
-#include "output/atomic_file.h"
+#include "platform/atomic_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,27 +13,11 @@
 #include <unistd.h>
 #endif
 
-namespace ork::output {
+namespace ork::platform {
 
 #ifdef _WIN32
 
-std::wstring WindowsPath(const std::string& utf8) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    const bool absolute = wide.size() > 2 && wide[1] == L':' && (wide[2] == L'\\' || wide[2] == L'/');
-    if (wide.size() >= MAX_PATH - 12 && absolute) {
-        for (wchar_t& c : wide) {
-            if (c == L'/') c = L'\\';
-        }
-        wide.insert(0, L"\\\\?\\");
-    }
-    return wide;
-}
-
 namespace {
-
-std::wstring Wide(const std::string& utf8) { return WindowsPath(utf8); }
 
 WriteResult Failure(const char* what, const std::string& path, DWORD code = GetLastError()) {
     return {static_cast<int>(code != 0 ? code : ERROR_WRITE_FAULT),
@@ -78,12 +62,12 @@ WriteResult WriteInPlace(const std::wstring& file, const std::string& shown, std
 }  // namespace
 
 bool IsWritableFile(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    const DWORD attributes = GetFileAttributesW(WindowsPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
 }
 
 WriteResult CheckWritable(const std::string& path) {
-    const std::wstring file = FollowLinks(Wide(path));
+    const std::wstring file = FollowLinks(WindowsPath(path));
     const DWORD attributes = GetFileAttributesW(file.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         const bool writable = (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
@@ -97,7 +81,7 @@ WriteResult CheckWritable(const std::string& path) {
 }
 
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes) {
-    const std::wstring file = FollowLinks(Wide(path));
+    const std::wstring file = FollowLinks(WindowsPath(path));
     const DWORD attributes = GetFileAttributesW(file.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
@@ -241,4 +225,4 @@ WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes)
 
 #endif
 
-}  // namespace ork::output
+}  // namespace ork::platform

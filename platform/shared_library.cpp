@@ -1,4 +1,4 @@
-#include "link/shared_library.h"
+#include "platform/shared_library.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -6,7 +6,7 @@
 #include <dlfcn.h>
 #endif
 
-namespace ork::link {
+namespace ork::platform {
 
 SharedLibrary::~SharedLibrary() { Unload(); }
 
@@ -60,4 +60,4 @@ void* SharedLibrary::Address(const char* name) {
 
 #endif
 
-}  // namespace ork::link
+}  // namespace ork::platform

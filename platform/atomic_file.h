@@ -1,16 +1,11 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
-namespace ork::output {
+#include "platform/utf8_paths.h"
 
-// A path given in UTF-8, as the program keeps its texts, for the standard library's file
-// functions (which on Windows would otherwise take it in the ANSI code page).
-inline std::filesystem::path PathFromUtf8(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
-}
+namespace ork::platform {
 
 struct WriteResult {
     int errorCode = 0;    // the system's error code (errno, or GetLastError on Windows); 0: done
@@ -18,12 +13,6 @@ struct WriteResult {
 
     bool ok() const { return errorCode == 0; }
 };
-
-#ifdef _WIN32
-// A UTF-8 path for the wide Windows file functions; an absolute path longer than the old
-// 260-character limit gets the "\\?\" form, which has none.
-std::wstring WindowsPath(const std::string& utf8);
-#endif
 
 // Whether `path` is an existing file that may be written over: it is not marked read-only
 // (no write permission at all, or Windows' read-only attribute). Such a file is left alone
@@ -44,4 +33,4 @@ WriteResult CheckWritable(const std::string& path);
 // `path`, never a temporary file.
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 
-}  // namespace ork::output
+}  // namespace ork::platform

@@ -1,0 +1,26 @@
+// Texts and paths between the program's UTF-8 and what the system's functions take: the
+// standard library's paths, and on Windows the wide strings of the "W" functions.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace ork::platform {
+
+// A path given in UTF-8, as the program keeps its texts, for the standard library's file
+// functions (which on Windows would otherwise take it in the ANSI code page).
+inline std::filesystem::path PathFromUtf8(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+#ifdef _WIN32
+std::wstring WideFromUtf8(std::string_view utf8);
+std::string Utf8FromWide(std::wstring_view wide);
+
+// A UTF-8 path for the wide Windows file functions; an absolute path longer than the old
+// 260-character limit gets the "\\?\" form, which has none.
+std::wstring WindowsPath(const std::string& utf8);
+#endif
+
+}  // namespace ork::platform

@@ -1,0 +1,109 @@
+// Files written whole or not at all: replacement, permissions, owner, links, long names, and
+// the place where only an overwrite can be made.
+#include "platform/atomic_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/temp_folder.h"
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/support/closed_folder.h"
+#include "tests/support/process.h"
+#endif
+
+namespace ork::platform {
+namespace {
+
+#ifndef _WIN32
+using testing::ClosedFolder;
+#endif
+using testing::ReadWholeFile;
+using testing::TemporaryFolder;
+
+TEST(WriteFileAtomically, ReplacesWholeKeepingPermissionsOrLeavesAllAsItWas) {
+    TemporaryFolder folder;
+    const std::string path = folder.Write("report.txt", "earlier\r\n");
+    using std::filesystem::perms;
+    std::filesystem::permissions(path, perms::owner_read | perms::owner_write | perms::group_read);
+    ASSERT_TRUE(WriteFileAtomically(path, "new\r\n").ok());
+    EXPECT_EQ(ReadWholeFile(path), "new\r\n");
+#ifndef _WIN32
+    EXPECT_EQ(std::filesystem::status(path).permissions() & perms::all, perms::owner_read | perms::owner_write | perms::group_read);
+#endif
+
+    // A non-empty folder stands where the file is to go: the new content cannot take its
+    // place, and nothing of it is left behind.
+    const std::string blocked = folder.File("blocked.txt");
+    std::filesystem::create_directory(blocked);
+    folder.Write("blocked.txt/inside", "x");
+    const WriteResult failed = WriteFileAtomically(blocked, "new");
+    EXPECT_FALSE(failed.ok());
+    EXPECT_NE(failed.message.find(blocked), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(folder.File("blocked.txt/inside")), "x");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++entries;
+    EXPECT_EQ(entries, 2) << "no temporary file left beside them";
+
+    EXPECT_FALSE(WriteFileAtomically(folder.File("missing/report.txt"), "x").ok());
+}
+
+TEST(WriteFileAtomically, AFileNameAtTheSystemsLimitStillSaves) {
+    TemporaryFolder folder;
+    const std::string path = folder.File(std::string(251, 'x') + ".txt");  // 255 characters
+    ASSERT_TRUE(WriteFileAtomically(path, "new\r\n").ok());
+    EXPECT_EQ(ReadWholeFile(path), "new\r\n");
+    ASSERT_TRUE(WriteFileAtomically(path, "newer\r\n").ok());
+    EXPECT_EQ(ReadWholeFile(path), "newer\r\n");
+}
+
+#ifndef _WIN32
+
+TEST(WriteFileAtomically, ALinkIsWrittenThroughToItsTargetWhichKeepsItsPermissions) {
+    TemporaryFolder folder;
+    std::filesystem::create_directory(folder.File("kept"));
+    const std::string target = folder.Write("kept/ork.ini", "[Settings]\r\n");
+    std::filesystem::permissions(target, std::filesystem::perms(0640));
+    std::filesystem::create_symlink("kept/ork.ini", folder.File("ork.ini"));
+    ASSERT_TRUE(WriteFileAtomically(folder.File("ork.ini"), "new\r\n").ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.File("ork.ini"))) << "the link stays a link";
+    EXPECT_EQ(ReadWholeFile(target), "new\r\n");
+    EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0640));
+}
+
+TEST(WriteFileAtomically, AnOwnersFileStaysTheirs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another owner";
+    TemporaryFolder folder;
+    const std::string path = folder.Write("report.txt", "earlier\r\n");
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(WriteFileAtomically(path, "new\r\n").ok());
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(ReadWholeFile(path), "new\r\n");
+}
+
+// Saved in place, as a plain overwrite would; messages name the file, not a temporary one.
+TEST_F(ClosedFolder, AWritableFileThereIsWrittenInPlace) {
+    EXPECT_TRUE(testing::RunAsOrdinaryUser([&] { return WriteFileAtomically(path, "new\r\n").ok(); }));
+    EXPECT_EQ(ReadWholeFile(path), "new\r\n");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(closed)) ++entries;
+    EXPECT_EQ(entries, 1);
+
+    // A new file cannot be made there at all: the failure names the file.
+    EXPECT_TRUE(testing::RunAsOrdinaryUser([&] {
+        const WriteResult result = WriteFileAtomically(closed + "/new.txt", "x");
+        return !result.ok() && result.message.find(closed + "/new.txt") != std::string::npos &&
+               result.message.find(".tmp") == std::string::npos;
+    }));
+}
+
+#endif
+
+}  // namespace
+}  // namespace ork::platform
