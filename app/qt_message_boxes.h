@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "gauge/message_box.h"
+#include "ui/message_boxes.h"
 
 namespace ork::app {
 

@@ -9,9 +9,9 @@ namespace ork::app {
 
 namespace {
 
-QTextCharFormat FormatOf(link::TextColor color) {
+QTextCharFormat FormatOf(TextColor color) {
     QTextCharFormat format;
-    if (color == link::TextColor::Red) format.setForeground(Qt::red);
+    if (color == TextColor::Red) format.setForeground(Qt::red);
     else format.clearForeground();  // the window text colour, whatever the theme makes it
     return format;
 }
@@ -42,7 +42,7 @@ std::string RichReportView::Line(int index) const {
 void RichReportView::Clear() {
     pending_.clear();
     clear();
-    color_ = link::TextColor::WindowText;
+    color_ = TextColor::WindowText;
 }
 
 void RichReportView::Add(std::string_view text) {
@@ -70,7 +70,7 @@ void RichReportView::Flush() {
     bool first = document()->isEmpty();
     // Runs of lines in one colour go in as one text.
     for (std::size_t i = 0; i < pending_.size();) {
-        const link::TextColor color = pending_[i].color;
+        const TextColor color = pending_[i].color;
         QString run;
         for (; i < pending_.size() && pending_[i].color == color; ++i) {
             if (!first) run += QChar::ParagraphSeparator;
@@ -84,14 +84,14 @@ void RichReportView::Flush() {
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
-link::TextColor RichReportView::ColorOfLine(int index) {
+TextColor RichReportView::ColorOfLine(int index) {
     Flush();
     const QTextBlock block = document()->findBlockByNumber(index);
-    if (!block.isValid()) return link::TextColor::WindowText;
+    if (!block.isValid()) return TextColor::WindowText;
     const QTextCharFormat format = block.begin() != block.end() ? block.begin().fragment().charFormat() : block.charFormat();
     return format.foreground().color() == QColor(Qt::red) && format.hasProperty(QTextFormat::ForegroundBrush)
-               ? link::TextColor::Red
-               : link::TextColor::WindowText;
+               ? TextColor::Red
+               : TextColor::WindowText;
 }
 
 }  // namespace ork::app

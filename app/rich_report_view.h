@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "link/report_view.h"
+#include "ui/report_view.h"
 
 namespace ork::app {
 
-class RichReportView final : public QTextEdit, public link::ReportView {
+class RichReportView final : public QTextEdit, public ReportView {
 public:
     explicit RichReportView(QWidget* parent = nullptr);
 
@@ -19,25 +19,25 @@ public:
     void Add(std::string_view text) override;
     int Count() const override;
     std::string Line(int index) const override;
-    void SetColor(link::TextColor color) override { color_ = color; }
+    void SetColor(TextColor color) override { color_ = color; }
 
     // Puts the gathered lines into the document. Runs by itself once control returns to the
     // event loop; the window calls it when a command ends.
     void Flush();
 
     // The colour a line was shown in (for tests and checks): red or the automatic colour.
-    link::TextColor ColorOfLine(int index);
+    TextColor ColorOfLine(int index);
 
 private:
     struct PendingLine {
         QString text;
-        link::TextColor color;
+        TextColor color;
     };
 
     int DocumentLines() const;
 
     std::vector<PendingLine> pending_;
-    link::TextColor color_ = link::TextColor::WindowText;
+    TextColor color_ = TextColor::WindowText;
     bool flushQueued_ = false;
 };
 

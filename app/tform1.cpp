@@ -243,9 +243,9 @@ void TForm1::RunExchangeCommand(void (link::GaugeCommands::*command)()) {
     } catch (const link::CommandAborted&) {
         // The link may know why, in words a support person can act on.
         if (const std::string reason = port_.Diagnostic(); !reason.empty()) {
-            RichEdit1->SetColor(link::TextColor::Red);
+            RichEdit1->SetColor(TextColor::Red);
             RichEdit1->Add(reason);
-            RichEdit1->SetColor(link::TextColor::WindowText);
+            RichEdit1->SetColor(TextColor::WindowText);
         }
         throw;
     }
@@ -381,7 +381,7 @@ void TForm1::ApplyReadOutEffects(const gauge::ReadOutEffects& effects) {
     reportComplete_ = effects.headerWritten && effects.tailWritten;
 }
 
-link::ReportView& TForm1::View() { return *RichEdit1; }
+ReportView& TForm1::View() { return *RichEdit1; }
 
 bool TForm1::UseIni() const { return MUseIni->isChecked(); }
 void TForm1::SetUseIni(bool checked) { MUseIni->setChecked(checked); }

@@ -9,7 +9,7 @@
 
 #include "app/responsive_port.h"
 #include "app/window_rules.h"
-#include "gauge/message_box.h"
+#include "ui/message_boxes.h"
 #include "gauge/report_ledger.h"
 #include "link/gauge_commands.h"
 #include "output/print_command.h"
@@ -173,7 +173,7 @@ private:
     gauge::HeaderTexts HeaderTexts() const override;
     gauge::LocalTime Now() const override;
     void ApplyReadOutEffects(const gauge::ReadOutEffects& effects) override;
-    link::ReportView& View() override;
+    ReportView& View() override;
     MessageBoxes& Messages() override { return *messages_; }
 
     // What the settings file reads and sets.

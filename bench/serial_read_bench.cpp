@@ -11,7 +11,7 @@
 
 #include "bench/paced_simulator.h"
 #include "link/gauge_commands.h"
-#include "link/memory_report_view.h"
+#include "ui/memory_report_view.h"
 #include "link/serial/qt_serial_port.h"
 
 namespace {
@@ -29,14 +29,14 @@ public:
     gauge::HeaderTexts HeaderTexts() const override { return {.dateTime = "d"}; }
     gauge::LocalTime Now() const override { return {}; }
     void ApplyReadOutEffects(const gauge::ReadOutEffects&) override {}
-    link::ReportView& View() override { return view; }
+    ReportView& View() override { return view; }
     MessageBoxes& Messages() override { return messages; }
 
     // Reading all files asks nothing; a box would be a fault of the benchmark.
     struct NoMessages final : MessageBoxes {
         MessageAnswer Show(std::string_view, std::string_view, unsigned) override { std::abort(); }
     } messages;
-    link::MemoryReportView view;
+    MemoryReportView view;
 };
 
 void BM_SerialReadAll(benchmark::State& state) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "link/gauge_commands.h"
-#include "link/memory_report_view.h"
+#include "ui/memory_report_view.h"
 
 namespace ork::cli {
 
@@ -42,16 +42,16 @@ public:
     gauge::HeaderTexts HeaderTexts() const override { return selection_.header; }
     gauge::LocalTime Now() const override;
     void ApplyReadOutEffects(const gauge::ReadOutEffects& effects) override { effects_ = effects; }
-    link::ReportView& View() override { return view_; }
+    ReportView& View() override { return view_; }
     MessageBoxes& Messages() override { return messages_; }
 
-    const link::MemoryReportView& view() const { return view_; }
+    const MemoryReportView& view() const { return view_; }
     const std::optional<gauge::ReadOutEffects>& effects() const { return effects_; }
 
 private:
     CliSelection selection_;
     MessageBoxes& messages_;
-    link::MemoryReportView view_;
+    MemoryReportView view_;
     std::optional<gauge::ReadOutEffects> effects_;
 };
 

@@ -79,7 +79,7 @@ ChosenPort::ChosenPort(const LinkArguments& a, const link::PortOptions& ports, s
     if (a.trace) tracing_.emplace(*port_, [&err](std::string_view line) { err << "trace: " << line << '\n'; });
 }
 
-gauge::TextLineList ReportLines(const link::MemoryReportView& view) {
+gauge::TextLineList ReportLines(const MemoryReportView& view) {
     gauge::TextLineList lines;
     for (int i = 0; i < view.Count(); ++i) {
         if (!view.IsRed(i)) lines.Add(view.Line(i));
@@ -160,7 +160,7 @@ int RunDump(std::span<const std::string> args, std::ostream&, std::ostream& err,
         request.readLength = static_cast<std::uint32_t>(a.selection.allFiles ? gauge::kAllFilesSize : gauge::kMemoryFileSize);
         request.leadingZero = a.selection.v42;
         link::ReceiveBuffer buffer{};
-        link::MemoryReportView view;
+        MemoryReportView view;
         std::uint32_t received = 0;
         try {
             const link::ExchangeResult exchanged = link::RunExchange(chosen.port(), view, request, buffer);

@@ -42,7 +42,7 @@ private:
 };
 
 // The lines of a read's report without the red ones, which ork-cli writes to stderr.
-gauge::TextLineList ReportLines(const link::MemoryReportView& view);
+gauge::TextLineList ReportLines(const MemoryReportView& view);
 
 // The failure's message (and the port's reason) on `err`; returns kLinkFailed.
 int ReportLinkFailure(link::LinkError error, link::DevicePort& port, std::ostream& err);

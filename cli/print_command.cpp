@@ -38,7 +38,7 @@ int RunPrint(std::span<const std::string> args, std::ostream&, std::ostream& err
         inputs.operatorName = a.selection.header.operatorName;
 
         gauge::ReportLedger ledger;
-        link::MemoryReportView view;
+        MemoryReportView view;
         gauge::ReadOutEffects effects;
         if (p.positional.size() == 1) {
             for (const char* option : {"--all", "--port", "--demo", "--no-v42", "--trace"}) {

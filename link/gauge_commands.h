@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "gauge/message_box.h"
+#include "ui/message_boxes.h"
 #include "gauge/read_out_report.h"
 #include "gauge/report_ledger.h"
 #include "link/device_port.h"
-#include "link/report_view.h"
+#include "ui/report_view.h"
 
 namespace ork::link {
 

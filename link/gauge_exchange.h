@@ -10,7 +10,7 @@
 
 #include "gauge/memory_file.h"
 #include "link/device_port.h"
-#include "link/report_view.h"
+#include "ui/report_view.h"
 
 namespace ork::link {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "gauge/message_box.h"
+#include "ui/message_boxes.h"
 #include "output/print_report.h"
 
 namespace ork::output {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "gauge/line_list.h"
-#include "gauge/message_box.h"
+#include "ui/message_boxes.h"
 
 namespace ork::output {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "gauge/message_box.h"
+#include "ui/message_boxes.h"
 #include "settings/ini_file.h"
 
 namespace ork::settings {

@@ -36,8 +36,8 @@ TEST_F(WindowTest, ADemoReadFillsTheViewAndMakesTheCommandsAvailable) {
     gauge.faults().deviceCount = 0;
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Пожалуйста, подождите...", "Не найдено ни одного подключённого прибора"}));
-    EXPECT_EQ(form.RichEdit1->ColorOfLine(1), link::TextColor::Red);
-    EXPECT_EQ(form.RichEdit1->ColorOfLine(0), link::TextColor::WindowText);
+    EXPECT_EQ(form.RichEdit1->ColorOfLine(1), TextColor::Red);
+    EXPECT_EQ(form.RichEdit1->ColorOfLine(0), TextColor::WindowText);
     EXPECT_TRUE(boxes.shown.empty()) << "the silent abort shows nothing";
     EXPECT_TRUE(form.Button2->isEnabled());
     EXPECT_TRUE(form.MEraseAll->isEnabled());
@@ -159,12 +159,12 @@ TEST_F(WindowTest, TheReportViewIsAListOfLines) {
     EXPECT_EQ(view.Count(), 3);
     EXPECT_EQ(view.Line(2), "three");
     EXPECT_EQ(view.Line(3), "");
-    view.SetColor(link::TextColor::Red);
+    view.SetColor(TextColor::Red);
     view.Add("error");
-    view.SetColor(link::TextColor::WindowText);
+    view.SetColor(TextColor::WindowText);
     view.Add("after");
-    EXPECT_EQ(view.ColorOfLine(3), link::TextColor::Red);
-    EXPECT_EQ(view.ColorOfLine(4), link::TextColor::WindowText);
+    EXPECT_EQ(view.ColorOfLine(3), TextColor::Red);
+    EXPECT_EQ(view.ColorOfLine(4), TextColor::WindowText);
     view.Clear();
     EXPECT_EQ(view.Count(), 0);
 }

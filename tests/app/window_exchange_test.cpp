@@ -85,7 +85,7 @@ TEST_F(WindowTest, AFailedExchangeSaysWhyUnderItsLine) {
         form.Edit5->setText("0");
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         EXPECT_EQ(Lines(), c.lines);
-        for (int i = 1; i < static_cast<int>(c.lines.size()); ++i) EXPECT_EQ(form.RichEdit1->ColorOfLine(i), link::TextColor::Red);
+        for (int i = 1; i < static_cast<int>(c.lines.size()); ++i) EXPECT_EQ(form.RichEdit1->ColorOfLine(i), TextColor::Red);
         EXPECT_TRUE(boxes.shown.empty());
     }
 }

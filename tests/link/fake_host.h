@@ -8,7 +8,7 @@
 
 #include "link/demo_port.h"
 #include "link/gauge_commands.h"
-#include "link/memory_report_view.h"
+#include "ui/memory_report_view.h"
 #include "link/tracing_port.h"
 
 namespace ork::link {

@@ -1,6 +1,6 @@
-#include "link/memory_report_view.h"
+#include "ui/memory_report_view.h"
 
-namespace ork::link {
+namespace ork {
 
 void MemoryReportView::Clear() {
     lines_.Clear();
@@ -23,4 +23,4 @@ std::vector<std::string> MemoryReportView::RedLines() const {
     return lines;
 }
 
-}  // namespace ork::link
+}  // namespace ork

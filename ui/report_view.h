@@ -2,7 +2,7 @@
 
 #include "gauge/line_list.h"
 
-namespace ork::link {
+namespace ork {
 
 enum class TextColor {
     WindowText,  // the view's automatic colour
@@ -16,4 +16,4 @@ public:
     virtual void SetColor(TextColor color) = 0;
 };
 
-}  // namespace ork::link
+}  // namespace ork

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "gauge/line_list.h"
-#include "link/report_view.h"
+#include "ui/report_view.h"
 
-namespace ork::link {
+namespace ork {
 
 // A report view that remembers which lines were added in red.
 class MemoryReportView final : public ReportView {
@@ -32,4 +32,4 @@ private:
     TextColor color_ = TextColor::WindowText;
 };
 
-}  // namespace ork::link
+}  // namespace ork
