@@ -233,7 +233,7 @@ void TForm1::ShowError(std::string_view text) {
     messages_->Show(text, QApplication::applicationName().toStdString(), kMbIconError);
 }
 
-void TForm1::RunExchangeCommand(void (link::GaugeCommands::*command)()) {
+void TForm1::RunExchangeCommand(void (commands::ReadCommands::*command)()) {
     struct EndOnExit {
         TForm1& form;
         ~EndOnExit() { form.EndExchange(); }
@@ -251,11 +251,11 @@ void TForm1::RunExchangeCommand(void (link::GaugeCommands::*command)()) {
     }
 }
 
-void TForm1::Button1Click() { RunExchangeCommand(&link::GaugeCommands::Button1Click); }
-void TForm1::MReadAllClick() { RunExchangeCommand(&link::GaugeCommands::MReadAllClick); }
-void TForm1::MEraseSelectedClick() { RunExchangeCommand(&link::GaugeCommands::MEraseSelectedClick); }
-void TForm1::MEraseAllClick() { RunExchangeCommand(&link::GaugeCommands::MEraseAllClick); }
-void TForm1::M42Click() { commands_.M42Click(); }
+void TForm1::Button1Click() { RunExchangeCommand(&commands::ReadCommands::Read); }
+void TForm1::MReadAllClick() { RunExchangeCommand(&commands::ReadCommands::ReadAll); }
+void TForm1::MEraseSelectedClick() { RunExchangeCommand(&commands::ReadCommands::EraseFile); }
+void TForm1::MEraseAllClick() { RunExchangeCommand(&commands::ReadCommands::EraseAll); }
+void TForm1::M42Click() { commands_.SwitchV42(); }
 
 output::PrintInputs TForm1::PrintInputs() {
     output::PrintInputs inputs;
@@ -286,15 +286,15 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::MUseIniClick() {
-    if (settings_) settings_->MUseIniClick();
+    if (settings_) settings_->SwitchUseIni();
 }
 
 void TForm1::MSaveIniClick() {
-    if (settings_) settings_->MSaveIniClick();
+    if (settings_) settings_->SwitchSaveIni();
 }
 
 void TForm1::MDelIniClick() {
-    if (settings_) settings_->MDelIniClick();
+    if (settings_) settings_->DeleteSettingsFile();
 }
 
 void TForm1::CheckBox1Click() {

@@ -11,7 +11,7 @@
 #include "app/window_rules.h"
 #include "ui/message_boxes.h"
 #include "gauge/report_ledger.h"
-#include "link/gauge_commands.h"
+#include "commands/read_commands.h"
 #include "output/print_command.h"
 #include "output/results_save.h"
 #include "settings/settings_store.h"
@@ -35,7 +35,7 @@ class QtMessageBoxes;
 inline constexpr const char* kWindowCaption = "Толщиномер ОРВЕН-К5 (v4.2)";
 inline constexpr const char* kDemoCaptionSuffix = " — демо";
 
-class TForm1 final : public QMainWindow, private link::CommandHost, private settings::SettingsControls {
+class TForm1 final : public QMainWindow, private commands::CommandHost, private settings::SettingsControls {
     Q_OBJECT
 
 public:
@@ -49,7 +49,6 @@ public:
     // The settings file the window loads at its creation and saves at the exit; without it
     // (before this is called) nothing is loaded or saved.
     void UseSettingsFile(const std::string& settingsPath, const std::string& programPath);
-    const settings::SettingsStore* settingsStore() const { return settings_.get(); }
 
     // The connection the settings choose reaches the link through this; a connection given
     // on the command line stays fixed and the settings keep theirs for the next start.
@@ -57,7 +56,6 @@ public:
     bool connectionFixed = false;
 
     // Message boxes, printers and the save dialog and files go here; tests put their own in.
-    MessageBoxes& messages() { return *messages_; }
     void SetMessageBoxes(MessageBoxes& boxes) { messages_ = &boxes; }
     void SetPrinters(output::Printers& printers) { printers_ = &printers; }
     void SetSaveDialog(output::SaveDialog& dialog) { saveDialog_ = &dialog; }
@@ -160,7 +158,7 @@ private:
     void FitFrameToLayout();
     void ShowError(std::string_view text);
     void LetGoOfTheScroller();
-    void RunExchangeCommand(void (link::GaugeCommands::*command)());
+    void RunExchangeCommand(void (commands::ReadCommands::*command)());
     void BeginExchange();
     void EndExchange();
 
@@ -218,7 +216,7 @@ private:
     output::ResultsFiles* resultsFiles_;
     gauge::ReportLedger ledger_;
     ResponsivePort port_;
-    link::GaugeCommands commands_;
+    commands::ReadCommands commands_;
     CurrentBoxes currentBoxes_{*this};
     std::unique_ptr<settings::SettingsStore> settings_;
     std::string settingsConnection_ = "auto";

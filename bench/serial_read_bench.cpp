@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench/paced_simulator.h"
-#include "link/gauge_commands.h"
+#include "commands/read_commands.h"
 #include "ui/memory_report_view.h"
 #include "link/serial/qt_serial_port.h"
 
@@ -19,7 +19,7 @@ namespace {
 using namespace ork;
 
 
-class BenchHost final : public link::CommandHost {
+class BenchHost final : public commands::CommandHost {
 public:
     bool SelectAll() const override { return true; }
     void SetSelectAll(bool) override {}
@@ -52,11 +52,11 @@ void BM_SerialReadAll(benchmark::State& state) {
     auto port = link::MakeQtSerialPort(simulator.device());
     BenchHost host;
     gauge::ReportLedger ledger;
-    link::GaugeCommands commands(host, *port, ledger);
+    commands::ReadCommands commands(host, *port, ledger);
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        commands.Button1Click();
+        commands.Read();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(ledger.totalLines);
     }

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "link/gauge_commands.h"
+#include "commands/read_commands.h"
 #include "ui/memory_report_view.h"
 
 namespace ork::cli {
@@ -30,7 +30,7 @@ struct CliSelection {
     gauge::HeaderTexts header;
 };
 
-class CliHost final : public link::CommandHost {
+class CliHost final : public commands::CommandHost {
 public:
     CliHost(CliSelection selection, MessageBoxes& messages) : selection_(std::move(selection)), messages_(messages) {}
 

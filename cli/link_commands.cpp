@@ -109,11 +109,11 @@ int RunReadOutCommand(const char* name, std::span<const std::string> args, std::
         CliHost host(a.selection, messages);
         ChosenPort chosen(a, ports, err);
         gauge::ReportLedger ledger;
-        link::GaugeCommands commands(host, chosen.port(), ledger);
+        commands::ReadCommands commands(host, chosen.port(), ledger);
         try {
-            if (!erase) commands.Button1Click();
-            else if (a.selection.allFiles) commands.MEraseAllClick();
-            else commands.MEraseSelectedClick();
+            if (!erase) commands.Read();
+            else if (a.selection.allFiles) commands.EraseAll();
+            else commands.EraseFile();
         } catch (const link::CommandAborted& aborted) {
             return ReportLinkFailure(aborted.error(), chosen.port(), err);
         }

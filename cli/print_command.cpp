@@ -51,9 +51,9 @@ int RunPrint(std::span<const std::string> args, std::ostream&, std::ostream& err
             CommandLineMessages messages(false, err);
             CliHost host(a.selection, messages);
             ChosenPort chosen(a, ports, err);
-            link::GaugeCommands commands(host, chosen.port(), ledger);
+            commands::ReadCommands commands(host, chosen.port(), ledger);
             try {
-                commands.Button1Click();
+                commands.Read();
             } catch (const link::CommandAborted& aborted) {
                 return ReportLinkFailure(aborted.error(), chosen.port(), err);
             }

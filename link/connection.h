@@ -48,7 +48,6 @@ public:
     SwitchablePort(Connection connection, PortOptions options)
         : connection_(std::move(connection)), options_(std::move(options)) {}
 
-    const Connection& connection() const { return connection_; }
     void SetConnection(const Connection& connection);
 
     PortStatus CreateDeviceInfoList(std::uint32_t& deviceCount) override;

@@ -21,7 +21,6 @@ public:
     std::vector<std::uint8_t> Receive(std::uint8_t byte);
 
     std::span<const std::uint8_t> memory() const { return memory_; }
-    bool v42() const { return v42_; }
 
 private:
     std::vector<std::uint8_t> Answer(std::uint8_t request);

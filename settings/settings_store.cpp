@@ -76,11 +76,11 @@ void SettingsStore::Switch(bool checked, void (SettingsControls::*set)(bool), co
     settingsIni_->WriteBool(kSettings, key, true);
 }
 
-void SettingsStore::MUseIniClick() { Switch(controls_.UseIni(), &SettingsControls::SetUseIni, "MUseIni"); }
+void SettingsStore::SwitchUseIni() { Switch(controls_.UseIni(), &SettingsControls::SetUseIni, "MUseIni"); }
 
-void SettingsStore::MSaveIniClick() { Switch(controls_.SaveIni(), &SettingsControls::SetSaveIni, "MSaveIni"); }
+void SettingsStore::SwitchSaveIni() { Switch(controls_.SaveIni(), &SettingsControls::SetSaveIni, "MSaveIni"); }
 
-void SettingsStore::MDelIniClick() {
+void SettingsStore::DeleteSettingsFile() {
     if (messages_.Show("Внимание! Файл, содержащий текущие настройки программы, \nБУДЕТ УДАЛЁН. Продолжить?",
                        "Подтвердите удаление файла", kMbYesNo | kMbIconWarning | kMbDefButton2) != MessageAnswer::Yes) {
         return;

@@ -53,11 +53,10 @@ public:
 
     void Load();
     void Save();  // throws IniWriteError, leaving the keys after the failed one unwritten
-    void MUseIniClick();
-    void MSaveIniClick();
-    void MDelIniClick();
+    void SwitchUseIni();
+    void SwitchSaveIni();
+    void DeleteSettingsFile();
 
-    const std::string& settingsPath() const { return settingsPath_; }
     bool hasSettingsIni() const { return settingsIni_.has_value(); }
 
 private:

@@ -29,7 +29,7 @@ TEST(ReadCommand, FileNumberField) {
         rig.ledger.BeginRead(2, 2);  // the last accepted read
         rig.ledger.headerLines = 5;
         rig.host.view.Add("earlier report");
-        rig.commands.Button1Click();
+        rig.commands.Read();
         if (!c.file) {
             ASSERT_EQ(rig.host.messages.shown.size(), 1u);
             EXPECT_EQ(rig.host.messages.shown[0].text, "Номер файла должен быть целым числом от 0 до 9 включительно");
@@ -54,7 +54,7 @@ TEST(ReadCommand, ReadOutEffectsReachTheWindow) {
     CommandRig rig;
     rig.host.fileNumberText = "4";  // never written in the demo image: a header, no data
     rig.host.header.dateTime = "";
-    rig.commands.Button1Click();
+    rig.commands.Read();
     ASSERT_EQ(rig.host.effects.size(), 1u);
     EXPECT_TRUE(rig.host.effects[0].headerWritten);
     EXPECT_EQ(rig.host.effects[0].dateTimeField, " 05.03.2012, 09:07:05");
@@ -80,7 +80,7 @@ TEST(ReadCommand, WithoutAHeaderTheStatusLinesStay) {
         rig.gauge = DemoPort(GaugeModel(memory, true));
         rig.host.fileNumberText = "0";
         rig.host.selectAll = c.allFiles;
-        rig.commands.Button1Click();
+        rig.commands.Read();
         EXPECT_EQ(rig.host.Lines(), c.lines);
         EXPECT_FALSE(rig.host.effects.back().headerWritten);
     }
@@ -88,10 +88,10 @@ TEST(ReadCommand, WithoutAHeaderTheStatusLinesStay) {
 
 TEST(ReadCommand, ReadAllTicksSelectAll) {
     CommandRig rig;
-    rig.commands.MReadAllClick();
+    rig.commands.ReadAll();
     EXPECT_TRUE(rig.host.selectAll);
     EXPECT_EQ(rig.host.selectAllReactions, 1);
-    rig.commands.MReadAllClick();
+    rig.commands.ReadAll();
     EXPECT_EQ(rig.host.selectAllReactions, 1) << "no reaction when the box was ticked already";
     EXPECT_EQ(rig.ledger.lastFile, 9);
 }
@@ -101,7 +101,7 @@ TEST(EraseCommands, QuestionsAndAnswers) {
     rig.host.fileNumberText = "abc";
     rig.host.selectAll = true;
     rig.host.messages.answers = {MessageAnswer::No};
-    rig.commands.MEraseSelectedClick();
+    rig.commands.EraseFile();
     ASSERT_EQ(rig.host.messages.shown.size(), 1u);
     EXPECT_EQ(rig.host.messages.shown[0].text, "Внимание! Все данные в файле № abc \nБУДУТ УНИЧТОЖЕНЫ! Продолжить?");
     EXPECT_EQ(rig.host.messages.shown[0].caption, "Подтвердите стирание файла");
@@ -110,7 +110,7 @@ TEST(EraseCommands, QuestionsAndAnswers) {
     EXPECT_TRUE(rig.host.selectAll) << "a declined question keeps select-all";
 
     rig.host.messages.answers = {MessageAnswer::Cancel};
-    rig.commands.MEraseAllClick();
+    rig.commands.EraseAll();
     EXPECT_EQ(rig.host.messages.shown[1].text,
               "Внимание! Все данные, сохранённые в памяти прибора \nБУДУТ УНИЧТОЖЕНЫ! Продолжить?");
     EXPECT_EQ(rig.host.messages.shown[1].caption, "Подтвердите полное стирание");
@@ -118,7 +118,7 @@ TEST(EraseCommands, QuestionsAndAnswers) {
 
     // Yes to erasing "abc": select-all is unticked and the file number is refused.
     rig.host.messages.answers = {MessageAnswer::Yes};
-    rig.commands.MEraseSelectedClick();
+    rig.commands.EraseFile();
     EXPECT_FALSE(rig.host.selectAll);
     EXPECT_EQ(rig.host.messages.shown.back().text, "Номер файла должен быть целым числом от 0 до 9 включительно");
     EXPECT_TRUE(rig.calls.empty());
@@ -130,19 +130,19 @@ TEST(EraseCommands, TheEraseFlagNeverOutlivesItsCommand) {
     rig.host.fileNumberText = "3";
     rig.gauge.faults().deviceCount = 0;
     rig.host.messages.answers = {MessageAnswer::Yes};
-    EXPECT_THROW(rig.commands.MEraseSelectedClick(), CommandAborted);
+    EXPECT_THROW(rig.commands.EraseFile(), CommandAborted);
     EXPECT_FALSE(rig.commands.eraseRequested());
     EXPECT_EQ(rig.host.view.RedLines(), std::vector<std::string>{"Не найдено ни одного подключённого прибора"});
 
     rig.gauge.faults().deviceCount = 1;
-    rig.commands.Button1Click();
+    rig.commands.Read();
     EXPECT_EQ(rig.Writes().back(), "Write(03)") << "the following read sends the plain request";
 }
 
 // A window whose message box fails while the erase's read runs (on the file-number message).
 class FailingMessages final : public MessageBoxes {
 public:
-    const GaugeCommands* commands = nullptr;
+    const ReadCommands* commands = nullptr;
     bool erasingWhenFailed = false;
     MessageAnswer Show(std::string_view text, std::string_view, unsigned) override {
         if (text.rfind("Внимание!", 0) == 0) return MessageAnswer::Yes;
@@ -159,9 +159,9 @@ TEST(EraseCommands, AnExceptionPassingThroughClearsTheFlag) {
     host.fileNumberText = "12";
     DemoPort gauge{DemoGaugeModel()};
     gauge::ReportLedger ledger;
-    GaugeCommands commands(host, gauge, ledger);
+    ReadCommands commands(host, gauge, ledger);
     host.failing.commands = &commands;
-    EXPECT_THROW(commands.MEraseSelectedClick(), std::runtime_error);
+    EXPECT_THROW(commands.EraseFile(), std::runtime_error);
     EXPECT_TRUE(host.failing.erasingWhenFailed);
     EXPECT_FALSE(commands.eraseRequested());
 }
@@ -169,11 +169,11 @@ TEST(EraseCommands, AnExceptionPassingThroughClearsTheFlag) {
 TEST(EraseCommands, EraseAllTicksSelectAllAndTheGaugeForgets) {
     CommandRig rig;
     rig.host.messages.answers = {MessageAnswer::Yes};
-    rig.commands.MEraseAllClick();
+    rig.commands.EraseAll();
     EXPECT_TRUE(rig.host.selectAll);
     EXPECT_EQ(rig.ledger.resultLines[0], 18) << "the answer is the memory before erasing";
 
-    rig.commands.Button1Click();
+    rig.commands.Read();
     for (int f = 0; f < gauge::kMemoryFileCount; ++f) {
         EXPECT_EQ(rig.ledger.resultLines[static_cast<std::size_t>(f)], 0) << "file " << f << " reads as never written";
     }
@@ -181,9 +181,9 @@ TEST(EraseCommands, EraseAllTicksSelectAllAndTheGaugeForgets) {
 
 TEST(V42Switch, TurnsItsMarkOver) {
     CommandRig rig;
-    rig.commands.M42Click();
+    rig.commands.SwitchV42();
     EXPECT_FALSE(rig.host.v42);
-    rig.commands.M42Click();
+    rig.commands.SwitchV42();
     EXPECT_TRUE(rig.host.v42);
 }
 

@@ -29,13 +29,13 @@ struct D2xxRig {
     D2xxPort port{kStandIn};
     FakeHost host;
     gauge::ReportLedger ledger;
-    GaugeCommands commands{host, port, ledger};
+    ReadCommands commands{host, port, ledger};
 };
 
 TEST(D2xxPort, ReadsAllFilesThroughTheLoadedLibrary) {
     StandInGauge().faults() = {};
     D2xxRig rig;
-    rig.commands.MReadAllClick();
+    rig.commands.ReadAll();
     EXPECT_FALSE(StandInGauge().isOpen()) << "closed after the exchange";
     EXPECT_EQ(rig.ledger.resultLines[5], 106);
     EXPECT_EQ(rig.ledger.firmwareChecksum, 0xB7E3);
@@ -59,7 +59,7 @@ TEST(D2xxPort, FailuresOfTheLibraryReachTheCommand) {
         D2xxRig rig;
         rig.host.fileNumberText = "1";
         try {
-            rig.commands.Button1Click();
+            rig.commands.Read();
             ADD_FAILURE() << "the command went through";
         } catch (const CommandAborted& aborted) {
             EXPECT_EQ(aborted.error(), c.error);
@@ -77,9 +77,9 @@ TEST(D2xxPort, FindsTheLibraryByItsName) {
     D2xxPort port;
     FakeHost host;
     gauge::ReportLedger ledger;
-    GaugeCommands commands(host, port, ledger);
+    ReadCommands commands(host, port, ledger);
     host.fileNumberText = "7";
-    commands.Button1Click();
+    commands.Read();
     EXPECT_EQ(ledger.resultLines[7], 13);
 }
 #endif
@@ -89,10 +89,10 @@ TEST(D2xxPort, AMissingLibraryIsADeviceListFailure) {
         D2xxPort port(path);
         FakeHost host;
         gauge::ReportLedger ledger;
-        GaugeCommands commands(host, port, ledger);
+        ReadCommands commands(host, port, ledger);
         host.selectAll = true;
         try {
-            commands.Button1Click();
+            commands.Read();
             ADD_FAILURE() << path;
         } catch (const CommandAborted& aborted) {
             EXPECT_EQ(aborted.error(), LinkError::DeviceList) << path;

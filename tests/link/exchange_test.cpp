@@ -68,7 +68,7 @@ TEST(Exchange, EachFailureHasItsRedLineAndLeavesNoDeviceOpen) {
         c.inject(rig.gauge.faults());
         std::optional<LinkError> error;
         try {
-            rig.commands.Button1Click();
+            rig.commands.Read();
         } catch (const CommandAborted& aborted) {
             error = aborted.error();
         }
@@ -102,7 +102,7 @@ TEST(Exchange, EachFailureHasItsRedLineAndLeavesNoDeviceOpen) {
 TEST(Exchange, CallsInOrderWithTheirArguments) {
     CommandRig rig;
     rig.host.fileNumberText = "3";
-    rig.commands.Button1Click();
+    rig.commands.Read();
     EXPECT_EQ(rig.calls, (Lines{"CreateDeviceInfoList() = 0, count 1", "Open(0) = 0",
                                 "SetDataCharacteristics(8, 0, 0) = 0", "SetBaudRate(115200) = 0",
                                 "SetTimeouts(2046, 2000) = 0", "Write(00) = 0, written 1", "Write(03) = 0, written 1",
@@ -115,19 +115,19 @@ TEST(Exchange, CallsInOrderWithTheirArguments) {
 TEST(Exchange, RequestBytesOnTheWire) {
     const struct {
         const char* name;
-        void (*command)(GaugeCommands&);
+        void (*command)(ReadCommands&);
         bool v42;
         Lines writes;
         const char* read;
     } cases[] = {
-        {"one file", [](GaugeCommands& c) { c.Button1Click(); }, true, {"Write(00)", "Write(03)"}, "Read(256)"},
-        {"one file, old gauge", [](GaugeCommands& c) { c.Button1Click(); }, false, {"Write(03)"}, "Read(256)"},
-        {"all files", [](GaugeCommands& c) { c.MReadAllClick(); }, true, {"Write(00)", "Write(0F)"}, "Read(2560)"},
-        {"all files, old gauge", [](GaugeCommands& c) { c.MReadAllClick(); }, false, {"Write(0F)"}, "Read(2560)"},
-        {"erase one", [](GaugeCommands& c) { c.MEraseSelectedClick(); }, true, {"Write(00)", "Write(A3)"}, "Read(256)"},
-        {"erase one, old gauge", [](GaugeCommands& c) { c.MEraseSelectedClick(); }, false, {"Write(A3)"}, "Read(256)"},
-        {"erase all", [](GaugeCommands& c) { c.MEraseAllClick(); }, true, {"Write(00)", "Write(AF)"}, "Read(2560)"},
-        {"erase all, old gauge", [](GaugeCommands& c) { c.MEraseAllClick(); }, false, {"Write(AF)"}, "Read(2560)"},
+        {"one file", [](ReadCommands& c) { c.Read(); }, true, {"Write(00)", "Write(03)"}, "Read(256)"},
+        {"one file, old gauge", [](ReadCommands& c) { c.Read(); }, false, {"Write(03)"}, "Read(256)"},
+        {"all files", [](ReadCommands& c) { c.ReadAll(); }, true, {"Write(00)", "Write(0F)"}, "Read(2560)"},
+        {"all files, old gauge", [](ReadCommands& c) { c.ReadAll(); }, false, {"Write(0F)"}, "Read(2560)"},
+        {"erase one", [](ReadCommands& c) { c.EraseFile(); }, true, {"Write(00)", "Write(A3)"}, "Read(256)"},
+        {"erase one, old gauge", [](ReadCommands& c) { c.EraseFile(); }, false, {"Write(A3)"}, "Read(256)"},
+        {"erase all", [](ReadCommands& c) { c.EraseAll(); }, true, {"Write(00)", "Write(AF)"}, "Read(2560)"},
+        {"erase all, old gauge", [](ReadCommands& c) { c.EraseAll(); }, false, {"Write(AF)"}, "Read(2560)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,14 +151,14 @@ TEST(Exchange, RequestBytesOnTheWire) {
 TEST(Exchange, TheSwitchAndTheGaugeDisagree) {
     const struct {
         const char* name;
-        void (*command)(GaugeCommands&);
+        void (*command)(ReadCommands&);
         int file;  // the file whose section the report shows first
         bool erase;
     } commands[] = {
-        {"read file 3", [](GaugeCommands& c) { c.Button1Click(); }, 3, false},
-        {"read all", [](GaugeCommands& c) { c.MReadAllClick(); }, 0, false},
-        {"erase file 3", [](GaugeCommands& c) { c.MEraseSelectedClick(); }, 3, true},
-        {"erase all", [](GaugeCommands& c) { c.MEraseAllClick(); }, 0, true},
+        {"read file 3", [](ReadCommands& c) { c.Read(); }, 3, false},
+        {"read all", [](ReadCommands& c) { c.ReadAll(); }, 0, false},
+        {"erase file 3", [](ReadCommands& c) { c.EraseFile(); }, 3, true},
+        {"erase all", [](ReadCommands& c) { c.EraseAll(); }, 0, true},
     };
     const std::string demo(reinterpret_cast<const char*>(DemoGaugeModel().memory().data()), 2560);
     for (const auto& c : commands) {

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "link/demo_port.h"
-#include "link/gauge_commands.h"
+#include "commands/read_commands.h"
 #include "ui/memory_report_view.h"
 #include "link/tracing_port.h"
 
 namespace ork::link {
+
+using commands::CommandHost;
+using commands::ReadCommands;
 
 struct ShownBox {
     std::string text;
@@ -68,7 +71,7 @@ struct CommandRig {
     TracingPort port{gauge, [this](std::string_view line) { calls.emplace_back(line); }};
     FakeHost host;
     gauge::ReportLedger ledger;
-    GaugeCommands commands{host, port, ledger};
+    ReadCommands commands{host, port, ledger};
 
     // The calls that wrote to the gauge, as "Write(0F)".
     std::vector<std::string> Writes() const {

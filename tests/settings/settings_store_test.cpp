@@ -149,14 +149,14 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInItsOrder) {
 TEST_F(SettingsTest, UseIniAndSaveIniWriteOnlyTheirOwnKeyAndOnlyWhenSwitchedOn) {
     SettingsStore store = Store();
     store.Load();
-    store.MUseIniClick();
+    store.SwitchUseIni();
     EXPECT_TRUE(controls.useIni);
     EXPECT_EQ(ReadWholeFile(Path()), "[Settings]\r\nMUseIni=1\r\n");
     EXPECT_EQ(controls.operatorName, "") << "nothing is loaded now";
-    store.MUseIniClick();
+    store.SwitchUseIni();
     EXPECT_FALSE(controls.useIni);
     EXPECT_EQ(ReadWholeFile(Path()), "[Settings]\r\nMUseIni=1\r\n") << "switching off writes nothing";
-    store.MSaveIniClick();
+    store.SwitchSaveIni();
     EXPECT_EQ(ReadWholeFile(Path()), "[Settings]\r\nMUseIni=1\r\nMSaveIni=1\r\n");
 
     controls = Controls();
@@ -171,7 +171,7 @@ TEST_F(SettingsTest, DeletingTheFile) {
     SettingsStore store = Store();
     store.Load();
     boxes.answers = {MessageAnswer::No};
-    store.MDelIniClick();
+    store.DeleteSettingsFile();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "Внимание! Файл, содержащий текущие настройки программы, \nБУДЕТ УДАЛЁН. Продолжить?");
     EXPECT_EQ(boxes.shown[0].caption, "Подтвердите удаление файла");
@@ -179,10 +179,10 @@ TEST_F(SettingsTest, DeletingTheFile) {
     EXPECT_TRUE(std::filesystem::exists(Path()));
 
     boxes.answers = {MessageAnswer::Yes};
-    store.MDelIniClick();
+    store.DeleteSettingsFile();
     EXPECT_FALSE(std::filesystem::exists(Path()));
     boxes.answers = {MessageAnswer::Yes};
-    store.MDelIniClick();
+    store.DeleteSettingsFile();
     EXPECT_EQ(boxes.shown.size(), 3u) << "no file: no message at all";
 
     // MSaveIni still checked: the exit save makes the file again, with the save's keys only.
@@ -198,7 +198,7 @@ TEST_F(SettingsTest, AReadOnlyFileIsNeitherDeletedNorWritten) {
     SettingsStore store = Store();
     store.Load();
     boxes.answers = {MessageAnswer::Yes};
-    store.MDelIniClick();
+    store.DeleteSettingsFile();
     EXPECT_EQ(boxes.shown.back().text, "Не удаётся удалить файл. \n Возможно, он доступен только для чтения.");
     EXPECT_TRUE(std::filesystem::exists(Path()));
     try {
@@ -221,7 +221,7 @@ TEST_F(SettingsTest, AFileThatCannotBeCreatedAtStart) {
     controls.saveIni = true;
     store.Save();  // nothing to save into
     controls.saveIni = false;
-    EXPECT_THROW(store.MSaveIniClick(), IniWriteError) << "switching it on tries to create the file";
+    EXPECT_THROW(store.SwitchSaveIni(), IniWriteError) << "switching it on tries to create the file";
     EXPECT_TRUE(controls.saveIni) << "the item is checked already";
 }
 

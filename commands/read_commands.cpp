@@ -1,9 +1,16 @@
-#include "link/gauge_commands.h"
+#include "commands/read_commands.h"
 
 #include "gauge/integer_text.h"
 #include "link/gauge_exchange.h"
 
-namespace ork::link {
+namespace ork::commands {
+
+using link::ComposeCommandByte;
+using link::kAnsweredTwiceMessage;
+using link::ExchangeRequest;
+using link::ExchangeResult;
+using link::ReceiveBuffer;
+using link::RunExchange;
 
 namespace {
 
@@ -13,7 +20,7 @@ constexpr unsigned kEraseQuestionFlags = kMbYesNoCancel | kMbIconWarning | kMbDe
 
 }  // namespace
 
-void GaugeCommands::Button1Click() {
+void ReadCommands::Read() {
     ReceiveBuffer buffer{};
     const bool allFiles = host_.SelectAll();
     int fileNumber = 0;
@@ -53,12 +60,12 @@ void GaugeCommands::Button1Click() {
     }
 }
 
-void GaugeCommands::MReadAllClick() {
+void ReadCommands::ReadAll() {
     host_.SetSelectAll(true);
-    Button1Click();
+    Read();
 }
 
-void GaugeCommands::ReadWithEraseRequested(bool allFiles) {
+void ReadCommands::ReadWithEraseRequested(bool allFiles) {
     // Cleared on every way out, so that no later command sends an erase request.
     struct ClearOnExit {
         bool& flag;
@@ -66,17 +73,17 @@ void GaugeCommands::ReadWithEraseRequested(bool allFiles) {
     } clear{eraseRequested_};
     eraseRequested_ = true;
     host_.SetSelectAll(allFiles);
-    Button1Click();
+    Read();
 }
 
-void GaugeCommands::MEraseSelectedClick() {
+void ReadCommands::EraseFile() {
     const std::string question =
         "Внимание! Все данные в файле № " + host_.FileNumberText() + " \nБУДУТ УНИЧТОЖЕНЫ! Продолжить?";
     if (host_.Messages().Show(question, "Подтвердите стирание файла", kEraseQuestionFlags) != MessageAnswer::Yes) return;
     ReadWithEraseRequested(false);
 }
 
-void GaugeCommands::MEraseAllClick() {
+void ReadCommands::EraseAll() {
     if (host_.Messages().Show("Внимание! Все данные, сохранённые в памяти прибора \nБУДУТ УНИЧТОЖЕНЫ! Продолжить?",
                               "Подтвердите полное стирание", kEraseQuestionFlags) != MessageAnswer::Yes) {
         return;
@@ -84,6 +91,6 @@ void GaugeCommands::MEraseAllClick() {
     ReadWithEraseRequested(true);
 }
 
-void GaugeCommands::M42Click() { host_.SetV42(!host_.V42()); }
+void ReadCommands::SwitchV42() { host_.SetV42(!host_.V42()); }
 
-}  // namespace ork::link
+}  // namespace ork::commands

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "ui/message_boxes.h"
 #include "gauge/read_out_report.h"
 #include "gauge/report_ledger.h"
 #include "link/device_port.h"
+#include "ui/message_boxes.h"
 #include "ui/report_view.h"
 
-namespace ork::link {
+namespace ork::commands {
 
 // What the commands need of the window (or of whatever stands in for it).
 class CommandHost {
@@ -35,17 +35,22 @@ public:
 inline constexpr std::string_view kFileNumberMessage = "Номер файла должен быть целым числом от 0 до 9 включительно";
 inline constexpr std::string_view kAttentionCaption = "Внимание!";
 
-class GaugeCommands {
+class ReadCommands {
 public:
-    GaugeCommands(CommandHost& host, DevicePort& port, gauge::ReportLedger& ledger)
+    ReadCommands(CommandHost& host, link::DevicePort& port, gauge::ReportLedger& ledger)
         : host_(host), port_(port), ledger_(ledger) {}
 
     // Each ends normally or by CommandAborted once its failure is in the report view.
-    void Button1Click();
-    void MReadAllClick();
-    void MEraseSelectedClick();
-    void MEraseAllClick();
-    void M42Click();
+    // The file that the host's file number names, or all files when select-all is ticked.
+    void Read();
+    // All files: ticks select-all first.
+    void ReadAll();
+    // After the operator's Yes: the file of the file number, or the whole memory; the gauge
+    // answers with the data before it erases it.
+    void EraseFile();
+    void EraseAll();
+    // Turns the v4.2 switch over.
+    void SwitchV42();
 
     bool eraseRequested() const { return eraseRequested_; }
 
@@ -53,9 +58,9 @@ private:
     void ReadWithEraseRequested(bool allFiles);
 
     CommandHost& host_;
-    DevicePort& port_;
+    link::DevicePort& port_;
     gauge::ReportLedger& ledger_;
     bool eraseRequested_ = false;
 };
 
-}  // namespace ork::link
+}  // namespace ork::commands
