@@ -7,11 +7,11 @@
 #include <QThread>
 #include <functional>
 
-#include "link/device_port.h"
+#include "link/forwarding_port.h"
 
 namespace ork::app {
 
-class ResponsivePort final : public link::DevicePort {
+class ResponsivePort final : public link::ForwardingPort {
 public:
     explicit ResponsivePort(link::DevicePort& inner);
     ~ResponsivePort() override;
@@ -19,20 +19,12 @@ public:
     // Runs on the window's thread before each call goes to the link thread.
     std::function<void()> beforeCall;
 
-    link::PortStatus CreateDeviceInfoList(std::uint32_t& deviceCount) override;
-    link::PortStatus Open(int deviceIndex) override;
-    link::PortStatus SetDataCharacteristics(std::uint8_t wordLength, std::uint8_t stopBits, std::uint8_t parity) override;
-    link::PortStatus SetBaudRate(std::uint32_t baudRate) override;
-    link::PortStatus SetTimeouts(std::uint32_t readMs, std::uint32_t writeMs) override;
-    link::PortStatus Write(std::span<const std::uint8_t> bytes, std::uint32_t& written) override;
-    link::PortStatus Read(std::span<std::uint8_t> buffer, std::uint32_t& received) override;
-    link::PortStatus Purge(std::uint32_t mask) override;
-    link::PortStatus Close() override;
     std::string Diagnostic() const override { return inner_.Diagnostic(); }
 
 private:
+    link::DevicePort* Target() override { return &inner_; }
     // Runs `call` on the link thread; the window's events are handled until it returns.
-    link::PortStatus Run(const std::function<link::PortStatus(link::DevicePort&)>& call);
+    link::PortStatus Pass(const Call& call) override;
 
     link::DevicePort& inner_;
     QThread thread_;

@@ -93,12 +93,10 @@ void SwitchablePort::SetConnection(const Connection& connection) {
     inner_.reset();  // no exchange is open between commands
 }
 
-DevicePort& SwitchablePort::Inner() {
+DevicePort* SwitchablePort::Target() {
     if (!inner_) inner_ = MakePort(connection_, options_);
-    return *inner_;
+    return inner_.get();
 }
-
-PortStatus SwitchablePort::CreateDeviceInfoList(std::uint32_t& deviceCount) { return Inner().CreateDeviceInfoList(deviceCount); }
 
 PortStatus AutoPort::CreateDeviceInfoList(std::uint32_t& deviceCount) {
     deviceCount = 0;

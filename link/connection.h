@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "link/device_port.h"
+#include "link/forwarding_port.h"
 
 namespace ork::link {
 
@@ -43,28 +44,16 @@ std::unique_ptr<DevicePort> MakePort(const Connection& connection, const PortOpt
 
 // The port of the connection chosen last: the settings may choose another after the window
 // has been made; it takes effect at the next exchange.
-class SwitchablePort final : public DevicePort {
+class SwitchablePort final : public ForwardingPort {
 public:
     SwitchablePort(Connection connection, PortOptions options)
         : connection_(std::move(connection)), options_(std::move(options)) {}
 
     void SetConnection(const Connection& connection);
-
-    PortStatus CreateDeviceInfoList(std::uint32_t& deviceCount) override;
-    PortStatus Open(int deviceIndex) override { return Inner().Open(deviceIndex); }
-    PortStatus SetDataCharacteristics(std::uint8_t wordLength, std::uint8_t stopBits, std::uint8_t parity) override {
-        return Inner().SetDataCharacteristics(wordLength, stopBits, parity);
-    }
-    PortStatus SetBaudRate(std::uint32_t baudRate) override { return Inner().SetBaudRate(baudRate); }
-    PortStatus SetTimeouts(std::uint32_t readMs, std::uint32_t writeMs) override { return Inner().SetTimeouts(readMs, writeMs); }
-    PortStatus Write(std::span<const std::uint8_t> bytes, std::uint32_t& written) override { return Inner().Write(bytes, written); }
-    PortStatus Read(std::span<std::uint8_t> buffer, std::uint32_t& received) override { return Inner().Read(buffer, received); }
-    PortStatus Purge(std::uint32_t mask) override { return Inner().Purge(mask); }
-    PortStatus Close() override { return Inner().Close(); }
     std::string Diagnostic() const override { return inner_ ? inner_->Diagnostic() : std::string(); }
 
 private:
-    DevicePort& Inner();
+    DevicePort* Target() override;
 
     Connection connection_;
     PortOptions options_;
@@ -73,34 +62,16 @@ private:
 
 // Tries its candidates in order when the devices are counted and keeps, for the rest of the
 // exchange, the first that lists a device; when none does, the first that could count.
-class AutoPort final : public DevicePort {
+class AutoPort final : public ForwardingPort {
 public:
     explicit AutoPort(std::vector<std::unique_ptr<DevicePort>> candidates) : candidates_(std::move(candidates)) {}
 
     PortStatus CreateDeviceInfoList(std::uint32_t& deviceCount) override;
-    PortStatus Open(int deviceIndex) override { return chosen_ ? chosen_->Open(deviceIndex) : kPortDeviceNotFound; }
-    PortStatus SetDataCharacteristics(std::uint8_t wordLength, std::uint8_t stopBits, std::uint8_t parity) override {
-        return chosen_ ? chosen_->SetDataCharacteristics(wordLength, stopBits, parity) : kPortInvalidHandle;
-    }
-    PortStatus SetBaudRate(std::uint32_t baudRate) override {
-        return chosen_ ? chosen_->SetBaudRate(baudRate) : kPortInvalidHandle;
-    }
-    PortStatus SetTimeouts(std::uint32_t readMs, std::uint32_t writeMs) override {
-        return chosen_ ? chosen_->SetTimeouts(readMs, writeMs) : kPortInvalidHandle;
-    }
-    PortStatus Write(std::span<const std::uint8_t> bytes, std::uint32_t& written) override {
-        written = 0;
-        return chosen_ ? chosen_->Write(bytes, written) : kPortInvalidHandle;
-    }
-    PortStatus Read(std::span<std::uint8_t> buffer, std::uint32_t& received) override {
-        received = 0;
-        return chosen_ ? chosen_->Read(buffer, received) : kPortInvalidHandle;
-    }
-    PortStatus Purge(std::uint32_t mask) override { return chosen_ ? chosen_->Purge(mask) : kPortInvalidHandle; }
-    PortStatus Close() override { return chosen_ ? chosen_->Close() : kPortInvalidHandle; }
     std::string Diagnostic() const override;
 
 private:
+    DevicePort* Target() override { return chosen_; }
+
     std::vector<std::unique_ptr<DevicePort>> candidates_;
     DevicePort* chosen_ = nullptr;
 };
