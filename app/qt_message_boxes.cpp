@@ -1,4 +1,5 @@
 #include "app/qt_message_boxes.h"
+#include "output/qt/qt_text.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -16,18 +17,16 @@ QMessageBox::Icon IconOf(unsigned flags) {
     }
 }
 
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 }  // namespace
 
 MessageAnswer QtMessageBoxes::Show(std::string_view text, std::string_view caption, unsigned flags) {
-    QMessageBox box(IconOf(flags), FromUtf8(caption), FromUtf8(text), QMessageBox::NoButton,
+    QMessageBox box(IconOf(flags), QtText(caption), QtText(text), QMessageBox::NoButton,
                     (flags & kMbTaskModal) != 0 ? nullptr : owner_);
     std::vector<std::pair<QPushButton*, MessageAnswer>> buttons;
     // The buttons' texts are ours, so that they are Russian with or without Qt's translations.
     const auto add = [&](QMessageBox::StandardButton button, const char* buttonText, MessageAnswer answer) {
         QPushButton* added = box.addButton(button);
-        added->setText(QString::fromUtf8(buttonText));
+        added->setText(QtText(buttonText));
         buttons.emplace_back(added, answer);
     };
     switch (flags & 0xFu) {

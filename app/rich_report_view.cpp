@@ -1,4 +1,5 @@
 #include "app/rich_report_view.h"
+#include "output/qt/qt_text.h"
 
 #include <QScrollBar>
 #include <QTextBlock>
@@ -46,7 +47,7 @@ void RichReportView::Clear() {
 }
 
 void RichReportView::Add(std::string_view text) {
-    const QString all = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString all = QtText(text);
     qsizetype start = 0;
     for (qsizetype i = 0; i < all.size(); ++i) {
         if (all[i] != u'\r' && all[i] != u'\n') continue;

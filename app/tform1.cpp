@@ -26,6 +26,7 @@
 #include "link/link_error.h"
 #include "output/qt/qt_printers.h"
 #include "output/qt/qt_save_dialog.h"
+#include "output/qt/qt_text.h"
 
 namespace ork::app {
 
@@ -33,8 +34,6 @@ namespace {
 
 constexpr int kOuterWidth = 491;
 constexpr int kOuterHeight = 414;
-
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
@@ -307,7 +306,7 @@ void TForm1::ScrollBar1Scroll(ScrollCode code) {
     const std::string text = Edit5->text().toStdString();
     const auto stepped = StepFileNumber(text, code);
     if (!stepped) throw std::invalid_argument(NotAnIntegerMessage(text));
-    Edit5->setText(Text(*stepped));
+    Edit5->setText(QtText(*stepped));
 }
 
 void TForm1::RadioButton1Click() {
@@ -377,7 +376,7 @@ gauge::LocalTime TForm1::Now() const {
 
 void TForm1::ApplyReadOutEffects(const gauge::ReadOutEffects& effects) {
     if (effects.headerWritten) EnableOutputCommands();
-    if (effects.dateTimeField) Edit3->setText(Text(*effects.dateTimeField));
+    if (effects.dateTimeField) Edit3->setText(QtText(*effects.dateTimeField));
     reportComplete_ = effects.headerWritten && effects.tailWritten;
 }
 
@@ -388,11 +387,11 @@ void TForm1::SetUseIni(bool checked) { MUseIni->setChecked(checked); }
 bool TForm1::SaveIni() const { return MSaveIni->isChecked(); }
 void TForm1::SetSaveIni(bool checked) { MSaveIni->setChecked(checked); }
 std::string TForm1::Description() const { return Edit1->text().toStdString(); }
-void TForm1::SetDescription(const std::string& text) { Edit1->setText(Text(text)); }
+void TForm1::SetDescription(const std::string& text) { Edit1->setText(QtText(text)); }
 std::string TForm1::Operator() const { return Edit2->text().toStdString(); }
-void TForm1::SetOperator(const std::string& text) { Edit2->setText(Text(text)); }
+void TForm1::SetOperator(const std::string& text) { Edit2->setText(QtText(text)); }
 std::string TForm1::SerialNumber() const { return Edit4->text().toStdString(); }
-void TForm1::SetSerialNumber(const std::string& text) { Edit4->setText(Text(text)); }
+void TForm1::SetSerialNumber(const std::string& text) { Edit4->setText(QtText(text)); }
 bool TForm1::List() const { return RadioButton1->isChecked(); }
 bool TForm1::Table() const { return RadioButton2->isChecked(); }
 

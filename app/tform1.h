@@ -12,6 +12,7 @@
 #include "ui/message_boxes.h"
 #include "gauge/report_ledger.h"
 #include "commands/read_commands.h"
+#include "link/connection.h"
 #include "output/print_command.h"
 #include "output/results_save.h"
 #include "settings/settings_store.h"
@@ -219,7 +220,7 @@ private:
     commands::ReadCommands commands_;
     CurrentBoxes currentBoxes_{*this};
     std::unique_ptr<settings::SettingsStore> settings_;
-    std::string settingsConnection_ = "auto";
+    std::string settingsConnection_{link::kDefaultConnection};
     bool reportComplete_ = false;
     bool sizedToFrame_ = false;
     bool scrollerPressed_ = false;  // the mouse holds the scroller's arrow down

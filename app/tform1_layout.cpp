@@ -14,6 +14,7 @@
 
 #include "app/rich_report_view.h"
 #include "app/tform1.h"
+#include "output/qt/qt_text.h"
 
 namespace ork::app {
 
@@ -46,9 +47,9 @@ QPushButton* PlaceButton(QWidget* parent, const char* name, const char* caption,
 // `shortcut` as the menu shows it ("Shift+Ctrl+F8"); Qt would write its own order after a
 // tab, so the text after the tab is given as the layout writes it.
 QAction* MenuItem(QMenu* menu, const char* name, const char* caption, const char* shortcut = "") {
-    const QString shortcutText = QString::fromUtf8(shortcut);
-    QAction* action = menu->addAction(shortcutText.isEmpty() ? QString::fromUtf8(caption)
-                                                             : QString::fromUtf8(caption) + '\t' + shortcutText);
+    const QString shortcutText = QtText(shortcut);
+    QAction* action = menu->addAction(shortcutText.isEmpty() ? QtText(caption)
+                                                             : QtText(caption) + '\t' + shortcutText);
     action->setObjectName(name);
     action->setShortcut(QKeySequence::fromString(shortcutText, QKeySequence::PortableText));
     return action;

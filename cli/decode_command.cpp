@@ -7,6 +7,7 @@
 #include "cli/image_file.h"
 #include "cli/local_clock.h"
 #include "cli/report_output.h"
+#include "commands/read_commands.h"
 #include "gauge/read_out_report.h"
 
 namespace ork::cli {
@@ -39,8 +40,9 @@ gauge::ReadOutEffects ModelRead(std::span<std::uint8_t> image, int first, int la
                                 gauge::ReportLedger& ledger, gauge::LineList& view) {
     ledger.BeginRead(first, last);
     view.Clear();
-    view.Add("Пожалуйста, подождите...");
-    view.Add("   Считано через порт : " + std::to_string(image.size()));
+    // The status lines of a read, as the window writes them before its read-out.
+    view.Add(commands::kPleaseWait);
+    view.Add(commands::ReadCountLine(static_cast<std::uint32_t>(image.size())));
     return gauge::WriteReadOutReport(gauge::MemoryImage(image), header, LocalTimeNow(), ledger, view);
 }
 

@@ -14,11 +14,13 @@ using link::RunExchange;
 
 namespace {
 
-constexpr std::string_view kPleaseWait = "Пожалуйста, подождите...";
-constexpr std::string_view kReadCountPrefix = "   Считано через порт : ";
 constexpr unsigned kEraseQuestionFlags = kMbYesNoCancel | kMbIconWarning | kMbDefButton3;
 
 }  // namespace
+
+std::string ReadCountLine(std::uint32_t received) {
+    return "   Считано через порт : " + text::IntegerText(static_cast<long long>(received));
+}
 
 void ReadCommands::Read() {
     ReceiveBuffer buffer{};
@@ -48,7 +50,7 @@ void ReadCommands::Read() {
     request.leadingZero = host_.V42();
     const ExchangeResult exchanged = RunExchange(port_, view, request, buffer);
 
-    view.Add(std::string(kReadCountPrefix) + text::IntegerText(exchanged.received));
+    view.Add(ReadCountLine(exchanged.received));
     const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(
         gauge::MemoryImage(std::span(buffer).first(exchanged.received)), host_.HeaderTexts(), host_.Now(), ledger_, view);
     host_.ApplyReadOutEffects(effects);

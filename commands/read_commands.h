@@ -32,6 +32,10 @@ public:
     virtual MessageBoxes& Messages() = 0;
 };
 
+// The two status lines of a read: before the exchange, and after it with the bytes received.
+inline constexpr std::string_view kPleaseWait = "Пожалуйста, подождите...";
+std::string ReadCountLine(std::uint32_t received);
+
 inline constexpr std::string_view kFileNumberMessage = "Номер файла должен быть целым числом от 0 до 9 включительно";
 inline constexpr std::string_view kAttentionCaption = "Внимание!";
 

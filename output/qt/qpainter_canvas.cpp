@@ -3,22 +3,19 @@
 #include <QFontMetrics>
 #include <stdexcept>
 
+#include "output/print_blocks.h"
+#include "output/qt/qt_text.h"
+
 namespace ork::output {
-
-namespace {
-
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
 
 QPainterCanvas::QPainterCanvas(QPainter& painter, QPagedPaintDevice& device) : painter_(painter), device_(device) {
     painter_.setPen(QPen(Qt::black, 1));
-    SetFont({"Verdana", 10, kFontRegular});
+    SetFont({kPrintFont, 10, kFontRegular});
 }
 
 void QPainterCanvas::SetFont(const CanvasFont& font) {
     font_ = font;
-    QFont qfont(Text(font.name));
+    QFont qfont(QtText(font.name));
     qfont.setStyleHint(QFont::SansSerif);
     qfont.setPointSize(font.sizePoints);
     qfont.setItalic((font.style & kFontItalic) != 0);
@@ -28,10 +25,10 @@ void QPainterCanvas::SetFont(const CanvasFont& font) {
 
 void QPainterCanvas::TextOut(int x, int y, std::string_view text) {
     // The canvas places a text by its top-left corner, Qt by its baseline.
-    painter_.drawText(x, y + painter_.fontMetrics().ascent(), Text(text));
+    painter_.drawText(x, y + painter_.fontMetrics().ascent(), QtText(text));
 }
 
-int QPainterCanvas::TextWidth(std::string_view text) { return painter_.fontMetrics().horizontalAdvance(Text(text)); }
+int QPainterCanvas::TextWidth(std::string_view text) { return painter_.fontMetrics().horizontalAdvance(QtText(text)); }
 
 int QPainterCanvas::TextHeight(std::string_view) { return painter_.fontMetrics().height(); }
 

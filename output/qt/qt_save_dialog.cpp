@@ -1,4 +1,5 @@
 #include "output/qt/qt_save_dialog.h"
+#include "output/qt/qt_text.h"
 
 #include <QFileDialog>
 #include <QStringList>
@@ -6,7 +7,7 @@
 namespace ork::output {
 
 QString QtFilter(std::string_view filter) {
-    const QStringList parts = QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size())).split('|');
+    const QStringList parts = QtText(filter).split('|');
     QStringList entries;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) entries << parts[i] + " (" + parts[i + 1] + ")";
     return entries.join(";;");
