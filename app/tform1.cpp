@@ -22,6 +22,7 @@
 #include "app/qt_message_boxes.h"
 #include "app/rich_report_view.h"
 #include "app/window_font.h"
+#include "form/form_layout.h"
 #include "link/connection.h"
 #include "link/link_error.h"
 #include "output/qt/qt_printers.h"
@@ -32,8 +33,10 @@ namespace ork::app {
 
 namespace {
 
-constexpr int kOuterWidth = 491;
-constexpr int kOuterHeight = 414;
+using form::kOuterHeight;
+using form::kOuterWidth;
+
+QString Caption(bool demo) { return QtText(form::kWindowCaption) + (demo ? QtText(form::kDemoCaptionSuffix) : QString()); }
 
 }  // namespace
 
@@ -50,7 +53,7 @@ TForm1::TForm1(link::DevicePort& port, bool demo, QWidget* parent)
       commands_(*this, port_, ledger_) {
     port_.beforeCall = [this] { BeginExchange(); };
     setObjectName("Form1");
-    setWindowTitle(QString(kWindowCaption) + (demo ? kDemoCaptionSuffix : ""));
+    setWindowTitle(Caption(demo));
     setFont(WindowFont());
     resize(kOuterWidth, kOuterHeight);
     BuildControls();
@@ -420,8 +423,7 @@ void TForm1::SetConnection(const std::string& connection) {
     const auto parsed = link::ParseConnection(connection);
     settingsConnection_ = parsed ? connection : std::string(link::kDefaultConnection);
     if (connectionFixed) return;
-    setWindowTitle(QString(kWindowCaption) +
-                   (parsed && parsed->kind == link::ConnectionKind::Demo ? kDemoCaptionSuffix : ""));
+    setWindowTitle(Caption(parsed && parsed->kind == link::ConnectionKind::Demo));
     if (connectionChanged) connectionChanged(settingsConnection_);
 }
 

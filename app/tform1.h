@@ -33,8 +33,6 @@ namespace ork::app {
 class RichReportView;
 class QtMessageBoxes;
 
-inline constexpr const char* kWindowCaption = "Толщиномер ОРВЕН-К5 (v4.2)";
-inline constexpr const char* kDemoCaptionSuffix = " — демо";
 
 class TForm1 final : public QMainWindow, private commands::CommandHost, private settings::SettingsControls {
     Q_OBJECT

@@ -15,18 +15,12 @@
 #include <QSpinBox>
 
 #include "app/window_rules.h"
+#include "form/form_layout.h"
+#include "output/qt/qt_text.h"
 #include "tests/app/window_fixture.h"
 
 namespace ork::app {
 namespace {
-
-struct ControlCase {
-    const char* name;
-    QRect geometry;
-    const char* caption;  // "" for none
-    const char* hint;
-    bool enabled;
-};
 
 QString CaptionOf(QWidget* widget) {
     if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
@@ -36,59 +30,60 @@ QString CaptionOf(QWidget* widget) {
     return {};
 }
 
-TEST_F(WindowTest, ControlsStandWhereTheLayoutPutsThem) {
-    const ControlCase cases[] = {
-        {"Label1", {8, 7, 50, 13}, "Описание", "", true},
-        {"Edit1", {96, 0, 377, 21}, "", "", true},
-        {"Label4", {8, 32, 79, 13}, "Номер прибора", "", true},
-        {"Edit4", {96, 24, 249, 21}, "", "", true},
-        {"Label2", {8, 55, 49, 13}, "Оператор", "", true},
-        {"Edit2", {96, 49, 249, 21}, "", "", true},
-        {"Label3", {8, 80, 70, 13}, "Дата и время", "", true},
-        {"Edit3", {96, 73, 249, 21}, "", "", true},
-        {"RichEdit1", {8, 96, 337, 257}, "", "", true},
-        {"GroupBox1", {352, 24, 121, 81}, "Выбор файла", "", true},
-        {"Edit5", {356, 48, 45, 21}, "", "", true},
-        {"ScrollBar1", {401, 48, 17, 21}, "", "", true},
-        {"CheckBox1", {358, 76, 92, 17}, "Выбрать все", "", true},
-        {"Button1", {352, 114, 121, 33}, "Чтение данных", "Прочитать данные из памяти прибора", true},
-        {"Button3", {352, 154, 121, 33}, "Сохранение", "Сохранить данные в текстовом файле", false},
-        {"Button2", {352, 194, 121, 33}, "Печать", "Распечатать данные на принтере", false},
-        {"GroupBox2", {352, 232, 121, 81}, "формат печати", "", true},
-        {"RadioButton1", {8, 16, 113, 17}, "список", "", true},
-        {"RadioButton2", {8, 32, 113, 17}, "таблица", "", true},
-        {"Label5", {8, 52, 61, 13}, "число строк", "", false},
-        {"CSpinEdit1", {72, 48, 41, 22}, "", "", false},
-        {"Button4", {352, 320, 121, 33}, "Выход", "Выйти из программы", true},
-    };
+Qt::CursorShape ShapeOf(form::Pointer pointer) {
+    return pointer == form::Pointer::Hand ? Qt::PointingHandCursor
+           : pointer == form::Pointer::Text ? Qt::IBeamCursor
+                                            : Qt::ArrowCursor;
+}
+
+// The window shows the form's layout: every control under its name, in its place, with its
+// caption, hint, pointer and state at start; captions fit; no control lies over another (the
+// file selector lies on its frame by design). That all lies inside the window is checked on a
+// desktop, where the window has its real size.
+TEST_F(WindowTest, TheWindowShowsTheFormsLayout) {
     const QFontMetrics metrics(form.font());
-    for (const ControlCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto* widget = form.findChild<QWidget*>(c.name);
+    for (const form::ControlSpec& spec : form::Controls()) {
+        SCOPED_TRACE(std::string(spec.name));
+        auto* widget = form.findChild<QWidget*>(QtText(spec.name));
         ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->geometry(), c.geometry);
-        EXPECT_EQ(CaptionOf(widget), QString::fromUtf8(c.caption));
-        EXPECT_EQ(widget->toolTip(), QString::fromUtf8(c.hint));
-        EXPECT_EQ(widget->isEnabled(), c.enabled);
+        EXPECT_EQ(widget->parentWidget()->objectName(), spec.parent.empty() ? "client" : QtText(spec.parent));
+        EXPECT_EQ(widget->geometry(), QRect(spec.left, spec.top, spec.width, spec.height));
+        EXPECT_EQ(CaptionOf(widget), QtText(spec.caption));
+        EXPECT_EQ(widget->toolTip(), QtText(spec.hint));
+        EXPECT_EQ(widget->isEnabled(), spec.enabled);
+        if (spec.pointer != form::Pointer::Arrow) {
+            EXPECT_EQ(widget->cursor().shape(), ShapeOf(spec.pointer));
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            EXPECT_EQ(button->isChecked(), spec.checked);
+        }
         if (qobject_cast<QLabel*>(widget) != nullptr) {
-            EXPECT_LE(metrics.horizontalAdvance(CaptionOf(widget)), c.geometry.width()) << "the caption fits";
+            EXPECT_LE(metrics.horizontalAdvance(CaptionOf(widget)), spec.width) << "the caption fits";
+        }
+        if (!spec.parent.empty()) {
+            EXPECT_TRUE(widget->parentWidget()->rect().contains(widget->geometry())) << "inside its group";
         }
     }
-    EXPECT_EQ(form.GroupBox2->findChild<QRadioButton*>("RadioButton1"), form.RadioButton1) << "inside GroupBox2";
-    EXPECT_TRUE(form.RadioButton1->isChecked());
-    EXPECT_FALSE(form.RadioButton2->isChecked());
-    EXPECT_FALSE(form.CheckBox1->isChecked());
-    EXPECT_EQ(form.CSpinEdit1->minimum(), 1);
-    EXPECT_EQ(form.CSpinEdit1->maximum(), 25);
+    // What each control shows (its caption, its field) stands clear of the others in its
+    // parent. The layout's radio buttons are 17 high, 16 apart: their blank last row may touch.
+    const auto shown = [this](const form::ControlSpec& spec) {
+        auto* widget = form.findChild<QWidget*>(QtText(spec.name));
+        return QRect(widget->pos(), widget->size().boundedTo(widget->sizeHint())).adjusted(0, 0, 0, -1);
+    };
+    for (const form::ControlSpec& a : form::Controls()) {
+        for (const form::ControlSpec& b : form::Controls()) {
+            if (&a >= &b || a.parent != b.parent || a.kind == form::ControlKind::GroupBox ||
+                b.kind == form::ControlKind::GroupBox) {
+                continue;
+            }
+            EXPECT_FALSE(shown(a).intersects(shown(b))) << a.name << " and " << b.name << " overlap";
+        }
+    }
+    EXPECT_EQ(form.CSpinEdit1->minimum(), form::kRowsMinimum);
+    EXPECT_EQ(form.CSpinEdit1->maximum(), form::kRowsMaximum);
     EXPECT_EQ(form.CSpinEdit1->value(), 25);
     EXPECT_EQ(form.windowTitle(), "Толщиномер ОРВЕН-К5 (v4.2)");
     EXPECT_EQ(form.RichEdit1->Count(), 0);
-    for (QWidget* w : {static_cast<QWidget*>(form.Button1), static_cast<QWidget*>(form.CheckBox1),
-                       static_cast<QWidget*>(form.ScrollBar1)}) {
-        EXPECT_EQ(w->cursor().shape(), Qt::PointingHandCursor) << w->objectName().toStdString();
-    }
-    EXPECT_EQ(form.Edit5->cursor().shape(), Qt::IBeamCursor);
-    EXPECT_EQ(form.CSpinEdit1->cursor().shape(), Qt::IBeamCursor);
 }
 
 TEST_F(WindowTest, TabGoesThroughTheControlsInTheirOrder) {
@@ -165,43 +160,32 @@ QKeySequence FromShortcutWord(int word) {
     return QKeySequence(QKeyCombination(modifiers, combination.key()));
 }
 
-struct MenuCase {
-    const char* name;
-    const char* caption;
-    int shortcutWord;
-    const char* shortcutShown;
-    bool enabled;
-    bool visible;
-    int checked;  // -1: not checkable
-};
-
-TEST_F(WindowTest, MenuItemsWithCaptionsShortcutsAndStates) {
-    const MenuCase cases[] = {
-        {"MRead", "Прочитать", 16466, "Ctrl+R", true, true, -1},
-        {"MReadAll", "Прочитать всё", 16471, "Ctrl+W", true, true, -1},
-        {"MPrint", "Печатать", 16464, "Ctrl+P", false, true, -1},
-        {"MSave", "Сохранить", 16467, "Ctrl+S", false, true, -1},
-        {"MEraseSelected", "Выбранный", 16503, "Ctrl+F8", false, false, -1},
-        {"MEraseAll", "Стереть всё", 24695, "Shift+Ctrl+F8", false, false, -1},
-        {"MExit", "Выход", 121, "F10", true, true, -1},
-        {"MUseIni", "Использовать ork.ini", 0, "", true, true, 0},
-        {"MSaveIni", "Сохранять настройки", 0, "", true, true, 0},
-        {"MDelIni", "Удалить ork.ini", 0, "", true, true, -1},
-        {"M42", "Прибор v.4.2 и новее", 0, "", true, true, 1},
-        {"MAbout", "О программе", 112, "F1", true, true, -1},
-        {"MContacts", "Контакты", 0, "", true, true, -1},
-    };
-    for (const MenuCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto* action = form.findChild<QAction*>(c.name);
+// The menu shows the form's menu: each item under its parent, its caption, the shortcut as
+// the layout writes it and as the platform's shortcut word means it, its state at start.
+TEST_F(WindowTest, TheMenuShowsTheFormsMenu) {
+    for (const form::MenuSpec& spec : form::Menu()) {
+        SCOPED_TRACE(std::string(spec.name));
+        if (form::OpensItems(spec.name)) {
+            auto* menu = form.findChild<QMenu*>(QtText(spec.name));
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(menu->title(), QtText(spec.caption));
+            EXPECT_EQ(menu->menuAction()->isEnabled(), spec.enabled);
+            continue;
+        }
+        auto* action = form.findChild<QAction*>(QtText(spec.name));
         ASSERT_NE(action, nullptr);
+        if (spec.caption == "-") {
+            EXPECT_TRUE(action->isSeparator());
+            continue;
+        }
         // The menu shows the text after a tab as the item's shortcut.
-        EXPECT_EQ(action->text().section('\t', 0, 0), QString::fromUtf8(c.caption));
-        EXPECT_EQ(action->text().section('\t', 1), QString::fromUtf8(c.shortcutShown));
-        EXPECT_EQ(action->shortcut(), FromShortcutWord(c.shortcutWord));
-        EXPECT_EQ(action->isEnabled(), c.enabled);
-        EXPECT_EQ(action->isVisible(), c.visible);
-        EXPECT_EQ(action->isCheckable() ? int(action->isChecked()) : -1, c.checked);
+        EXPECT_EQ(action->text().section('\t', 0, 0), QtText(spec.caption));
+        EXPECT_EQ(action->text().section('\t', 1), QtText(spec.shortcut));
+        EXPECT_EQ(action->shortcut(), FromShortcutWord(spec.shortcutWord));
+        EXPECT_EQ(action->isEnabled(), spec.enabled);
+        EXPECT_EQ(action->isVisible(), spec.visible);
+        EXPECT_EQ(action->isCheckable(), spec.checkable);
+        EXPECT_EQ(action->isChecked(), spec.checked);
     }
     QStringList bar;
     for (QAction* a : form.menuBar()->actions()) bar << a->text();
@@ -209,7 +193,10 @@ TEST_F(WindowTest, MenuItemsWithCaptionsShortcutsAndStates) {
     QStringList file;
     for (QAction* a : form.MFile->actions()) file << (a->isSeparator() ? "-" : a->text().section('\t', 0, 0));
     EXPECT_EQ(file, QStringList({"Прочитать", "Прочитать всё", "Печатать", "Сохранить", "Стереть", "-", "Выход"}));
-    EXPECT_FALSE(form.MErase->menuAction()->isEnabled());
+    // The spelled-out words of the layout: Ctrl+R 16466 ... Shift+Ctrl+F8 24695, F10 121, F1 112.
+    EXPECT_EQ(form.MEraseAll->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F8));
+    EXPECT_EQ(form.MRead->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    EXPECT_EQ(form.MAbout->shortcut(), QKeySequence(Qt::Key_F1));
 }
 
 TEST(WindowPlacement, ByTheScreensSize) {
