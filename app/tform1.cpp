@@ -204,7 +204,7 @@ void TForm1::EndExchange() {
 void TForm1::FormCreate() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        const WindowPlacement place = PlaceWindow(area.width(), area.height());
+        const form::WindowPlacement place = form::PlaceWindow(area.width(), area.height());
         move(area.left() + place.left, area.top() + place.top);
     }
     RichEdit1->Clear();
@@ -307,8 +307,8 @@ void TForm1::CheckBox1Click() {
 
 void TForm1::ScrollBar1Scroll(ScrollCode code) {
     const std::string text = Edit5->text().toStdString();
-    const auto stepped = StepFileNumber(text, code);
-    if (!stepped) throw std::invalid_argument(NotAnIntegerMessage(text));
+    const auto stepped = form::StepFileNumber(text, code);
+    if (!stepped) throw std::invalid_argument(form::NotAnIntegerMessage(text));
     Edit5->setText(QtText(*stepped));
 }
 

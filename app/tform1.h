@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/responsive_port.h"
-#include "app/window_rules.h"
+#include "form/form_rules.h"
 #include "ui/message_boxes.h"
 #include "gauge/report_ledger.h"
 #include "commands/read_commands.h"
@@ -29,6 +29,8 @@ class QScrollBar;
 class QSpinBox;
 
 namespace ork::app {
+
+using form::ScrollCode;
 
 class RichReportView;
 class QtMessageBoxes;

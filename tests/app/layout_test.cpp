@@ -14,7 +14,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 
-#include "app/window_rules.h"
+#include "form/form_rules.h"
 #include "form/form_layout.h"
 #include "output/qt/qt_text.h"
 #include "tests/app/window_fixture.h"
@@ -204,7 +204,7 @@ TEST(WindowPlacement, ByTheScreensSize) {
         int width, height, left, top;
     } cases[] = {{1024, 768, 171, 192}, {1920, 1080, 320, 270}, {800, 600, 134, 150}, {1366, 768, 228, 192}};
     for (const auto& c : cases) {
-        const WindowPlacement place = PlaceWindow(c.width, c.height);
+        const form::WindowPlacement place = form::PlaceWindow(c.width, c.height);
         EXPECT_EQ(place.left, c.left) << c.width << "x" << c.height;
         EXPECT_EQ(place.top, c.top) << c.width << "x" << c.height;
     }

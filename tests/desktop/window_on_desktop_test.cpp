@@ -17,7 +17,7 @@
 
 #include "app/rich_report_view.h"
 #include "app/tform1.h"
-#include "app/window_rules.h"
+#include "form/form_rules.h"
 #include "gauge/cp1251.h"
 #include "link/demo_port.h"
 #include "tests/link/fake_host.h"
@@ -96,7 +96,7 @@ TEST_F(DesktopWindow, TheOuterSizeIsTheLayoutsFrameIncludedAndItsPixelsAreScreen
     EXPECT_EQ(x.frameLeft + x.width + x.frameRight, 491);
     EXPECT_EQ(x.frameTop + x.height + x.frameBottom, 414);
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    const WindowPlacement place = PlaceWindow(screen.width(), screen.height());
+    const form::WindowPlacement place = form::PlaceWindow(screen.width(), screen.height());
     EXPECT_EQ(x.left - x.frameLeft, place.left);
     EXPECT_EQ(x.top - x.frameTop, place.top);
 

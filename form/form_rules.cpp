@@ -1,8 +1,8 @@
-#include "app/window_rules.h"
+#include "form/form_rules.h"
 
 #include "gauge/integer_text.h"
 
-namespace ork::app {
+namespace ork::form {
 
 WindowPlacement PlaceWindow(int screenWidth, int screenHeight) {
     return {screenWidth / 2 - screenWidth / 3, screenHeight / 2 - screenHeight / 4};
@@ -29,4 +29,4 @@ std::optional<std::string> StepFileNumber(std::string_view text, ScrollCode code
 
 std::string NotAnIntegerMessage(std::string_view text) { return "«" + std::string(text) + "» — не целое число"; }
 
-}  // namespace ork::app
+}  // namespace ork::form

@@ -1,4 +1,4 @@
-// The main window's rules that need no window: where it opens and how the file scroller
+// The form's rules that need no toolkit: where the window opens and how the file scroller
 // steps the file number.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace ork::app {
+namespace ork::form {
 
 struct WindowPlacement {
     int left;
@@ -37,4 +37,4 @@ std::optional<std::string> StepFileNumber(std::string_view text, ScrollCode code
 // The error text for a text that is not an integer.
 std::string NotAnIntegerMessage(std::string_view text);
 
-}  // namespace ork::app
+}  // namespace ork::form
