@@ -12,6 +12,7 @@
 #include "app/tform1.h"
 #include "link/connection.h"
 #include "link/serial/qt_serial_port.h"
+#include "output/qt/qt_text.h"
 #include "settings/settings_path.h"
 
 int main(int argc, char** argv) {
@@ -24,18 +25,19 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription("Сервисная программа толщиномера ОРВЕН-К5");
     parser.addHelpOption();
     const QCommandLineOption demoOption("demo", "Run on the built-in demo gauge.");
-    const QCommandLineOption portOption("port", "How the gauge is reached: auto, d2xx[:LIBRARY], serial[:PORT] (or the port alone) or demo.",
-                                        "CONN", QString::fromUtf8(ork::link::kDefaultConnection.data()));
+    const QCommandLineOption portOption("port", ork::QtText("How the gauge is reached: " + ork::link::ConnectionSyntax() + "."),
+                                        "CONN", ork::QtText(ork::link::kDefaultConnection));
     parser.addOption(demoOption);
     parser.addOption(portOption);
     parser.process(application);
 
     // A connection on the command line holds for this run; otherwise the settings choose.
     const bool fixed = parser.isSet(demoOption) || parser.isSet(portOption);
-    const std::string text = parser.isSet(demoOption) ? "demo" : parser.value(portOption).toStdString();
+    const std::string text =
+        parser.isSet(demoOption) ? std::string(ork::link::kDemoConnection) : parser.value(portOption).toStdString();
     const auto connection = ork::link::ParseConnection(text);
     if (!connection) {
-        QMessageBox::critical(nullptr, "ork", "--port takes auto, d2xx[:LIBRARY], serial[:PORT], a serial port alone or demo");
+        QMessageBox::critical(nullptr, "ork", ork::QtText("--port takes " + ork::link::ConnectionSyntax()));
         return 2;
     }
     ork::link::PortOptions options;

@@ -56,9 +56,10 @@ LinkArguments TakeLinkArguments(ParsedArguments parsed, bool fileOrAllRequired) 
     if (p.Has("--file")) a.selection.fileNumber = ParseNumber("--file", *p.Value("--file"), 0, 9);
     a.selection.v42 = !p.Has("--no-v42");
     if (p.Has("--port") && p.Has("--demo")) throw UsageError("--port and --demo exclude each other");
-    const std::string port = p.Has("--demo") ? "demo" : p.Value("--port").value_or(std::string(link::kDefaultConnection));
+    const std::string port = p.Has("--demo") ? std::string(link::kDemoConnection)
+                                              : p.Value("--port").value_or(std::string(link::kDefaultConnection));
     const auto connection = link::ParseConnection(port);
-    if (!connection) throw UsageError("--port takes auto, d2xx[:LIBRARY], serial[:PORT], a serial port alone or demo");
+    if (!connection) throw UsageError("--port takes " + link::ConnectionSyntax());
     a.connection = *connection;
     a.trace = p.Has("--trace");
     for (const OptionSpec& o : kHeaderOptions) {

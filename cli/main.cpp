@@ -48,11 +48,17 @@ constexpr std::string_view kUsage =
     "        [--description TEXT] [--operator TEXT] [--device TEXT] [--date TEXT]\n"
     "      Prints the report of that read into a PDF (A4, 600 dpi): one page per file with\n"
     "      data, the results as a list or with --table in columns of N rows (25).\n"
-    "\n"
-    "  CONN is auto (the default), d2xx[:LIBRARY], serial[:PORT] (or the port alone:\n"
-    "  /dev/ttyUSB0, COM3) or demo. --no-v42 is for gauges older than v4.2, which take no\n"
-    "  leading zero byte. --trace shows the traffic.\n"
+    "\n";
+constexpr std::string_view kNotes =
+    "  --no-v42 is for gauges older than v4.2, which take no leading zero byte. --trace shows\n"
+    "  the traffic.\n"
     "  Exit status: 0 done, 1 the gauge could not be read, 2 bad arguments.\n";
+
+// The usage, with the connections as the link names them.
+std::string Usage() {
+    return std::string(kUsage) + "  CONN is " + ork::link::ConnectionSyntax() + "; auto is the default.\n" +
+           std::string(kNotes);
+}
 
 // The arguments as UTF-8. Windows hands a program's char arguments over in the ANSI code
 // page, where a Cyrillic operator's name would not arrive as UTF-8; its wide ones are whole.
@@ -90,13 +96,13 @@ int main(int argc, char** argv) {
 #endif
     const std::vector<std::string> args = Arguments(argc, argv);
     if (args.empty()) {
-        std::cerr << kUsage;
+        std::cerr << Usage();
         return 2;
     }
     const std::string_view command = args[0];
     const std::span<const std::string> rest(args.begin() + 1, args.end());
     if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << kUsage;
+        std::cout << Usage();
         return 0;
     }
     if (command == "decode") return ork::cli::RunDecode(rest, std::cout, std::cerr);

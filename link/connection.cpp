@@ -44,6 +44,13 @@ std::unique_ptr<DevicePort> MakeSerial(const std::string& portName, const PortOp
 
 namespace {
 
+constexpr ConnectionKindSpec kKinds[] = {
+    {ConnectionKind::Auto, "auto", ""},
+    {ConnectionKind::D2xx, "d2xx", "LIBRARY"},
+    {ConnectionKind::Serial, "serial", "PORT"},
+    {ConnectionKind::Demo, "demo", ""},
+};
+
 // "COM3" or "com12": a Windows serial port's name.
 bool IsComName(std::string_view text) {
     if (text.size() < 4 || (text[0] | 0x20) != 'c' || (text[1] | 0x20) != 'o' || (text[2] | 0x20) != 'm') return false;
@@ -61,11 +68,25 @@ std::optional<Connection> ParseConnection(std::string_view text) {
     const std::string_view name = text.substr(0, colon);
     const std::string argument(colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1));
     const bool hasArgument = colon != std::string_view::npos;
-    if (name == "auto" && !hasArgument) return Connection{ConnectionKind::Auto, {}};
-    if (name == "demo" && !hasArgument) return Connection{ConnectionKind::Demo, {}};
-    if (name == "d2xx" && (!hasArgument || !argument.empty())) return Connection{ConnectionKind::D2xx, argument};
-    if (name == "serial" && (!hasArgument || !argument.empty())) return Connection{ConnectionKind::Serial, argument};
+    for (const ConnectionKindSpec& kind : kKinds) {
+        if (kind.name != name) continue;
+        const bool takesArgument = !kind.argument.empty();
+        if (!hasArgument || (takesArgument && !argument.empty())) return Connection{kind.kind, argument};
+    }
     return std::nullopt;
+}
+
+std::span<const ConnectionKindSpec> ConnectionKinds() { return kKinds; }
+
+std::string ConnectionSyntax() {
+    std::string text;
+    for (std::size_t i = 0; i < std::size(kKinds); ++i) {
+        if (i > 0) text += i + 1 == std::size(kKinds) ? " or " : ", ";
+        text += kKinds[i].name;
+        if (!kKinds[i].argument.empty()) text += "[:" + std::string(kKinds[i].argument) + "]";
+        if (kKinds[i].kind == ConnectionKind::Serial) text += " (or the port alone)";
+    }
+    return text;
 }
 
 std::unique_ptr<DevicePort> MakePort(const Connection& connection, const PortOptions& options) {

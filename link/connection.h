@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,21 @@ struct Connection {
     bool operator==(const Connection&) const = default;
 };
 
+// The connection kinds as they are written: parsing and every help text read this table.
+struct ConnectionKindSpec {
+    ConnectionKind kind;
+    std::string_view name;      // "d2xx"
+    std::string_view argument;  // "LIBRARY" when the kind takes one after a colon; empty otherwise
+};
+std::span<const ConnectionKindSpec> ConnectionKinds();
+
 inline constexpr std::string_view kDefaultConnection = "auto";
+inline constexpr std::string_view kDemoConnection = "demo";
 
 std::optional<Connection> ParseConnection(std::string_view text);
+
+// "auto, d2xx[:LIBRARY], serial[:PORT] (or the port alone) or demo", for help texts.
+std::string ConnectionSyntax();
 
 // Makes the serial backend for a port name (empty: the FTDI bridge's port). Supplied by the
 // programs that build with Qt; without it, "serial" is a port that finds no device.
