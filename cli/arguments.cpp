@@ -79,4 +79,9 @@ std::string CheckHeaderText(std::string_view optionName, std::string text) {
     return text;
 }
 
+gauge::HeaderTexts HeaderTextsFrom(const ParsedArguments& parsed) {
+    const auto text = [&](std::string_view name) { return CheckHeaderText(name, parsed.Value(name).value_or("")); };
+    return {text("--description"), text("--operator"), text("--device"), text("--date")};
+}
+
 }  // namespace ork::cli

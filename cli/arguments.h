@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "gauge/read_out_report.h"
 #include <vector>
 
 namespace ork::cli {
@@ -42,5 +44,9 @@ int ParseNumber(std::string_view optionName, std::string_view text, int min, int
 
 // A header text for the report: valid UTF-8 holding no line break.
 std::string CheckHeaderText(std::string_view optionName, std::string text);
+
+// The report's header texts from --description, --operator, --device and --date, each
+// checked as above; a missing option leaves its text empty.
+gauge::HeaderTexts HeaderTextsFrom(const ParsedArguments& parsed);
 
 }  // namespace ork::cli

@@ -24,16 +24,6 @@ constexpr std::array<OptionSpec, 7> kDecodeOptions = {{
     {"--encoding", true},
 }};
 
-gauge::HeaderTexts HeaderFrom(const ParsedArguments& parsed) {
-    gauge::HeaderTexts header;
-    const auto text = [&](std::string_view name) { return CheckHeaderText(name, parsed.Value(name).value_or("")); };
-    header.description = text("--description");
-    header.operatorName = text("--operator");
-    header.deviceNumber = text("--device");
-    header.dateTime = text("--date");
-    return header;
-}
-
 }  // namespace
 
 gauge::ReadOutEffects ModelRead(std::span<std::uint8_t> image, int first, int last, const gauge::HeaderTexts& header,
@@ -60,7 +50,7 @@ int RunDecode(std::span<const std::string> args, std::ostream& out, std::ostream
         const ParsedArguments parsed = ParseArguments(args, kDecodeOptions);
         if (parsed.positional.size() != 1) throw UsageError("decode takes one memory image file");
         const Encoding encoding = ParseEncoding(parsed.Value("--encoding").value_or("utf-8"));
-        const gauge::HeaderTexts header = HeaderFrom(parsed);
+        const gauge::HeaderTexts header = HeaderTextsFrom(parsed);
 
         std::vector<std::uint8_t> image = ReadImageFile(parsed.positional[0]);
         const FileRange range = RangeOfImage(image.size(), parsed);

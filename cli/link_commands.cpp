@@ -62,14 +62,7 @@ LinkArguments TakeLinkArguments(ParsedArguments parsed, bool fileOrAllRequired) 
     if (!connection) throw UsageError("--port takes " + link::ConnectionSyntax());
     a.connection = *connection;
     a.trace = p.Has("--trace");
-    for (const OptionSpec& o : kHeaderOptions) {
-        if (!p.Has(o.name)) continue;
-        const std::string value = CheckHeaderText(o.name, *p.Value(o.name));
-        if (o.name == "--description") a.selection.header.description = value;
-        if (o.name == "--operator") a.selection.header.operatorName = value;
-        if (o.name == "--device") a.selection.header.deviceNumber = value;
-        if (o.name == "--date") a.selection.header.dateTime = value;
-    }
+    a.selection.header = HeaderTextsFrom(p);
     return a;
 }
 

@@ -7,19 +7,14 @@
 #include <vector>
 
 #include "gauge/cp1251.h"
+#include "gauge/integer_text.h"
 #include "platform/atomic_file.h"
 
 namespace ork::settings {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
+using text::TrimBlanks;
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -54,15 +49,15 @@ struct ParsedLine {
 };
 
 ParsedLine Parse(std::string_view line) {
-    const std::string_view text = Trim(line);
+    const std::string_view text = TrimBlanks(line);
     if (text.empty() || text.front() == ';') return {};
     if (text.front() == '[') {
         const std::size_t close = text.find(']');
-        return {LineKind::Section, Trim(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)), {}};
+        return {LineKind::Section, TrimBlanks(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)), {}};
     }
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos) return {};
-    return {LineKind::Entry, Trim(text.substr(0, equals)), Trim(text.substr(equals + 1))};
+    return {LineKind::Entry, TrimBlanks(text.substr(0, equals)), TrimBlanks(text.substr(equals + 1))};
 }
 
 std::string_view Unquote(std::string_view value) {
