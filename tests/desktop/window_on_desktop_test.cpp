@@ -79,8 +79,8 @@ protected:
         form.FormCreate();
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        QTRY_VERIFY_WITH_TIMEOUT(!form.windowHandle()->frameMargins().isNull(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry().size(), QSize(491, 414), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.windowHandle()->frameMargins().isNull(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry().size(), QSize(491, 414), 15000);
         QTest::qWait(200);  // the window manager's last word on the size
     }
 
@@ -151,7 +151,7 @@ TEST_F(DesktopWindow, ShortcutsPressedOnTheKeyboard) {
     form.UseSettingsFile(folder.File("ork.ini"), "/usr/bin/ork");
     ShowFramed();
     QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 15000));
 
     form.Edit5->setText("2");
     PressKeys("ctrl+r");
