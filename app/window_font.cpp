@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "form/form_layout.h"
+
 namespace ork::app {
 
 QFont WindowFont() {
@@ -10,7 +12,7 @@ QFont WindowFont() {
     // keep "Номер прибора" within its 79 pixels.
     font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial", "Helvetica", "DejaVu Sans"});
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(10);
+    font.setPixelSize(form::kFontPixels);
     return font;
 }
 
