@@ -32,9 +32,9 @@ constexpr const char* kGroupBoxStyle =
     "QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
     "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 7px; padding: 0 1px; }";
 
-QWidget* MakeControl(const form::ControlSpec& spec, QWidget* parent) {
-    const QString caption = QtText(spec.caption);
-    switch (spec.kind) {
+QWidget* MakeControl(const form::ControlSpec& entry, QWidget* parent) {
+    const QString caption = QtText(entry.caption);
+    switch (entry.kind) {
         case ControlKind::Label: return new QLabel(caption, parent);
         case ControlKind::Edit: return new QLineEdit(parent);
         case ControlKind::ReportView: return new RichReportView(parent);
@@ -90,21 +90,21 @@ void TForm1::BuildControls() {
     setCentralWidget(client);
 
     std::vector<std::pair<int, QWidget*>> tabOrder;
-    for (const form::ControlSpec& spec : form::Controls()) {
-        QWidget* parent = spec.parent.empty() ? client : client->findChild<QWidget*>(QtText(spec.parent));
-        QWidget* control = MakeControl(spec, parent);
-        control->setObjectName(QtText(spec.name));
+    for (const form::ControlSpec& entry : form::Controls()) {
+        QWidget* parent = entry.parent.empty() ? client : client->findChild<QWidget*>(QtText(entry.parent));
+        QWidget* control = MakeControl(entry, parent);
+        control->setObjectName(QtText(entry.name));
         // Given, not inherited: inside a frame drawn by a style sheet Qt would not pass it on.
         control->setFont(parent->font());
-        control->setGeometry(spec.left, spec.top, spec.width, spec.height);
-        if (!spec.hint.empty()) control->setToolTip(QtText(spec.hint));
-        if (spec.pointer != form::Pointer::Arrow) control->setCursor(CursorOf(spec.pointer));
-        control->setEnabled(spec.enabled);
-        if (auto* button = qobject_cast<QAbstractButton*>(control); button != nullptr && spec.checked) button->setChecked(true);
-        if (auto* spin = qobject_cast<QSpinBox*>(control)) spin->setValue(spec.value);
-        if (spec.tabOrder >= 0 && spec.kind != ControlKind::GroupBox) {
+        control->setGeometry(entry.left, entry.top, entry.width, entry.height);
+        if (!entry.hint.empty()) control->setToolTip(QtText(entry.hint));
+        if (entry.pointer != form::Pointer::Arrow) control->setCursor(CursorOf(entry.pointer));
+        control->setEnabled(entry.enabled);
+        if (auto* button = qobject_cast<QAbstractButton*>(control); button != nullptr && entry.checked) button->setChecked(true);
+        if (auto* spin = qobject_cast<QSpinBox*>(control)) spin->setValue(entry.value);
+        if (entry.tabOrder >= 0 && entry.kind != ControlKind::GroupBox) {
             // Controls inside a group come after the group's place in the order.
-            const int order = spec.parent.empty() ? spec.tabOrder * 100 : form::FindControl(spec.parent)->tabOrder * 100 + 1 + spec.tabOrder;
+            const int order = entry.parent.empty() ? entry.tabOrder * 100 : form::FindControl(entry.parent)->tabOrder * 100 + 1 + entry.tabOrder;
             tabOrder.emplace_back(order, control);
         }
     }
@@ -139,31 +139,31 @@ void TForm1::BuildControls() {
 
 void TForm1::BuildMenu() {
     std::map<std::string_view, QMenu*> menus;
-    for (const form::MenuSpec& spec : form::Menu()) {
-        QMenu* parent = spec.parent.empty() ? nullptr : menus.at(spec.parent);
-        const QString caption = QtText(spec.caption);
+    for (const form::MenuSpec& entry : form::Menu()) {
+        QMenu* parent = entry.parent.empty() ? nullptr : menus.at(entry.parent);
+        const QString caption = QtText(entry.caption);
         QAction* action = nullptr;
-        if (form::OpensItems(spec.name)) {
+        if (form::OpensItems(entry.name)) {
             QMenu* menu = parent != nullptr ? parent->addMenu(caption) : menuBar()->addMenu(caption);
-            menu->setObjectName(QtText(spec.name));
-            menus[spec.name] = menu;
+            menu->setObjectName(QtText(entry.name));
+            menus[entry.name] = menu;
             action = menu->menuAction();
-        } else if (spec.caption == "-") {
+        } else if (entry.caption == "-") {
             action = parent->addSeparator();
-            action->setObjectName(QtText(spec.name));
+            action->setObjectName(QtText(entry.name));
         } else {
             // The text after a tab is what the menu shows as the shortcut: the layout's own
             // order ("Shift+Ctrl+F8"), not Qt's.
-            action = parent->addAction(spec.shortcut.empty() ? caption : caption + '\t' + QtText(spec.shortcut));
-            action->setObjectName(QtText(spec.name));
-            action->setShortcut(KeySequenceOf(spec.shortcutWord));
-            action->setCheckable(spec.checkable);
-            action->setChecked(spec.checked);
+            action = parent->addAction(entry.shortcut.empty() ? caption : caption + '\t' + QtText(entry.shortcut));
+            action->setObjectName(QtText(entry.name));
+            action->setShortcut(KeySequenceOf(entry.shortcutWord));
+            action->setCheckable(entry.checkable);
+            action->setChecked(entry.checked);
         }
         // A disabled item is switched off itself, not only through its submenu: Qt fires the
         // shortcut of an enabled action inside a disabled menu.
-        action->setEnabled(spec.enabled);
-        action->setVisible(spec.visible);
+        action->setEnabled(entry.enabled);
+        action->setVisible(entry.visible);
     }
     MFile = menus.at("MFile");
     MErase = menus.at("MErase");

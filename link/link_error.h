@@ -18,7 +18,7 @@ enum class LinkError {
     Close = 9,
 };
 
-// The red line the report view shows for an error (UTF-8; E3 holds a line break).
+// The red line the report view shows for an error (UTF-8; the one for several devices holds a line break).
 std::string_view LinkErrorMessage(LinkError error);
 
 inline constexpr std::string_view kPurgeFailedMessage = "Ошибка очистки буфера порта";

@@ -42,32 +42,32 @@ Qt::CursorShape ShapeOf(form::Pointer pointer) {
 // desktop, where the window has its real size.
 TEST_F(WindowTest, TheWindowShowsTheFormsLayout) {
     const QFontMetrics metrics(form.font());
-    for (const form::ControlSpec& spec : form::Controls()) {
-        SCOPED_TRACE(std::string(spec.name));
-        auto* widget = form.findChild<QWidget*>(QtText(spec.name));
+    for (const form::ControlSpec& entry : form::Controls()) {
+        SCOPED_TRACE(std::string(entry.name));
+        auto* widget = form.findChild<QWidget*>(QtText(entry.name));
         ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->parentWidget()->objectName(), spec.parent.empty() ? "client" : QtText(spec.parent));
-        EXPECT_EQ(widget->geometry(), QRect(spec.left, spec.top, spec.width, spec.height));
-        EXPECT_EQ(CaptionOf(widget), QtText(spec.caption));
-        EXPECT_EQ(widget->toolTip(), QtText(spec.hint));
-        EXPECT_EQ(widget->isEnabled(), spec.enabled);
-        if (spec.pointer != form::Pointer::Arrow) {
-            EXPECT_EQ(widget->cursor().shape(), ShapeOf(spec.pointer));
+        EXPECT_EQ(widget->parentWidget()->objectName(), entry.parent.empty() ? "client" : QtText(entry.parent));
+        EXPECT_EQ(widget->geometry(), QRect(entry.left, entry.top, entry.width, entry.height));
+        EXPECT_EQ(CaptionOf(widget), QtText(entry.caption));
+        EXPECT_EQ(widget->toolTip(), QtText(entry.hint));
+        EXPECT_EQ(widget->isEnabled(), entry.enabled);
+        if (entry.pointer != form::Pointer::Arrow) {
+            EXPECT_EQ(widget->cursor().shape(), ShapeOf(entry.pointer));
         }
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-            EXPECT_EQ(button->isChecked(), spec.checked);
+            EXPECT_EQ(button->isChecked(), entry.checked);
         }
         if (qobject_cast<QLabel*>(widget) != nullptr) {
-            EXPECT_LE(metrics.horizontalAdvance(CaptionOf(widget)), spec.width) << "the caption fits";
+            EXPECT_LE(metrics.horizontalAdvance(CaptionOf(widget)), entry.width) << "the caption fits";
         }
-        if (!spec.parent.empty()) {
+        if (!entry.parent.empty()) {
             EXPECT_TRUE(widget->parentWidget()->rect().contains(widget->geometry())) << "inside its group";
         }
     }
     // What each control shows (its caption, its field) stands clear of the others in its
     // parent. The layout's radio buttons are 17 high, 16 apart: their blank last row may touch.
-    const auto shown = [this](const form::ControlSpec& spec) {
-        auto* widget = form.findChild<QWidget*>(QtText(spec.name));
+    const auto shown = [this](const form::ControlSpec& entry) {
+        auto* widget = form.findChild<QWidget*>(QtText(entry.name));
         return QRect(widget->pos(), widget->size().boundedTo(widget->sizeHint())).adjusted(0, 0, 0, -1);
     };
     for (const form::ControlSpec& a : form::Controls()) {
@@ -163,29 +163,29 @@ QKeySequence FromShortcutWord(int word) {
 // The menu shows the form's menu: each item under its parent, its caption, the shortcut as
 // the layout writes it and as the platform's shortcut word means it, its state at start.
 TEST_F(WindowTest, TheMenuShowsTheFormsMenu) {
-    for (const form::MenuSpec& spec : form::Menu()) {
-        SCOPED_TRACE(std::string(spec.name));
-        if (form::OpensItems(spec.name)) {
-            auto* menu = form.findChild<QMenu*>(QtText(spec.name));
+    for (const form::MenuSpec& entry : form::Menu()) {
+        SCOPED_TRACE(std::string(entry.name));
+        if (form::OpensItems(entry.name)) {
+            auto* menu = form.findChild<QMenu*>(QtText(entry.name));
             ASSERT_NE(menu, nullptr);
-            EXPECT_EQ(menu->title(), QtText(spec.caption));
-            EXPECT_EQ(menu->menuAction()->isEnabled(), spec.enabled);
+            EXPECT_EQ(menu->title(), QtText(entry.caption));
+            EXPECT_EQ(menu->menuAction()->isEnabled(), entry.enabled);
             continue;
         }
-        auto* action = form.findChild<QAction*>(QtText(spec.name));
+        auto* action = form.findChild<QAction*>(QtText(entry.name));
         ASSERT_NE(action, nullptr);
-        if (spec.caption == "-") {
+        if (entry.caption == "-") {
             EXPECT_TRUE(action->isSeparator());
             continue;
         }
         // The menu shows the text after a tab as the item's shortcut.
-        EXPECT_EQ(action->text().section('\t', 0, 0), QtText(spec.caption));
-        EXPECT_EQ(action->text().section('\t', 1), QtText(spec.shortcut));
-        EXPECT_EQ(action->shortcut(), FromShortcutWord(spec.shortcutWord));
-        EXPECT_EQ(action->isEnabled(), spec.enabled);
-        EXPECT_EQ(action->isVisible(), spec.visible);
-        EXPECT_EQ(action->isCheckable(), spec.checkable);
-        EXPECT_EQ(action->isChecked(), spec.checked);
+        EXPECT_EQ(action->text().section('\t', 0, 0), QtText(entry.caption));
+        EXPECT_EQ(action->text().section('\t', 1), QtText(entry.shortcut));
+        EXPECT_EQ(action->shortcut(), FromShortcutWord(entry.shortcutWord));
+        EXPECT_EQ(action->isEnabled(), entry.enabled);
+        EXPECT_EQ(action->isVisible(), entry.visible);
+        EXPECT_EQ(action->isCheckable(), entry.checkable);
+        EXPECT_EQ(action->isChecked(), entry.checked);
     }
     QStringList bar;
     for (QAction* a : form.menuBar()->actions()) bar << a->text();

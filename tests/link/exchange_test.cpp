@@ -22,40 +22,40 @@ struct FailureCase {
     const char* lastCall;     // the last call made to the port
 };
 
-const std::string kE3 = "Найдено более одного подключённого прибора.";
-const std::string kE3b = "Отключите все кроме одного и попробуйте ещё раз";
+const std::string kSeveralDevices = "Найдено более одного подключённого прибора.";
+const std::string kSeveralDevicesHint = "Отключите все кроме одного и попробуйте ещё раз";
 
 TEST(Exchange, EachFailureHasItsRedLineAndLeavesNoDeviceOpen) {
     const FailureCase cases[] = {
-        {"E1 device list", [](DemoFaults& f) { f.failing = {PortCall::CreateDeviceInfoList}; }, LinkError::DeviceList,
+        {"device list", [](DemoFaults& f) { f.failing = {PortCall::CreateDeviceInfoList}; }, LinkError::DeviceList,
          {"Ошибка определения подключённых устройств"}, false, "CreateDeviceInfoList() = 18, count 0"},
-        {"E2 no device", [](DemoFaults& f) { f.deviceCount = 0; }, LinkError::NoDevice,
+        {"no device", [](DemoFaults& f) { f.deviceCount = 0; }, LinkError::NoDevice,
          {"Не найдено ни одного подключённого прибора"}, false, "CreateDeviceInfoList() = 0, count 0"},
-        {"E3 two devices", [](DemoFaults& f) { f.deviceCount = 2; }, LinkError::SeveralDevices, {kE3, kE3b}, false,
+        {"two devices", [](DemoFaults& f) { f.deviceCount = 2; }, LinkError::SeveralDevices, {kSeveralDevices, kSeveralDevicesHint}, false,
          "CreateDeviceInfoList() = 0, count 2"},
-        {"E4 open", [](DemoFaults& f) { f.failing = {PortCall::Open}; }, LinkError::Open, {"Ошибка открытия порта!"},
+        {"open", [](DemoFaults& f) { f.failing = {PortCall::Open}; }, LinkError::Open, {"Ошибка открытия порта!"},
          false, "Open(0) = 3"},
-        {"E5 line format", [](DemoFaults& f) { f.failing = {PortCall::SetDataCharacteristics}; }, LinkError::LineFormat,
+        {"line format", [](DemoFaults& f) { f.failing = {PortCall::SetDataCharacteristics}; }, LinkError::LineFormat,
          {"Ошибка установки параметров запроса"}, false, "Close() = 0"},
-        {"E5 time limits", [](DemoFaults& f) { f.failing = {PortCall::SetTimeouts}; }, LinkError::LineFormat,
+        {"time limits", [](DemoFaults& f) { f.failing = {PortCall::SetTimeouts}; }, LinkError::LineFormat,
          {"Ошибка установки параметров запроса"}, false, "Close() = 0"},
-        {"E6 baud rate", [](DemoFaults& f) { f.failing = {PortCall::SetBaudRate}; }, LinkError::BaudRate,
+        {"baud rate", [](DemoFaults& f) { f.failing = {PortCall::SetBaudRate}; }, LinkError::BaudRate,
          {"Ошибка установки скорости обмена"}, false, "Close() = 0"},
-        {"E7 write fails", [](DemoFaults& f) { f.failing = {PortCall::Write}; }, LinkError::Write,
+        {"write fails", [](DemoFaults& f) { f.failing = {PortCall::Write}; }, LinkError::Write,
          {"Ошибка записи в порт"}, false, "Close() = 0"},
-        {"E7 nothing written", [](DemoFaults& f) { f.writeNothing = true; }, LinkError::Write, {"Ошибка записи в порт"},
+        {"nothing written", [](DemoFaults& f) { f.writeNothing = true; }, LinkError::Write, {"Ошибка записи в порт"},
          false, "Close() = 0"},
-        {"E8 read fails", [](DemoFaults& f) { f.failing = {PortCall::Read}; }, LinkError::Read, {"Ошибка чтения порта"},
+        {"read fails", [](DemoFaults& f) { f.failing = {PortCall::Read}; }, LinkError::Read, {"Ошибка чтения порта"},
          false, "Close() = 0"},
         // Its result is not looked at: the request byte follows, and a v4.2 gauge that never
         // got the zero byte does not answer.
         {"leading zero byte's write fails", [](DemoFaults& f) { f.zeroByteWriteFails = true; }, LinkError::Read,
          {"Ошибка чтения порта"}, false, "Close() = 0"},
-        {"E8 short answer", [](DemoFaults& f) { f.answerLimit = 255; }, LinkError::Read, {"Ошибка чтения порта"}, false,
+        {"short answer", [](DemoFaults& f) { f.answerLimit = 255; }, LinkError::Read, {"Ошибка чтения порта"}, false,
          "Close() = 0"},
-        {"E8 no answer", [](DemoFaults& f) { f.answerLimit = 0; }, LinkError::Read, {"Ошибка чтения порта"}, false,
+        {"no answer", [](DemoFaults& f) { f.answerLimit = 0; }, LinkError::Read, {"Ошибка чтения порта"}, false,
          "Close() = 0"},
-        {"E9 close", [](DemoFaults& f) { f.failing = {PortCall::Close}; }, LinkError::Close, {"Ошибка закрытия порта"},
+        {"close", [](DemoFaults& f) { f.failing = {PortCall::Close}; }, LinkError::Close, {"Ошибка закрытия порта"},
          true, "Close() = 18"},
         {"purge fails", [](DemoFaults& f) { f.failing = {PortCall::Purge}; }, std::nullopt,
          {"Ошибка очистки буфера порта"}, false, "Close() = 0"},
