@@ -273,13 +273,13 @@ output::PrintInputs TForm1::PrintInputs() {
 
 void TForm1::Button2Click() {
     RichEdit1->Flush();
-    output::PrintReport(*RichEdit1, ledger_, reportComplete(), PrintInputs(), *printers_, *messages_,
+    commands::PrintReport(*RichEdit1, ledger_, reportComplete(), PrintInputs(), *printers_, *messages_,
                         QApplication::applicationName().toStdString());
 }
 
 void TForm1::Button3Click() {
     RichEdit1->Flush();
-    output::SaveResults(*RichEdit1, *saveDialog_, *messages_, *resultsFiles_);
+    commands::SaveResults(*RichEdit1, *saveDialog_, *messages_, *resultsFiles_);
 }
 
 void TForm1::Button4Click() {

@@ -13,8 +13,8 @@
 #include "gauge/report_ledger.h"
 #include "commands/read_commands.h"
 #include "link/connection.h"
-#include "output/print_command.h"
-#include "output/results_save.h"
+#include "commands/print_command.h"
+#include "commands/save_command.h"
 #include "settings/settings_store.h"
 
 class QAction;

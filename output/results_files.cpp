@@ -1,5 +1,5 @@
 #include "platform/atomic_file.h"
-#include "output/results_save.h"
+#include "output/results_files.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -49,6 +49,11 @@ public:
 #endif
 
 }  // namespace
+
+std::string ResultsPath(std::string chosen) {
+    if (chosen.find('.') == std::string::npos) chosen += ".txt";
+    return chosen;
+}
 
 ResultsFiles& SystemResultsFiles() {
     static SystemFiles files;

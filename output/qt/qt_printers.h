@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "output/print_command.h"
+#include "output/printers.h"
 
 namespace ork::output {
 

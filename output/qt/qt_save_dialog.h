@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "output/results_save.h"
+#include "output/results_files.h"
 
 namespace ork::output {
 

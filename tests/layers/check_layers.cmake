@@ -1,6 +1,9 @@
 # Compiles a probe as a source of one layer would be compiled, with that layer's include
 # folders only: it must build when it includes its own layer and fail when it reaches a
-# layer above. Arguments: -DCOMPILER= -DINCLUDES=dir,dir -DOWN=header -DABOVE=header
+# layer above. Arguments: -DCOMPILER= -DINCLUDES=dir,dir -DOWN=header -DABOVE=header -DSOURCE=root
+if(NOT EXISTS ${SOURCE}/${ABOVE})
+  message(FATAL_ERROR "${ABOVE} is no header of the tree: the check would prove nothing")
+endif()
 set(probe ${CMAKE_CURRENT_BINARY_DIR}/layer_probe.cpp)
 set(flags -std=c++20 -fsyntax-only)
 string(REPLACE "," ";" INCLUDES "${INCLUDES}")

@@ -11,13 +11,14 @@
 #include <random>
 
 #include "gauge/read_out_report.h"
-#include "output/print_command.h"
+#include "commands/print_command.h"
 #include "tests/output/recording_canvas.h"
 #include "tests/support/image_builder.h"
 
 namespace ork::output {
 namespace {
 
+using commands::PrintReport;
 using gauge::ValueKind;
 using testing::ImageBuilder;
 

@@ -1,6 +1,6 @@
 // The save command: the path rules, the overwrite question, the failures, and that an
 // earlier file survives any failure.
-#include "output/results_save.h"
+#include "commands/save_command.h"
 
 #include "platform/atomic_file.h"
 
@@ -22,6 +22,7 @@ namespace {
 #ifndef _WIN32
 using testing::ClosedFolder;
 #endif
+using commands::SaveResults;
 using platform::WriteFileAtomically;
 
 using testing::ReadWholeFile;

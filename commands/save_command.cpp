@@ -1,15 +1,15 @@
-#include "output/results_save.h"
+#include "commands/save_command.h"
 
 #include "output/results_text.h"
 
-namespace ork::output {
+namespace ork::commands {
 
-std::string ResultsPath(std::string chosen) {
-    if (chosen.find('.') == std::string::npos) chosen += ".txt";
-    return chosen;
-}
+using output::ComposeResultsText;
+using output::kSaveFilter;
+using output::kSaveTitle;
+using output::ResultsPath;
 
-void SaveResults(const gauge::LineList& view, SaveDialog& dialog, MessageBoxes& messages, ResultsFiles& files) {
+void SaveResults(const gauge::LineList& view, output::SaveDialog& dialog, MessageBoxes& messages, output::ResultsFiles& files) {
     const std::string content = ComposeResultsText(view);  // as large as the report is
     const auto chosen = dialog.Execute(kSaveTitle, kSaveFilter);
     if (!chosen) return;
@@ -31,4 +31,4 @@ void SaveResults(const gauge::LineList& view, SaveDialog& dialog, MessageBoxes& 
     }
 }
 
-}  // namespace ork::output
+}  // namespace ork::commands

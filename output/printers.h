@@ -1,10 +1,8 @@
-// The print command: a report the ledger describes, a printer the operator chooses, one page
-// per file with data, and the message naming the files without data.
+// The printers as printing sees them: a job the operator has confirmed, drawn on a canvas.
 #pragma once
 
 #include <memory>
 
-#include "ui/message_boxes.h"
 #include "output/print_report.h"
 
 namespace ork::output {
@@ -24,10 +22,5 @@ public:
     // Shows the print dialog; nullptr when the operator cancels it.
     virtual std::unique_ptr<PrintJob> Choose() = 0;
 };
-
-// `reportComplete`: the last read wrote both the header and the tail that the ledger
-// describes. A printing error aborts the job and passes on.
-void PrintReport(const gauge::LineList& view, const gauge::ReportLedger& ledger, bool reportComplete,
-                 const PrintInputs& inputs, Printers& printers, MessageBoxes& messages, std::string_view appTitle);
 
 }  // namespace ork::output

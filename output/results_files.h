@@ -1,14 +1,11 @@
-// The save command: the report view's lines into a results text file the operator names,
-// with the overwrite question and the failure messages. The file is never left half-written:
-// the bytes go to a temporary file beside it that takes its place only when complete.
+// The results text file as the save command reaches it: the save dialog, the file operations
+// (so that tests can make them fail) and the rule for the chosen name.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "gauge/line_list.h"
-#include "ui/message_boxes.h"
 
 namespace ork::output {
 
@@ -42,7 +39,5 @@ ResultsFiles& SystemResultsFiles();
 
 // The path the operator chose, with ".txt" added when the whole path holds no dot.
 std::string ResultsPath(std::string chosen);
-
-void SaveResults(const gauge::LineList& view, SaveDialog& dialog, MessageBoxes& messages, ResultsFiles& files);
 
 }  // namespace ork::output
