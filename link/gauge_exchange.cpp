@@ -102,14 +102,13 @@ std::uint8_t ComposeCommandByte(bool allFiles, int fileNumber, bool erase) {
     return erase ? static_cast<std::uint8_t>(request | kEraseBits) : request;
 }
 
-std::uint32_t ReadTimeLimitMs(std::uint32_t readLength) {
-    const std::uint64_t wireMs = (static_cast<std::uint64_t>(readLength) * 10 * 1000 + kBaudRate - 1) / kBaudRate;
-    return static_cast<std::uint32_t>(2 * wireMs + 2000);
+std::uint32_t WireTimeMs(std::uint32_t length) {
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(length) * 10 * 1000 + kBaudRate - 1) / kBaudRate);
 }
 
-std::uint32_t SecondAnswerWaitMs() {
-    return static_cast<std::uint32_t>((gauge::kMemoryFileSize * 10 * 1000 + kBaudRate - 1) / kBaudRate);
-}
+std::uint32_t ReadTimeLimitMs(std::uint32_t readLength) { return 2 * WireTimeMs(readLength) + 2000; }
+
+std::uint32_t SecondAnswerWaitMs() { return WireTimeMs(gauge::kMemoryFileSize); }
 
 ExchangeResult RunExchange(DevicePort& port, ReportView& view, const ExchangeRequest& request, ReceiveBuffer& buffer) {
     return Exchange(port, view).Run(request, buffer);

@@ -30,6 +30,8 @@ std::uint8_t ComposeCommandByte(bool allFiles, int fileNumber, bool erase);
 // How long a read may wait: twice the answer's time on the wire at 115,200 baud (ten bits
 // a byte), plus two seconds. A silent or unplugged gauge must not hang the program.
 std::uint32_t ReadTimeLimitMs(std::uint32_t readLength);
+// What `length` bytes take on the wire, rounded up to whole milliseconds.
+std::uint32_t WireTimeMs(std::uint32_t length);
 inline constexpr std::uint32_t kWriteTimeLimitMs = 2000;
 
 struct ExchangeRequest {

@@ -14,7 +14,7 @@ constexpr const char* kHeader = "Header";
 constexpr const char* kPrintFormat = "PrintFormat";
 constexpr const char* kFiles = "Files";
 constexpr const char* kLink = "Link";
-constexpr const char* kDefaultConnection = "auto";
+constexpr const char* kDefaultConnection = "auto";  // what a file without [Link] means
 
 bool Exists(const std::string& path) {
     std::error_code ignored;

@@ -181,14 +181,9 @@ TEST(DemoWindow, TheCaptionSaysDemo) {
 namespace ork::app {
 namespace {
 
-struct ChosenPath final : output::SaveDialog {
-    std::string path;
-    std::optional<std::string> Execute(std::string_view, std::string_view) override { return path; }
-};
-
 TEST_F(WindowTest, SaveWritesTheViewAsShownEditsIncluded) {
     testing::TemporaryFolder folder;
-    ChosenPath dialog;
+    ChosenSaveDialog dialog;
     dialog.path = folder.File("report");
     form.SetSaveDialog(dialog);
     form.Edit5->setText("7");

@@ -28,6 +28,12 @@ struct CancelledSaveDialog final : output::SaveDialog {
     }
 };
 
+// A save dialog in which the operator chose `path`.
+struct ChosenSaveDialog final : output::SaveDialog {
+    std::string path;
+    std::optional<std::string> Execute(std::string_view, std::string_view) override { return path; }
+};
+
 // A window on a demo gauge, its message boxes answered by script, created as the program
 // creates it.
 class WindowTest : public ::testing::Test {

@@ -35,11 +35,6 @@ struct RecordingPrinters final : output::Printers {
     }
 };
 
-struct ChosenFile final : output::SaveDialog {
-    std::string path;
-    std::optional<std::string> Execute(std::string_view, std::string_view) override { return path; }
-};
-
 TEST_F(WindowTest, EachHeaderFieldFeedsItsOwnText) {
     form.Edit1->setText("Резервуар РВС-5000");
     form.Edit2->setText("Иванов И.И.");
@@ -56,7 +51,7 @@ TEST_F(WindowTest, EachHeaderFieldFeedsItsOwnText) {
     EXPECT_EQ(lines[lines.size() - 2], "Дата и время: 12.12.2026, 10:00");
 
     testing::TemporaryFolder folder;
-    ChosenFile dialog;
+    ChosenSaveDialog dialog;
     dialog.path = folder.File("report.txt");
     form.SetSaveDialog(dialog);
     QTest::mouseClick(form.Button3, Qt::LeftButton);
