@@ -40,6 +40,7 @@ void ReadCommands::Read() {
         ledger_.BeginRead(fileNumber, fileNumber);
     }
 
+    lastRead_.reset();
     ReportView& view = host_.View();
     view.Clear();
     view.Add(kPleaseWait);
@@ -51,9 +52,16 @@ void ReadCommands::Read() {
     const ExchangeResult exchanged = RunExchange(port_, view, request, buffer);
 
     view.Add(ReadCountLine(exchanged.received));
-    const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(
-        gauge::MemoryImage(std::span(buffer).first(exchanged.received)), host_.HeaderTexts(), host_.Now(), ledger_, view);
-    host_.ApplyReadOutEffects(effects);
+    gauge::ReadOut read;
+    read.image.assign(buffer.begin(), buffer.begin() + exchanged.received);
+    read.firstFile = ledger_.firstFile;
+    read.lastFile = ledger_.lastFile;
+    read.erase = eraseRequested_;
+    read.header = host_.HeaderTexts();
+    read.time = host_.Now();
+    read.effects = gauge::WriteReadOutReport(read, ledger_, view);
+    lastRead_ = std::move(read);
+    host_.ApplyReadOutEffects(lastRead_->effects);
     if (exchanged.answeredTwice) {
         // After the report, which a header would clear it from.
         view.SetColor(TextColor::Red);

@@ -2,8 +2,10 @@
 // v4.2 switch: the logic behind the window's read and erase controls, which ork-cli runs too.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "gauge/read_out.h"
 #include "gauge/read_out_report.h"
 #include "gauge/report_ledger.h"
 #include "link/device_port.h"
@@ -57,6 +59,9 @@ public:
     void SwitchV42();
 
     bool eraseRequested() const { return eraseRequested_; }
+    // The read whose report the view shows; none before the first read and while a read
+    // runs, and after one that failed.
+    const gauge::ReadOut* LastRead() const { return lastRead_ ? &*lastRead_ : nullptr; }
 
 private:
     void ReadWithEraseRequested(bool allFiles);
@@ -65,6 +70,7 @@ private:
     link::DevicePort& port_;
     gauge::ReportLedger& ledger_;
     bool eraseRequested_ = false;
+    std::optional<gauge::ReadOut> lastRead_;
 };
 
 }  // namespace ork::commands

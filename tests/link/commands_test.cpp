@@ -1,9 +1,11 @@
 // The read command's file selection and the read-all and erase variants around it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "gauge/memory_file.h"
+#include "link/demo_image.h"
 #include "link/link_error.h"
 #include "tests/link/fake_host.h"
 
@@ -177,6 +179,76 @@ TEST(EraseCommands, EraseAllTicksSelectAllAndTheGaugeForgets) {
     for (int f = 0; f < gauge::kMemoryFileCount; ++f) {
         EXPECT_EQ(rig.ledger.resultLines[static_cast<std::size_t>(f)], 0) << "file " << f << " reads as never written";
     }
+}
+
+// The read as a value: the bytes as the gauge sent them (the never-written counts not yet
+// normalised), its range and erase mark, and a report written again from it alone equals
+// the view's.
+TEST(LastRead, KeepsWhatTheGaugeSentAndRewritesTheSameReport) {
+    const struct {
+        const char* name;
+        void (ReadCommands::*command)();
+        const char* fileNumber;
+        int first, last;
+        bool erase;
+    } cases[] = {
+        {"read file 3", &ReadCommands::Read, "3", 3, 3, false},
+        {"read file 9", &ReadCommands::Read, "9", 9, 9, false},
+        {"read all", &ReadCommands::ReadAll, "0", 0, 9, false},
+        {"erase all", &ReadCommands::EraseAll, "0", 0, 9, true},
+    };
+    const std::span<const std::uint8_t> memory = DemoMemoryImage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandRig rig;
+        rig.host.fileNumberText = c.fileNumber;
+        rig.host.messages.answers = {MessageAnswer::Yes};
+        EXPECT_EQ(rig.commands.LastRead(), nullptr);
+        (rig.commands.*c.command)();
+        const gauge::ReadOut* read = rig.commands.LastRead();
+        ASSERT_NE(read, nullptr);
+        const auto sent = c.first == c.last ? memory.subspan(static_cast<std::size_t>(c.first) * gauge::kMemoryFileSize,
+                                                             gauge::kMemoryFileSize)
+                                            : memory;
+        EXPECT_TRUE(std::ranges::equal(read->image, sent));
+        EXPECT_EQ(read->firstFile, c.first);
+        EXPECT_EQ(read->lastFile, c.last);
+        EXPECT_EQ(read->erase, c.erase);
+        EXPECT_EQ(read->header.dateTime, "x");
+        EXPECT_EQ(read->effects.headerWritten, rig.host.effects.back().headerWritten);
+
+        MemoryReportView again;
+        gauge::ReportLedger ledger;
+        gauge::WriteReadOutReport(*read, ledger, again);
+        EXPECT_EQ(again.lines().Lines(), rig.host.Lines());
+        EXPECT_EQ(ledger, rig.ledger);
+
+        // Each decoded file has as many results as its section counts.
+        const std::vector<gauge::DecodedFile> files = read->Files();
+        const std::vector<std::string> lines = again.lines().Lines();
+        ASSERT_EQ(files.size(), static_cast<std::size_t>(c.last - c.first + 1));
+        for (const gauge::DecodedFile& file : files) {
+            const auto section = std::ranges::find(lines, " Номер файла памяти : " + std::to_string(file.number));
+            ASSERT_NE(section, lines.end());
+            const std::string counted = file.results.empty() ? " Выбранный файл памяти не содержит данных."
+                : " Количество сохранённых результатов измерений: " + std::to_string(file.results.size());
+            EXPECT_EQ(*(section + 1), counted) << "file " << file.number;
+        }
+    }
+}
+
+TEST(LastRead, IsGoneOnceAnotherReadStartsAndFails) {
+    CommandRig rig;
+    rig.host.fileNumberText = "0";
+    rig.commands.Read();
+    ASSERT_NE(rig.commands.LastRead(), nullptr);
+    rig.host.fileNumberText = "x";
+    rig.commands.Read();
+    EXPECT_NE(rig.commands.LastRead(), nullptr) << "a refused file number starts no read";
+    rig.host.fileNumberText = "0";
+    rig.gauge.faults().deviceCount = 0;
+    EXPECT_THROW(rig.commands.Read(), CommandAborted);
+    EXPECT_EQ(rig.commands.LastRead(), nullptr);
 }
 
 TEST(V42Switch, TurnsItsMarkOver) {

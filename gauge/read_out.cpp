@@ -1,0 +1,33 @@
+#include "gauge/read_out.h"
+
+namespace ork::gauge {
+
+std::vector<DecodedFile> ReadOut::Files() const {
+    std::vector<std::uint8_t> bytes = image;
+    const MemoryImage memory(bytes);
+    std::vector<DecodedFile> files;
+    for (int f = firstFile; f <= lastFile; ++f) {
+        MemoryFile block = memory.Block(MemoryImage::BlockIndex(f, firstFile, lastFile));
+        block.NormaliseWrittenCount();
+        if (!block.IsValid()) continue;
+        DecodedFile& file = files.emplace_back();
+        file.number = f;
+        file.overflowed = block.IsOverflowed(f);
+        file.lastWrittenNumber = block.LastWrittenNumber();
+        const int count = block.ResultCount(file.overflowed);
+        file.results.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) file.results.push_back(block.Result(i));
+        file.settings = block.Settings();
+        file.firmware = block.Firmware();
+    }
+    return files;
+}
+
+ReadOutEffects WriteReadOutReport(const ReadOut& read, ReportLedger& ledger, LineList& view) {
+    std::vector<std::uint8_t> bytes = read.image;
+    ledger.firstFile = static_cast<std::int16_t>(read.firstFile);
+    ledger.lastFile = static_cast<std::int16_t>(read.lastFile);
+    return WriteReadOutReport(MemoryImage(bytes), read.header, read.time, ledger, view);
+}
+
+}  // namespace ork::gauge

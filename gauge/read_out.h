@@ -1,0 +1,42 @@
+// One read as a value: the memory image as the gauge sent it, the files it covers and the
+// texts of the moment, from which the report is written and which later uses (a results
+// table, an archive) decode again without going through the report's text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "gauge/memory_file.h"
+#include "gauge/read_out_report.h"
+
+namespace ork::gauge {
+
+// One file of a read, decoded; only files whose block is valid.
+struct DecodedFile {
+    int number = 0;
+    bool overflowed = false;
+    int lastWrittenNumber = 0;  // meaningful when overflowed
+    std::vector<MeasurementWord> results;
+    GaugeSettings settings;
+    std::optional<FirmwareRecord> firmware;
+};
+
+struct ReadOut {
+    std::vector<std::uint8_t> image;  // as received: one block or all ten
+    int firstFile = 0;
+    int lastFile = 0;
+    bool erase = false;  // the gauge erased what it sent
+    HeaderTexts header;
+    LocalTime time;          // when the read ran
+    ReadOutEffects effects;  // of writing its report
+
+    // The files of the range in order, each block normalised as the report reads it.
+    std::vector<DecodedFile> Files() const;
+};
+
+// Writes the read's report as WriteReadOutReport does, leaving the read's image as received;
+// the range is the read's, set into the ledger.
+ReadOutEffects WriteReadOutReport(const ReadOut& read, ReportLedger& ledger, LineList& view);
+
+}  // namespace ork::gauge
