@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/application_setup.h"
-#include "app/tform1.h"
+#include "app/qt_form1.h"
 #include "link/connection.h"
 #include "link/serial/qt_serial_port.h"
 #include "output/qt/qt_text.h"
@@ -44,13 +44,14 @@ int main(int argc, char** argv) {
     options.serial = ork::link::MakeQtSerialPort;
     ork::link::SwitchablePort port(*connection, options);
 
-    ork::app::TForm1 form(port, connection->kind == ork::link::ConnectionKind::Demo);
+    ork::app::QtForm1 window(port, connection->kind == ork::link::ConnectionKind::Demo);
+    ork::form::TForm1& form = window.Form();
     form.connectionFixed = fixed;
     form.connectionChanged = [&port](const std::string& chosen) {
         if (const auto parsed = ork::link::ParseConnection(chosen)) port.SetConnection(*parsed);
     };
     form.UseSettingsFile(ork::settings::SettingsPath(), QApplication::applicationFilePath().toStdString());
     form.RunHandler([&form] { form.FormCreate(); });
-    form.show();
+    window.show();
     return QApplication::exec();
 }

@@ -19,7 +19,6 @@ ResponsivePort::~ResponsivePort() {
 }
 
 PortStatus ResponsivePort::Pass(const Call& call) {
-    if (beforeCall) beforeCall();
     QEventLoop loop;
     std::promise<PortStatus> result;
     std::future<PortStatus> done = result.get_future();

@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QThread>
-#include <functional>
 
 #include "link/forwarding_port.h"
 
@@ -15,9 +14,6 @@ class ResponsivePort final : public link::ForwardingPort {
 public:
     explicit ResponsivePort(link::DevicePort& inner);
     ~ResponsivePort() override;
-
-    // Runs on the window's thread before each call goes to the link thread.
-    std::function<void()> beforeCall;
 
     std::string Diagnostic() const override { return inner_.Diagnostic(); }
 

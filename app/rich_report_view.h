@@ -21,9 +21,9 @@ public:
     std::string Line(int index) const override;
     void SetColor(TextColor color) override { color_ = color; }
 
-    // Puts the gathered lines into the document. Runs by itself once control returns to the
-    // event loop; the window calls it when a command ends.
-    void Flush();
+    // Puts the gathered lines into the document; runs by itself too once control returns to
+    // the event loop.
+    void Flush() override;
 
     // The colour a line was shown in (for tests and checks): red or the automatic colour.
     TextColor ColorOfLine(int index);

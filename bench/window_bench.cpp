@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/rich_report_view.h"
-#include "app/tform1.h"
+#include "app/qt_form1.h"
 #include "bench/full_memory.h"
 #include "bench/qt_benchmark_main.h"
 #include "gauge/read_out_report.h"
@@ -47,8 +47,8 @@ BENCHMARK(BM_ShowFullReport)->Unit(benchmark::kMillisecond);
 void BM_StartUpToShownWindow(benchmark::State& state) {
     link::DemoPort gauge(link::DemoGaugeModel());
     for (auto _ : state) {
-        app::TForm1 form(gauge, true);
-        form.FormCreate();
+        app::QtForm1 form(gauge, true);
+        form.Form().FormCreate();
         form.show();
         QApplication::processEvents();
         benchmark::DoNotOptimize(form.isVisible());
@@ -65,9 +65,9 @@ void BM_StartUpWithSettingsFile(benchmark::State& state) {
            "[Link]\r\nPort=demo\r\n";
     link::DemoPort gauge(link::DemoGaugeModel());
     for (auto _ : state) {
-        app::TForm1 form(gauge, true);
-        form.UseSettingsFile(path, "/usr/bin/ork");
-        form.FormCreate();
+        app::QtForm1 form(gauge, true);
+        form.Form().UseSettingsFile(path, "/usr/bin/ork");
+        form.Form().FormCreate();
         form.show();
         QApplication::processEvents();
         benchmark::DoNotOptimize(form.isVisible());

@@ -6,11 +6,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <vector>
 
-#include "app/tform1.h"
+#include "app/qt_form1.h"
 #include "bench/paced_simulator.h"
 #include "bench/qt_benchmark_main.h"
 #include "link/serial/qt_serial_port.h"
@@ -26,10 +27,10 @@ void BM_WindowStallDuringReadAll(benchmark::State& state) {
         return;
     }
     auto port = link::MakeQtSerialPort(simulator.device());
-    app::TForm1 form(*port, false);
-    form.FormCreate();
+    app::QtForm1 form(*port, false);
+    form.Form().FormCreate();
     form.show();
-    form.CheckBox1->setChecked(true);
+    form.CheckBox1->click();
     QElapsedTimer clock;
     std::vector<qint64> turns;
     QTimer probe;
@@ -41,10 +42,10 @@ void BM_WindowStallDuringReadAll(benchmark::State& state) {
         clock.start();
         probe.start(1);
         turns.push_back(0);
-        form.RunHandler([&form] { form.Button1Click(); });
+        form.Button1->click();
         turns.push_back(clock.nsecsElapsed());
         probe.stop();
-        if (!form.reportComplete()) state.SkipWithError("the read did not complete");
+        if (!form.Form().reportComplete()) state.SkipWithError("the read did not complete");
         for (std::size_t i = 1; i < turns.size(); ++i) {
             longestMs = std::max(longestMs, static_cast<double>(turns[i] - turns[i - 1]) / 1e6);
         }

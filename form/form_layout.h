@@ -10,6 +10,8 @@ namespace ork::form {
 
 inline constexpr std::string_view kWindowCaption = "Толщиномер ОРВЕН-К5 (v4.2)";
 inline constexpr std::string_view kDemoCaptionSuffix = " — демо";
+// The caption of the error box and of the settings' messages.
+inline constexpr std::string_view kApplicationTitle = "ork";
 // The outer size, frame included, in screen pixels at any pixel density.
 inline constexpr int kOuterWidth = 491;
 inline constexpr int kOuterHeight = 414;

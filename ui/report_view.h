@@ -14,6 +14,9 @@ enum class TextColor {
 class ReportView : public gauge::LineList {
 public:
     virtual void SetColor(TextColor color) = 0;
+    // Shows at once the lines a view gathers to show together; the form calls it when a
+    // handler ends and before print and save read the lines back.
+    virtual void Flush() {}
 };
 
 }  // namespace ork

@@ -41,10 +41,10 @@ Qt::CursorShape ShapeOf(form::Pointer pointer) {
 // file selector lies on its frame by design). That all lies inside the window is checked on a
 // desktop, where the window has its real size.
 TEST_F(WindowTest, TheWindowShowsTheFormsLayout) {
-    const QFontMetrics metrics(form.font());
+    const QFontMetrics metrics(window.font());
     for (const form::ControlSpec& entry : form::Controls()) {
         SCOPED_TRACE(std::string(entry.name));
-        auto* widget = form.findChild<QWidget*>(QtText(entry.name));
+        auto* widget = window.findChild<QWidget*>(QtText(entry.name));
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->parentWidget()->objectName(), entry.parent.empty() ? "client" : QtText(entry.parent));
         EXPECT_EQ(widget->geometry(), QRect(entry.left, entry.top, entry.width, entry.height));
@@ -67,7 +67,7 @@ TEST_F(WindowTest, TheWindowShowsTheFormsLayout) {
     // What each control shows (its caption, its field) stands clear of the others in its
     // parent. The layout's radio buttons are 17 high, 16 apart: their blank last row may touch.
     const auto shown = [this](const form::ControlSpec& entry) {
-        auto* widget = form.findChild<QWidget*>(QtText(entry.name));
+        auto* widget = window.findChild<QWidget*>(QtText(entry.name));
         return QRect(widget->pos(), widget->size().boundedTo(widget->sizeHint())).adjusted(0, 0, 0, -1);
     };
     for (const form::ControlSpec& a : form::Controls()) {
@@ -79,11 +79,11 @@ TEST_F(WindowTest, TheWindowShowsTheFormsLayout) {
             EXPECT_FALSE(shown(a).intersects(shown(b))) << a.name << " and " << b.name << " overlap";
         }
     }
-    EXPECT_EQ(form.CSpinEdit1->minimum(), form::kRowsMinimum);
-    EXPECT_EQ(form.CSpinEdit1->maximum(), form::kRowsMaximum);
-    EXPECT_EQ(form.CSpinEdit1->value(), 25);
-    EXPECT_EQ(form.windowTitle(), "Толщиномер ОРВЕН-К5 (v4.2)");
-    EXPECT_EQ(form.RichEdit1->Count(), 0);
+    EXPECT_EQ(window.CSpinEdit1->minimum(), form::kRowsMinimum);
+    EXPECT_EQ(window.CSpinEdit1->maximum(), form::kRowsMaximum);
+    EXPECT_EQ(window.CSpinEdit1->value(), 25);
+    EXPECT_EQ(window.windowTitle(), "Толщиномер ОРВЕН-К5 (v4.2)");
+    EXPECT_EQ(window.RichEdit1->Count(), 0);
 }
 
 TEST_F(WindowTest, TabGoesThroughTheControlsInTheirOrder) {
@@ -92,16 +92,16 @@ TEST_F(WindowTest, TabGoesThroughTheControlsInTheirOrder) {
                            "Edit5", "CheckBox1", "ScrollBar1", "RichEdit1", "RadioButton1", "CSpinEdit1"};
     // Button2 and Button3 are disabled until a read, so Tab passes them by; so are the spin
     // field's siblings in the group: the checked radio button takes the group's turn.
-    form.Button2->setEnabled(true);
-    form.Button3->setEnabled(true);
-    form.CSpinEdit1->setEnabled(true);
-    form.Edit1->setFocus();
+    window.Button2->setEnabled(true);
+    window.Button3->setEnabled(true);
+    window.CSpinEdit1->setEnabled(true);
+    window.Edit1->setFocus();
     for (std::size_t i = 1; i < std::size(order); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
         // The spin field passes its focus to the text field inside it.
-        const QString name = focused->objectName().isEmpty() || focused->parentWidget() == form.CSpinEdit1
+        const QString name = focused->objectName().isEmpty() || focused->parentWidget() == window.CSpinEdit1
                                  ? focused->parentWidget()->objectName()
                                  : focused->objectName();
         EXPECT_EQ(name.toStdString(), order[i]) << "after " << order[i - 1];
@@ -110,7 +110,7 @@ TEST_F(WindowTest, TabGoesThroughTheControlsInTheirOrder) {
 
 TEST_F(WindowTest, EveryControlIsFullyVisibleInTheWindowsFont) {
     ShowActive();
-    for (QWidget* control : form.centralWidget()->findChildren<QWidget*>()) {
+    for (QWidget* control : window.centralWidget()->findChildren<QWidget*>()) {
         if (control->objectName().isEmpty()) continue;  // the parts of a control
         SCOPED_TRACE(control->objectName().toStdString());
         EXPECT_EQ(QFontInfo(control->font()).pixelSize(), 10);
@@ -122,7 +122,7 @@ TEST_F(WindowTest, EveryControlIsFullyVisibleInTheWindowsFont) {
     }
     // A group's frame and title leave its controls uncovered: the frame is drawn around
     // them and the title within the frame's top line, above the first control.
-    for (QGroupBox* group : {form.GroupBox1, form.GroupBox2}) {
+    for (QGroupBox* group : {window.GroupBox1, window.GroupBox2}) {
         SCOPED_TRACE(group->objectName().toStdString());
         QStyleOptionGroupBox option;
         option.initFrom(group);
@@ -143,9 +143,9 @@ TEST_F(WindowTest, EveryControlIsFullyVisibleInTheWindowsFont) {
 }
 
 TEST_F(WindowTest, ControlsKeepTheirPlacesWhenTheWindowIsResized) {
-    form.resize(900, 700);
-    EXPECT_EQ(form.Button4->geometry(), QRect(352, 320, 121, 33));
-    EXPECT_EQ(form.RichEdit1->geometry(), QRect(8, 96, 337, 257));
+    window.resize(900, 700);
+    EXPECT_EQ(window.Button4->geometry(), QRect(352, 320, 121, 33));
+    EXPECT_EQ(window.RichEdit1->geometry(), QRect(8, 96, 337, 257));
 }
 
 // A shortcut as the platform's shortcut word stores it: Ctrl 0x4000 and Shift 0x2000 added
@@ -166,13 +166,13 @@ TEST_F(WindowTest, TheMenuShowsTheFormsMenu) {
     for (const form::MenuSpec& entry : form::Menu()) {
         SCOPED_TRACE(std::string(entry.name));
         if (form::OpensItems(entry.name)) {
-            auto* menu = form.findChild<QMenu*>(QtText(entry.name));
+            auto* menu = window.findChild<QMenu*>(QtText(entry.name));
             ASSERT_NE(menu, nullptr);
             EXPECT_EQ(menu->title(), QtText(entry.caption));
             EXPECT_EQ(menu->menuAction()->isEnabled(), entry.enabled);
             continue;
         }
-        auto* action = form.findChild<QAction*>(QtText(entry.name));
+        auto* action = window.findChild<QAction*>(QtText(entry.name));
         ASSERT_NE(action, nullptr);
         if (entry.caption == "-") {
             EXPECT_TRUE(action->isSeparator());
@@ -188,15 +188,15 @@ TEST_F(WindowTest, TheMenuShowsTheFormsMenu) {
         EXPECT_EQ(action->isChecked(), entry.checked);
     }
     QStringList bar;
-    for (QAction* a : form.menuBar()->actions()) bar << a->text();
+    for (QAction* a : window.menuBar()->actions()) bar << a->text();
     EXPECT_EQ(bar, QStringList({"Файл", "Настройки", "Справка"}));
     QStringList file;
-    for (QAction* a : form.MFile->actions()) file << (a->isSeparator() ? "-" : a->text().section('\t', 0, 0));
+    for (QAction* a : window.MFile->actions()) file << (a->isSeparator() ? "-" : a->text().section('\t', 0, 0));
     EXPECT_EQ(file, QStringList({"Прочитать", "Прочитать всё", "Печатать", "Сохранить", "Стереть", "-", "Выход"}));
     // The spelled-out words of the layout: Ctrl+R 16466 ... Shift+Ctrl+F8 24695, F10 121, F1 112.
-    EXPECT_EQ(form.MEraseAll->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F8));
-    EXPECT_EQ(form.MRead->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
-    EXPECT_EQ(form.MAbout->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(window.MEraseAll->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F8));
+    EXPECT_EQ(window.MRead->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    EXPECT_EQ(window.MAbout->shortcut(), QKeySequence(Qt::Key_F1));
 }
 
 TEST(WindowPlacement, ByTheScreensSize) {

@@ -16,51 +16,53 @@
 namespace ork::app {
 namespace {
 
+using form::ScrollCode;
+
 TEST_F(WindowTest, ADemoReadFillsTheViewAndMakesTheCommandsAvailable) {
-    form.Edit5->setText("7");
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    window.Edit5->setText("7");
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
     const auto lines = Lines();
     ASSERT_GT(lines.size(), 30u);
     EXPECT_EQ(lines[2], " Прибор:  ОРВЕН-К5");
     EXPECT_EQ(lines[4], " Номер файла памяти : 7");
     EXPECT_EQ(lines[7], "       1)   12.3 мм");
     EXPECT_EQ(lines.back(), "Всего строк " + std::to_string(lines.size()));
-    EXPECT_FALSE(form.Edit3->text().isEmpty()) << "the date and time of the read";
+    EXPECT_FALSE(window.Edit3->text().isEmpty()) << "the date and time of the read";
     EXPECT_TRUE(form.reportComplete());
-    for (QWidget* w : {static_cast<QWidget*>(form.Button2), static_cast<QWidget*>(form.Button3)}) EXPECT_TRUE(w->isEnabled());
-    for (QAction* a : {form.MPrint, form.MSave, form.MEraseSelected, form.MEraseAll}) EXPECT_TRUE(a->isEnabled());
-    EXPECT_TRUE(form.MEraseSelected->isVisible());
-    EXPECT_TRUE(form.MErase->menuAction()->isEnabled());
+    for (QWidget* w : {static_cast<QWidget*>(window.Button2), static_cast<QWidget*>(window.Button3)}) EXPECT_TRUE(w->isEnabled());
+    for (QAction* a : {window.MPrint, window.MSave, window.MEraseSelected, window.MEraseAll}) EXPECT_TRUE(a->isEnabled());
+    EXPECT_TRUE(window.MEraseSelected->isVisible());
+    EXPECT_TRUE(window.MErase->menuAction()->isEnabled());
 
     // A later failed read leaves them available.
     gauge.faults().deviceCount = 0;
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Пожалуйста, подождите...", "Не найдено ни одного подключённого прибора"}));
-    EXPECT_EQ(form.RichEdit1->ColorOfLine(1), TextColor::Red);
-    EXPECT_EQ(form.RichEdit1->ColorOfLine(0), TextColor::WindowText);
+    EXPECT_EQ(window.RichEdit1->ColorOfLine(1), TextColor::Red);
+    EXPECT_EQ(window.RichEdit1->ColorOfLine(0), TextColor::WindowText);
     EXPECT_TRUE(boxes.shown.empty()) << "the silent abort shows nothing";
-    EXPECT_TRUE(form.Button2->isEnabled());
-    EXPECT_TRUE(form.MEraseAll->isEnabled());
+    EXPECT_TRUE(window.Button2->isEnabled());
+    EXPECT_TRUE(window.MEraseAll->isEnabled());
 }
 
 TEST_F(WindowTest, ShortcutsRunOnlyAvailableCommands) {
     ShowActive();
-    for (auto key : {Qt::Key_P, Qt::Key_S}) QTest::keyClick(&form, key, Qt::ControlModifier);
-    QTest::keyClick(&form, Qt::Key_F8, Qt::ControlModifier);
-    QTest::keyClick(&form, Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
+    for (auto key : {Qt::Key_P, Qt::Key_S}) QTest::keyClick(&window, key, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_F8, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(printers.shown, 0);
     EXPECT_EQ(saveDialog.shown, 0);
     EXPECT_TRUE(boxes.shown.empty()) << "no erase question";
 
-    QTest::keyClick(&form, Qt::Key_W, Qt::ControlModifier);  // read all
-    EXPECT_TRUE(form.CheckBox1->isChecked());
+    QTest::keyClick(&window, Qt::Key_W, Qt::ControlModifier);  // read all
+    EXPECT_TRUE(window.CheckBox1->isChecked());
     EXPECT_TRUE(form.reportComplete());
-    QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
-    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(printers.shown, 1);
     EXPECT_EQ(saveDialog.shown, 1);
     boxes.answers = {MessageAnswer::No};
-    QTest::keyClick(&form, Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&window, Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, "Подтвердите полное стирание");
 }
@@ -80,45 +82,45 @@ TEST_F(WindowTest, FileScrollerSteps) {
         {" 3 ", ScrollCode::ThumbTrack, "3"}, {"3", ScrollCode::Top, "3"},       {"3", ScrollCode::Bottom, "3"},
     };
     for (const auto& c : cases) {
-        form.Edit5->setText(c.text);
+        window.Edit5->setText(c.text);
         form.RunHandler([&] { form.ScrollBar1Scroll(c.code); });
-        EXPECT_EQ(form.Edit5->text().toStdString(), c.after) << "\"" << c.text << "\" with " << int(c.code);
+        EXPECT_EQ(window.Edit5->text().toStdString(), c.after) << "\"" << c.text << "\" with " << int(c.code);
     }
     EXPECT_TRUE(boxes.shown.empty());
 
-    form.Edit5->setText("abc");
+    window.Edit5->setText("abc");
     form.RunHandler([&] { form.ScrollBar1Scroll(ScrollCode::LineUp); });
-    EXPECT_EQ(form.Edit5->text(), "abc");
+    EXPECT_EQ(window.Edit5->text(), "abc");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "«abc» — не целое число");
     EXPECT_EQ(boxes.shown[0].flags, kMbIconError);
 }
 
 TEST_F(WindowTest, TheScrollersUpperArrowCountsUp) {
-    form.Edit5->setText("4");
-    form.ScrollBar1->triggerAction(QAbstractSlider::SliderSingleStepSub);  // what the upper arrow does
-    EXPECT_EQ(form.Edit5->text(), "5");
-    form.ScrollBar1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(form.Edit5->text(), "4");
+    window.Edit5->setText("4");
+    window.ScrollBar1->triggerAction(QAbstractSlider::SliderSingleStepSub);  // what the upper arrow does
+    EXPECT_EQ(window.Edit5->text(), "5");
+    window.ScrollBar1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(window.Edit5->text(), "4");
 }
 
 TEST_F(WindowTest, SelectAllDisablesTheFileSelector) {
-    form.Edit5->setText("6");
-    form.CheckBox1->click();
-    EXPECT_FALSE(form.Edit5->isEnabled());
-    EXPECT_FALSE(form.ScrollBar1->isEnabled());
-    EXPECT_EQ(form.Edit5->text(), "6");
-    form.CheckBox1->click();
-    EXPECT_TRUE(form.Edit5->isEnabled());
-    EXPECT_TRUE(form.ScrollBar1->isEnabled());
+    window.Edit5->setText("6");
+    window.CheckBox1->click();
+    EXPECT_FALSE(window.Edit5->isEnabled());
+    EXPECT_FALSE(window.ScrollBar1->isEnabled());
+    EXPECT_EQ(window.Edit5->text(), "6");
+    window.CheckBox1->click();
+    EXPECT_TRUE(window.Edit5->isEnabled());
+    EXPECT_TRUE(window.ScrollBar1->isEnabled());
 }
 
 TEST_F(WindowTest, ReadAfterReadingFileThreeTheLedgerKeepsThatFile) {
-    form.Edit5->setText("3");
+    window.Edit5->setText("3");
     form.RunHandler([&] { form.Button1Click(); });
     form.RunHandler([&] { form.ScrollBar1Scroll(ScrollCode::LineUp); });
     form.RunHandler([&] { form.ScrollBar1Scroll(ScrollCode::LineUp); });
-    EXPECT_EQ(form.Edit5->text(), "5");
+    EXPECT_EQ(window.Edit5->text(), "5");
     EXPECT_EQ(form.ledger().firstFile, 3) << "the scroller never writes the ledger";
 }
 
@@ -132,8 +134,8 @@ TEST_F(WindowTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
 }
 
 TEST_F(WindowTest, AboutAndContacts) {
-    form.MAbout->trigger();
-    form.MContacts->trigger();
+    window.MAbout->trigger();
+    window.MContacts->trigger();
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[0].caption, "О программе ork.exe");
     EXPECT_EQ(boxes.shown[0].text.rfind(
@@ -151,7 +153,7 @@ TEST_F(WindowTest, AboutAndContacts) {
 }
 
 TEST_F(WindowTest, TheReportViewIsAListOfLines) {
-    RichReportView& view = *form.RichEdit1;
+    RichReportView& view = *window.RichEdit1;
     view.Add("one");
     view.Add("two\nthree");
     EXPECT_EQ(view.Count(), 3);
@@ -171,8 +173,8 @@ TEST_F(WindowTest, TheReportViewIsAListOfLines) {
 
 TEST(DemoWindow, TheCaptionSaysDemo) {
     link::DemoPort gauge(link::DemoGaugeModel());
-    TForm1 form(gauge, true);
-    EXPECT_EQ(form.windowTitle(), "Толщиномер ОРВЕН-К5 (v4.2) — демо");
+    QtForm1 window(gauge, true);
+    EXPECT_EQ(window.windowTitle(), "Толщиномер ОРВЕН-К5 (v4.2) — демо");
 }
 
 }  // namespace
@@ -186,9 +188,9 @@ TEST_F(WindowTest, SaveWritesTheViewAsShownEditsIncluded) {
     ChosenSaveDialog dialog;
     dialog.path = folder.File("report");
     form.SetSaveDialog(dialog);
-    form.Edit5->setText("7");
+    window.Edit5->setText("7");
     form.RunHandler([&] { form.Button1Click(); });
-    form.RichEdit1->append("typed by the operator");
+    window.RichEdit1->append("typed by the operator");
     form.RunHandler([&] { form.Button3Click(); });
     const std::string saved = testing::ReadWholeFile(folder.File("report.txt"));
     EXPECT_EQ(saved.rfind(std::string(45, '_') + "\r\n \r\n \xCF\xF0\xE8\xE1\xEE\xF0:", 0), 0u);
@@ -207,26 +209,26 @@ TEST_F(WindowTest, PrintRefusesUntilAReadOutDescribesTheView) {
 
     gauge.faults().answerLimit = 10;  // a failed read leaves the print command enabled...
     form.RunHandler([&] { form.MReadAllClick(); });
-    EXPECT_TRUE(form.Button2->isEnabled());
+    EXPECT_TRUE(window.Button2->isEnabled());
     form.RunHandler([&] { form.Button2Click(); });
     EXPECT_EQ(printers.shown, 1) << "...but nothing is printed from the failed read's view";
     EXPECT_EQ(boxes.shown.back().text, "Нет данных для печати. Прочитайте данные из прибора.");
 }
 
 TEST_F(WindowTest, PrintFormatControls) {
-    form.RadioButton2->click();
-    EXPECT_TRUE(form.Label5->isEnabled());
-    EXPECT_TRUE(form.CSpinEdit1->isEnabled());
+    window.RadioButton2->click();
+    EXPECT_TRUE(window.Label5->isEnabled());
+    EXPECT_TRUE(window.CSpinEdit1->isEnabled());
     EXPECT_EQ(form.PrintInputs().layout, output::PrintLayout::Table);
-    form.CSpinEdit1->setValue(7);
+    window.CSpinEdit1->setValue(7);
     EXPECT_EQ(form.PrintInputs().rows, 7);
     // A rows entry that is no whole number reads as 1, and the field then shows 1.
-    form.CSpinEdit1->findChild<QLineEdit*>()->setText("");
+    window.CSpinEdit1->findChild<QLineEdit*>()->setText("");
     EXPECT_EQ(form.PrintInputs().rows, 1);
-    EXPECT_EQ(form.CSpinEdit1->text(), "1");
-    form.RadioButton1->click();
-    EXPECT_FALSE(form.Label5->isEnabled());
-    EXPECT_FALSE(form.CSpinEdit1->isEnabled());
+    EXPECT_EQ(window.CSpinEdit1->text(), "1");
+    window.RadioButton1->click();
+    EXPECT_FALSE(window.Label5->isEnabled());
+    EXPECT_FALSE(window.CSpinEdit1->isEnabled());
     EXPECT_EQ(form.PrintInputs().layout, output::PrintLayout::List);
 }
 

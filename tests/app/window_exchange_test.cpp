@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 
 TEST_F(WindowTest, DuringAnExchangeTheWindowIsPaintedAndItsCommandsWait) {
     gauge.faults().readDelay = 600ms;
-    form.Edit5->setText("7");
+    window.Edit5->setText("7");
     ShowActive();
 
     struct Seen {
@@ -29,18 +29,18 @@ TEST_F(WindowTest, DuringAnExchangeTheWindowIsPaintedAndItsCommandsWait) {
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
     QTimer::singleShot(300, [&] {
-        seen.firstLine = form.RichEdit1->document()->firstBlock().text();
-        for (QWidget* w : std::initializer_list<QWidget*>{form.Button1, form.Button2, form.Button3, form.Button4, form.Edit1,
-                                                          form.Edit2, form.Edit3, form.Edit4}) {
+        seen.firstLine = window.RichEdit1->document()->firstBlock().text();
+        for (QWidget* w : std::initializer_list<QWidget*>{window.Button1, window.Button2, window.Button3, window.Button4, window.Edit1,
+                                                          window.Edit2, window.Edit3, window.Edit4}) {
             seen.enabled.emplace_back(w->objectName().toStdString(), w->isEnabled());
         }
-        for (QAction* a : {form.MRead, form.MReadAll, form.MExit, form.MUseIni, form.MSaveIni, form.MDelIni, form.M42}) {
+        for (QAction* a : {window.MRead, window.MReadAll, window.MExit, window.MUseIni, window.MSaveIni, window.MDelIni, window.M42}) {
             seen.enabled.emplace_back(a->objectName().toStdString(), a->isEnabled());
         }
-        seen.enabled.emplace_back("MErase", form.MErase->menuAction()->isEnabled());
-        form.close();  // waits for the exchange
+        seen.enabled.emplace_back("MErase", window.MErase->menuAction()->isEnabled());
+        window.close();  // waits for the exchange
     });
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
 
     EXPECT_EQ(seen.firstLine, "Пожалуйста, подождите...") << "the wait line is shown while the gauge answers";
     EXPECT_GE(ticks, 10) << "the event loop ran during the exchange";
@@ -51,20 +51,20 @@ TEST_F(WindowTest, DuringAnExchangeTheWindowIsPaintedAndItsCommandsWait) {
     ASSERT_GT(lines.size(), 30u);
     EXPECT_EQ(lines[4], " Номер файла памяти : 7");
     EXPECT_EQ(lines.back(), "Всего строк " + std::to_string(lines.size()));
-    EXPECT_FALSE(form.isVisible()) << "the close asked for during the exchange";
-    for (QWidget* w : std::initializer_list<QWidget*>{form.Button1, form.Button2, form.Button3, form.Button4, form.Edit1}) {
+    EXPECT_FALSE(window.isVisible()) << "the close asked for during the exchange";
+    for (QWidget* w : std::initializer_list<QWidget*>{window.Button1, window.Button2, window.Button3, window.Button4, window.Edit1}) {
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString() << " after the exchange";
     }
-    for (QAction* a : {form.MRead, form.MPrint, form.MExit, form.M42}) EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    for (QAction* a : {window.MRead, window.MPrint, window.MExit, window.M42}) EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 }
 
 TEST_F(WindowTest, CommandsThatWereUnavailableBeforeTheExchangeStaySoAfterAFailure) {
     gauge.faults().failing = {link::PortCall::Read};
-    form.Edit5->setText("1");
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-    EXPECT_FALSE(form.Button2->isEnabled());
-    EXPECT_FALSE(form.MErase->menuAction()->isEnabled());
-    EXPECT_TRUE(form.Button1->isEnabled());
+    window.Edit5->setText("1");
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    EXPECT_FALSE(window.Button2->isEnabled());
+    EXPECT_FALSE(window.MErase->menuAction()->isEnabled());
+    EXPECT_TRUE(window.Button1->isEnabled());
     EXPECT_FALSE(form.exchangeRunning());
 }
 
@@ -82,10 +82,10 @@ TEST_F(WindowTest, AFailedExchangeSaysWhyUnderItsLine) {
     for (const auto& c : cases) {
         gauge.faults().failing = c.failing;
         gauge.faults().diagnostic = c.reason;
-        form.Edit5->setText("0");
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        window.Edit5->setText("0");
+        QTest::mouseClick(window.Button1, Qt::LeftButton);
         EXPECT_EQ(Lines(), c.lines);
-        for (int i = 1; i < static_cast<int>(c.lines.size()); ++i) EXPECT_EQ(form.RichEdit1->ColorOfLine(i), TextColor::Red);
+        for (int i = 1; i < static_cast<int>(c.lines.size()); ++i) EXPECT_EQ(window.RichEdit1->ColorOfLine(i), TextColor::Red);
         EXPECT_TRUE(boxes.shown.empty());
     }
 }

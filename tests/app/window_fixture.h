@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "app/rich_report_view.h"
-#include "app/tform1.h"
+#include "app/qt_form1.h"
 #include "link/demo_port.h"
 #include "tests/link/fake_host.h"
 
@@ -47,14 +47,14 @@ protected:
 
     // Shows the window and waits until it takes keyboard input, for the shortcuts.
     void ShowActive() {
-        form.show();
-        QApplication::setActiveWindow(&form);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
-        for (int i = 0; i < form.RichEdit1->Count(); ++i) lines.push_back(form.RichEdit1->Line(i));
+        for (int i = 0; i < window.RichEdit1->Count(); ++i) lines.push_back(window.RichEdit1->Line(i));
         return lines;
     }
 
@@ -62,7 +62,8 @@ protected:
     link::ScriptedMessages boxes;
     CancelledPrinters printers;
     CancelledSaveDialog saveDialog;
-    TForm1 form{gauge, false};
+    QtForm1 window{gauge, false};
+    ork::form::TForm1& form = window.Form();
 };
 
 }  // namespace ork::app

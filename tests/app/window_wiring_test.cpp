@@ -36,12 +36,12 @@ struct RecordingPrinters final : output::Printers {
 };
 
 TEST_F(WindowTest, EachHeaderFieldFeedsItsOwnText) {
-    form.Edit1->setText("Резервуар РВС-5000");
-    form.Edit2->setText("Иванов И.И.");
-    form.Edit4->setText("1024");
-    form.Edit3->setText("12.12.2026, 10:00");
-    form.Edit5->setText("7");
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    window.Edit1->setText("Резервуар РВС-5000");
+    window.Edit2->setText("Иванов И.И.");
+    window.Edit4->setText("1024");
+    window.Edit3->setText("12.12.2026, 10:00");
+    window.Edit5->setText("7");
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
 
     const auto lines = Lines();
     ASSERT_GT(lines.size(), 8u);
@@ -54,14 +54,14 @@ TEST_F(WindowTest, EachHeaderFieldFeedsItsOwnText) {
     ChosenSaveDialog dialog;
     dialog.path = folder.File("report.txt");
     form.SetSaveDialog(dialog);
-    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    QTest::mouseClick(window.Button3, Qt::LeftButton);
     const std::string saved = testing::ReadWholeFile(dialog.path);
     EXPECT_EQ(saved.rfind(text::EncodeCp1251("Резервуар РВС-5000\r\n Оператор: Иванов И.И.\r\n"), 0), 0u);
     EXPECT_NE(saved.find(text::EncodeCp1251(" Прибор:  ОРВЕН-К5 № 1024\r\n")), std::string::npos);
 
     RecordingPrinters printer;
     form.SetPrinters(printer);
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QTest::mouseClick(window.Button2, Qt::LeftButton);
     ASSERT_EQ(printer.jobs, 1);
     const output::RecordingCanvas& page = printer.canvas;
     EXPECT_EQ(page.Get("Резервуар").text, "Резервуар РВС-5000") << "the title";
@@ -76,7 +76,7 @@ TEST_F(WindowTest, AReadThatWroteNoTailIsNotPrinted) {
     memory[9 * 256] = 201;  // the last block is invalid: the header is written, the tail not
     gauge = link::DemoPort(link::GaugeModel(memory, true));
     form.RunHandler([this] { form.MReadAllClick(); });
-    EXPECT_TRUE(form.Button2->isEnabled()) << "the header made printing available";
+    EXPECT_TRUE(window.Button2->isEnabled()) << "the header made printing available";
     form.RunHandler([this] { form.Button2Click(); });
     EXPECT_EQ(printers.shown, 0);
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -87,13 +87,14 @@ TEST_F(WindowTest, AReadThatWroteNoTailIsNotPrinted) {
 // Cancel, and nothing is sent to the gauge.
 TEST(WindowErase, EnterOnTheEraseQuestionErasesNothing) {
     link::DemoPort gauge(link::DemoGaugeModel());
-    TForm1 form(gauge, false);  // with its real message boxes
+    QtForm1 window(gauge, false);  // with its real message boxes
+    ork::form::TForm1& form = window.Form();
     form.FormCreate();
-    form.show();
+    window.show();
     form.RunHandler([&] { form.MReadAllClick(); });
-    ASSERT_TRUE(form.MEraseAll->isEnabled());
+    ASSERT_TRUE(window.MEraseAll->isEnabled());
     const std::uint8_t before = gauge.model().memory()[0];
-    for (QAction* item : {form.MEraseAll, form.MEraseSelected}) {
+    for (QAction* item : {window.MEraseAll, window.MEraseSelected}) {
         QString caption;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

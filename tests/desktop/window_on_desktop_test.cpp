@@ -16,7 +16,7 @@
 #include <regex>
 
 #include "app/rich_report_view.h"
-#include "app/tform1.h"
+#include "app/qt_form1.h"
 #include "form/form_rules.h"
 #include "gauge/cp1251.h"
 #include "link/demo_port.h"
@@ -77,21 +77,22 @@ protected:
     // Created as the program creates it, then shown.
     void ShowFramed() {
         form.FormCreate();
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        QTRY_VERIFY_WITH_TIMEOUT(!form.windowHandle()->frameMargins().isNull(), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry().size(), QSize(491, 414), 15000);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(!window.windowHandle()->frameMargins().isNull(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry().size(), QSize(491, 414), 15000);
         QTest::qWait(200);  // the window manager's last word on the size
     }
 
     link::DemoPort gauge{link::DemoGaugeModel()};
     SlowMessages boxes;
-    TForm1 form{gauge, false};
+    QtForm1 window{gauge, false};
+    ork::form::TForm1& form = window.Form();
 };
 
 TEST_F(DesktopWindow, TheOuterSizeIsTheLayoutsFrameIncludedAndItsPixelsAreScreenPixels) {
     ShowFramed();
-    const XGeometry x = MeasureWithX(form.winId());
+    const XGeometry x = MeasureWithX(window.winId());
     ASSERT_GE(x.frameTop, 0) << "the window manager framed the window";
     EXPECT_EQ(x.frameLeft + x.width + x.frameRight, 491);
     EXPECT_EQ(x.frameTop + x.height + x.frameBottom, 414);
@@ -101,12 +102,12 @@ TEST_F(DesktopWindow, TheOuterSizeIsTheLayoutsFrameIncludedAndItsPixelsAreScreen
     EXPECT_EQ(x.top - x.frameTop, place.top);
 
     // Every control inside the window, at the layout's size in screen pixels.
-    const QWidget* client = form.centralWidget();
+    const QWidget* client = window.centralWidget();
     for (const QWidget* control : client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         EXPECT_TRUE(client->rect().contains(control->geometry())) << control->objectName().toStdString();
     }
-    EXPECT_EQ(form.RichEdit1->size() * form.devicePixelRatio(), QSize(337, 257));
-    EXPECT_LE(form.menuBar()->height(), 24) << "the menu keeps its height at any density";
+    EXPECT_EQ(window.RichEdit1->size() * window.devicePixelRatio(), QSize(337, 257));
+    EXPECT_LE(window.menuBar()->height(), 24) << "the menu keeps its height at any density";
 }
 
 QPoint UpperArrow(QScrollBar* bar) {
@@ -125,20 +126,20 @@ QPoint UpperArrow(QScrollBar* bar) {
 
 TEST_F(DesktopWindow, HoldingTheScrollersArrowOverAnErrorShowsOneBox) {
     ShowFramed();
-    form.Edit5->setText("abc");
-    const QPoint arrow = UpperArrow(form.ScrollBar1);
-    QTest::mousePress(form.ScrollBar1, Qt::LeftButton, {}, arrow);
-    QTest::mouseRelease(form.ScrollBar1, Qt::LeftButton, {}, arrow);
+    window.Edit5->setText("abc");
+    const QPoint arrow = UpperArrow(window.ScrollBar1);
+    QTest::mousePress(window.ScrollBar1, Qt::LeftButton, {}, arrow);
+    QTest::mouseRelease(window.ScrollBar1, Qt::LeftButton, {}, arrow);
     QTest::qWait(1500);  // the window left to itself
     EXPECT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(form.Edit5->text(), "abc");
+    EXPECT_EQ(window.Edit5->text(), "abc");
 
     // The scroller still steps afterwards, and a press and release is one step.
-    form.Edit5->setText("4");
-    QTest::mousePress(form.ScrollBar1, Qt::LeftButton, {}, arrow);
-    QTest::mouseRelease(form.ScrollBar1, Qt::LeftButton, {}, arrow);
+    window.Edit5->setText("4");
+    QTest::mousePress(window.ScrollBar1, Qt::LeftButton, {}, arrow);
+    QTest::mouseRelease(window.ScrollBar1, Qt::LeftButton, {}, arrow);
     QTest::qWait(100);
-    EXPECT_EQ(form.Edit5->text(), "5");
+    EXPECT_EQ(window.Edit5->text(), "5");
     EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
@@ -150,10 +151,10 @@ TEST_F(DesktopWindow, ShortcutsPressedOnTheKeyboard) {
     folder.Write("ork.ini", "[Settings]\r\nMSaveIni=1\r\n");
     form.UseSettingsFile(folder.File("ork.ini"), "/usr/bin/ork");
     ShowFramed();
-    QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 15000));
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 15000));
 
-    form.Edit5->setText("2");
+    window.Edit5->setText("2");
     PressKeys("ctrl+r");
     QTRY_VERIFY_WITH_TIMEOUT(form.reportComplete(), 5000);
     EXPECT_EQ(form.ledger().firstFile, 2);
@@ -162,9 +163,9 @@ TEST_F(DesktopWindow, ShortcutsPressedOnTheKeyboard) {
     QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), std::size_t{1}, 5000);
     EXPECT_NE(boxes.shown[0].find("ОРВЕН-К5"), std::string::npos) << "the about box";
 
-    form.Edit2->setText("Петров");
+    window.Edit2->setText("Петров");
     PressKeys("F10");
-    QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
     EXPECT_NE(testing::ReadWholeFile(folder.File("ork.ini")).find("Operator=" + text::EncodeCp1251("Петров")),
               std::string::npos)
         << "F10 saves the settings and exits";

@@ -4,7 +4,9 @@
 if(NOT EXISTS ${SOURCE}/${ABOVE})
   message(FATAL_ERROR "${ABOVE} is no header of the tree: the check would prove nothing")
 endif()
-set(probe ${CMAKE_CURRENT_BINARY_DIR}/layer_probe.cpp)
+# One probe file a layer: the checks run side by side.
+string(MAKE_C_IDENTIFIER "${OWN}" probeName)
+set(probe ${CMAKE_CURRENT_BINARY_DIR}/layer_probe_${probeName}.cpp)
 set(flags -std=c++20 -fsyntax-only)
 string(REPLACE "," ";" INCLUDES "${INCLUDES}")
 foreach(dir IN LISTS INCLUDES)

@@ -3,6 +3,7 @@
 //   ork-screenshot OUTPUT.png
 //
 // Runs under any Qt platform; tools/take-screenshot runs it under Xvfb.
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPixmap>
@@ -10,7 +11,7 @@
 
 #include "app/application_setup.h"
 #include "app/rich_report_view.h"
-#include "app/tform1.h"
+#include "app/qt_form1.h"
 #include "link/demo_port.h"
 
 int main(int argc, char** argv) {
@@ -20,13 +21,13 @@ int main(int argc, char** argv) {
     ork::app::InstallRussianTranslations(application);
     if (argc != 2) return 2;
     ork::link::DemoPort gauge(ork::link::DemoGaugeModel());
-    ork::app::TForm1 form(gauge, true);
-    form.FormCreate();
+    ork::app::QtForm1 form(gauge, true);
+    form.Form().FormCreate();
     form.Edit1->setText("Резервуар РВС-5000");
     form.Edit2->setText("Иванов И.И.");
     form.Edit4->setText("1024");
     form.show();
-    form.RunHandler([&form] { form.MReadAllClick(); });
+    form.MReadAll->trigger();
     int status = 1;
     QTimer::singleShot(300, [&] {
         form.RichEdit1->moveCursor(QTextCursor::Start);

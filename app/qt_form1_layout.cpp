@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/rich_report_view.h"
-#include "app/tform1.h"
+#include "app/qt_form1.h"
 #include "form/form_layout.h"
 #include "output/qt/qt_text.h"
 
@@ -84,7 +84,7 @@ QKeySequence KeySequenceOf(int shortcutWord) {
 
 }  // namespace
 
-void TForm1::BuildControls() {
+void QtForm1::BuildControls() {
     auto* client = new QWidget(this);
     client->setObjectName("client");
     setCentralWidget(client);
@@ -94,6 +94,7 @@ void TForm1::BuildControls() {
         QWidget* parent = entry.parent.empty() ? client : client->findChild<QWidget*>(QtText(entry.parent));
         QWidget* control = MakeControl(entry, parent);
         control->setObjectName(QtText(entry.name));
+        named_.emplace(entry.name, control);
         // Given, not inherited: inside a frame drawn by a style sheet Qt would not pass it on.
         control->setFont(parent->font());
         control->setGeometry(entry.left, entry.top, entry.width, entry.height);
@@ -137,7 +138,7 @@ void TForm1::BuildControls() {
     ScrollBar1->installEventFilter(this);
 }
 
-void TForm1::BuildMenu() {
+void QtForm1::BuildMenu() {
     std::map<std::string_view, QMenu*> menus;
     for (const form::MenuSpec& entry : form::Menu()) {
         QMenu* parent = entry.parent.empty() ? nullptr : menus.at(entry.parent);
@@ -164,6 +165,7 @@ void TForm1::BuildMenu() {
         // shortcut of an enabled action inside a disabled menu.
         action->setEnabled(entry.enabled);
         action->setVisible(entry.visible);
+        named_.emplace(entry.name, action);
     }
     MFile = menus.at("MFile");
     MErase = menus.at("MErase");

@@ -1,0 +1,236 @@
+// The Qt window's side of Form1: events to the form's handlers, and the controls interface
+// over the widgets and menu items.
+#include "app/qt_form1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTimer>
+#include <QWindow>
+
+#include "app/qt_message_boxes.h"
+#include "app/rich_report_view.h"
+#include "app/window_font.h"
+#include "form/form_layout.h"
+#include "output/qt/qt_printers.h"
+#include "output/qt/qt_save_dialog.h"
+#include "output/qt/qt_text.h"
+
+namespace ork::app {
+
+using form::ScrollCode;
+using form::TForm1;
+
+QtForm1::QtForm1(link::DevicePort& port, bool demo, QWidget* parent)
+    : QMainWindow(parent),
+      ownBoxes_(std::make_unique<QtMessageBoxes>(this)),
+      ownPrinters_(std::make_unique<output::QtPrinters>(this)),
+      ownSaveDialog_(std::make_unique<output::QtSaveDialog>(this)),
+      port_(port),
+      form_(*this, port_, demo,
+            {ownBoxes_.get(), ownPrinters_.get(), ownSaveDialog_.get(), &output::SystemResultsFiles()}) {
+    setObjectName("Form1");
+    setWindowTitle(QtText(form_.Caption()));
+    setFont(WindowFont());
+    resize(form::kOuterWidth, form::kOuterHeight);
+    BuildControls();
+    BuildMenu();
+    WireHandlers();
+}
+
+QtForm1::~QtForm1() = default;
+
+void QtForm1::WireHandlers() {
+    const auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
+        connect(sender, signal, this, [this, handler] { form_.RunHandler([this, handler] { (form_.*handler)(); }); });
+    };
+    on(Button1, &QPushButton::clicked, &TForm1::Button1Click);
+    on(Button2, &QPushButton::clicked, &TForm1::Button2Click);
+    on(Button3, &QPushButton::clicked, &TForm1::Button3Click);
+    on(Button4, &QPushButton::clicked, &TForm1::Button4Click);
+    on(MRead, &QAction::triggered, &TForm1::Button1Click);
+    on(MReadAll, &QAction::triggered, &TForm1::MReadAllClick);
+    on(MPrint, &QAction::triggered, &TForm1::Button2Click);
+    on(MSave, &QAction::triggered, &TForm1::Button3Click);
+    on(MEraseSelected, &QAction::triggered, &TForm1::MEraseSelectedClick);
+    on(MEraseAll, &QAction::triggered, &TForm1::MEraseAllClick);
+    on(MExit, &QAction::triggered, &TForm1::Button4Click);
+    // Qt turns a checkable item's mark over before it runs the handler; the handlers decide
+    // the mark themselves, so the turn is taken back first.
+    const auto onCheckable = [this](QAction* action, void (TForm1::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, action, handler] {
+            action->setChecked(!action->isChecked());
+            form_.RunHandler([this, handler] { (form_.*handler)(); });
+        });
+    };
+    onCheckable(MUseIni, &TForm1::MUseIniClick);
+    onCheckable(MSaveIni, &TForm1::MSaveIniClick);
+    onCheckable(M42, &TForm1::M42Click);
+    on(MDelIni, &QAction::triggered, &TForm1::MDelIniClick);
+    on(MAbout, &QAction::triggered, &TForm1::MAboutClick);
+    on(MContacts, &QAction::triggered, &TForm1::MContactsClick);
+    // The operator's clicks (the arrow keys in the radio group click too); a state set by the
+    // form runs its reaction there.
+    on(CheckBox1, &QCheckBox::clicked, &TForm1::CheckBox1Click);
+    on(RadioButton1, &QRadioButton::clicked, &TForm1::RadioButton1Click);
+    on(RadioButton2, &QRadioButton::clicked, &TForm1::RadioButton2Click);
+    connect(ScrollBar1, &QScrollBar::actionTriggered, this, [this](int action) {
+        std::optional<ScrollCode> code;
+        switch (action) {
+            case QAbstractSlider::SliderSingleStepSub: code = ScrollCode::LineUp; break;  // the upper arrow
+            case QAbstractSlider::SliderSingleStepAdd: code = ScrollCode::LineDown; break;
+            case QAbstractSlider::SliderPageStepSub: code = ScrollCode::PageUp; break;
+            case QAbstractSlider::SliderPageStepAdd: code = ScrollCode::PageDown; break;
+            case QAbstractSlider::SliderToMinimum: code = ScrollCode::Top; break;
+            case QAbstractSlider::SliderToMaximum: code = ScrollCode::Bottom; break;
+            case QAbstractSlider::SliderMove: code = ScrollCode::ThumbTrack; break;
+            default: break;
+        }
+        if (code) form_.RunHandler([this, c = *code] { form_.ScrollBar1Scroll(c); });
+        // Back to the middle, so that the arrows never reach an end of the range.
+        QTimer::singleShot(0, ScrollBar1, [this] { ScrollBar1->setValue(0); });
+    });
+    connect(ScrollBar1, &QScrollBar::sliderReleased, this,
+            [this] { form_.RunHandler([this] { form_.ScrollBar1Scroll(ScrollCode::ThumbPosition); }); });
+}
+
+bool QtForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ScrollBar1 && event->type() == QEvent::MouseButtonPress) scrollerPressed_ = true;
+    // Letting go of the scroller ends the scrolling, as the end-of-scrolling notification
+    // does; not when an error box has already made the scroller let go.
+    if (watched == ScrollBar1 && event->type() == QEvent::MouseButtonRelease && scrollerPressed_) {
+        scrollerPressed_ = false;
+        QTimer::singleShot(0, this, [this] {
+            form_.RunHandler([this] { form_.ScrollBar1Scroll(ScrollCode::EndScroll); });
+            ScrollBar1->setValue(0);
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void QtForm1::LetGoOfPointer() {
+    if (!scrollerPressed_) return;
+    // A box shown while an arrow is held down takes the mouse's release, and the scroller
+    // would step again and again by itself behind it.
+    scrollerPressed_ = false;
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), ScrollBar1->mapToGlobal(QPointF()), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(ScrollBar1, &release);
+}
+
+bool QtForm1::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    const QEvent::Type type = event->type();
+    if (!sizedToFrame_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)) FitFrameToLayout();
+    return handled;
+}
+
+void QtForm1::FitFrameToLayout() {
+    // The layout's size is the outer size, frame included; Qt sizes the inside, and learns
+    // the frame only once the window manager has put one around the shown window.
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    if (!isVisible() || frame.isNull()) return;
+    sizedToFrame_ = true;
+    resize(form::kOuterWidth - frame.left() - frame.right(), form::kOuterHeight - frame.top() - frame.bottom());
+}
+
+void QtForm1::closeEvent(QCloseEvent* event) {
+    if (!form_.MayClose()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+QObject* QtForm1::Named(std::string_view name) const {
+    const auto found = named_.find(name);
+    if (found == named_.end()) throw std::logic_error("the window has no control " + std::string(name));
+    return found->second;
+}
+
+std::string QtForm1::Text(std::string_view name) const {
+    QObject* control = Named(name);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text().toStdString();
+    if (auto* spin = qobject_cast<QSpinBox*>(control)) return spin->cleanText().toStdString();
+    throw std::logic_error(std::string(name) + " has no text");
+}
+
+void QtForm1::SetText(std::string_view name, std::string_view text) {
+    QObject* control = Named(name);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(QtText(text));
+    } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+        spin->setValue(QtText(text).toInt());
+    } else {
+        throw std::logic_error(std::string(name) + " has no text");
+    }
+}
+
+bool QtForm1::Enabled(std::string_view name) const {
+    QObject* control = Named(name);
+    if (auto* action = qobject_cast<QAction*>(control)) return action->isEnabled();
+    return qobject_cast<QWidget*>(control)->isEnabled();
+}
+
+void QtForm1::SetEnabled(std::string_view name, bool enabled) {
+    QObject* control = Named(name);
+    if (auto* action = qobject_cast<QAction*>(control)) {
+        action->setEnabled(enabled);
+    } else {
+        qobject_cast<QWidget*>(control)->setEnabled(enabled);
+    }
+}
+
+void QtForm1::SetVisible(std::string_view name, bool visible) {
+    QObject* control = Named(name);
+    if (auto* action = qobject_cast<QAction*>(control)) {
+        action->setVisible(visible);
+    } else {
+        qobject_cast<QWidget*>(control)->setVisible(visible);
+    }
+}
+
+bool QtForm1::Checked(std::string_view name) const {
+    QObject* control = Named(name);
+    if (auto* action = qobject_cast<QAction*>(control)) return action->isChecked();
+    return qobject_cast<QAbstractButton*>(control)->isChecked();
+}
+
+void QtForm1::SetChecked(std::string_view name, bool checked) {
+    QObject* control = Named(name);
+    if (auto* action = qobject_cast<QAction*>(control)) {
+        action->setChecked(checked);
+        return;
+    }
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    // Qt will not uncheck the checked button of a radio group by itself.
+    const bool exclusive = button->autoExclusive();
+    if (!checked) button->setAutoExclusive(false);
+    button->setChecked(checked);
+    button->setAutoExclusive(exclusive);
+}
+
+ReportView& QtForm1::Report() { return *RichEdit1; }
+
+void QtForm1::SetCaption(std::string_view caption) { setWindowTitle(QtText(caption)); }
+
+form::ScreenArea QtForm1::Screen() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {};
+    const QRect area = screen->geometry();
+    return {area.left(), area.top(), area.width(), area.height()};
+}
+
+void QtForm1::MoveTo(int left, int top) { move(left, top); }
+
+}  // namespace ork::app

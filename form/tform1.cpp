@@ -1,0 +1,282 @@
+#include "form/tform1.h"
+
+#include <algorithm>
+#include <array>
+
+#include "form/form_layout.h"
+#include "form/local_clock.h"
+#include "gauge/integer_text.h"
+#include "link/connection.h"
+#include "link/link_error.h"
+
+namespace ork::form {
+
+namespace {
+
+// What an exchange makes unavailable until it ends: whatever could start another exchange,
+// change the report or the texts it is made with, or end the program.
+constexpr std::array<std::string_view, 18> kHeldDuringExchange = {
+    "Edit1", "Edit2", "Edit3",  "Edit4",  "Button1", "Button2", "Button3", "Button4", "MRead",
+    "MReadAll", "MPrint", "MSave", "MExit", "MUseIni", "MSaveIni", "MDelIni", "M42", "MErase"};
+
+}  // namespace
+
+TForm1::TForm1(FormControls& controls, link::DevicePort& port, bool demo, Services services)
+    : controls_(controls), services_(services), demo_(demo), port_(*this, port),
+      commands_(*this, port_, ledger_), settingsConnection_(link::kDefaultConnection) {}
+
+std::string TForm1::Caption() const {
+    return std::string(kWindowCaption) + (demo_ ? std::string(kDemoCaptionSuffix) : std::string());
+}
+
+void TForm1::UseSettingsFile(const std::string& settingsPath, const std::string& programPath) {
+    settings::SettingsControls& controls = *this;
+    settings_ = std::make_unique<settings::SettingsStore>(controls, currentBoxes_, settingsPath, programPath,
+                                                          std::string(kApplicationTitle));
+}
+
+void TForm1::RunHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const link::CommandAborted&) {
+        // The command said what went wrong in the report view.
+    } catch (const std::exception& error) {
+        ShowError(error.what());
+    } catch (...) {
+        ShowError("");
+    }
+    controls_.Report().Flush();
+}
+
+void TForm1::ShowError(std::string_view text) {
+    controls_.LetGoOfPointer();
+    currentBoxes_.Show(text, kApplicationTitle, kMbIconError);
+}
+
+void TForm1::FormCreate() {
+    const ScreenArea screen = controls_.Screen();
+    const WindowPlacement place = PlaceWindow(screen.width, screen.height);
+    controls_.MoveTo(screen.left + place.left, screen.top + place.top);
+    controls_.Report().Clear();
+    if (settings_) settings_->Load();
+}
+
+bool TForm1::MayClose() {
+    if (!exchangeRunning_) return true;
+    closeRequested_ = true;
+    return false;
+}
+
+void TForm1::BeginExchange() {
+    if (exchangeRunning_) return;
+    exchangeRunning_ = true;
+    for (const std::string_view name : kHeldDuringExchange) {
+        if (!controls_.Enabled(name)) continue;
+        controls_.SetEnabled(name, false);
+        heldForExchange_.push_back(name);
+    }
+}
+
+void TForm1::EndExchange() {
+    if (!exchangeRunning_) return;
+    for (const std::string_view name : heldForExchange_) controls_.SetEnabled(name, true);
+    heldForExchange_.clear();
+    exchangeRunning_ = false;
+    if (closeRequested_) {
+        closeRequested_ = false;
+        controls_.Close();
+    }
+}
+
+void TForm1::RunExchangeCommand(void (commands::ReadCommands::*command)()) {
+    struct EndOnExit {
+        TForm1& form;
+        ~EndOnExit() { form.EndExchange(); }
+    } end{*this};
+    try {
+        (commands_.*command)();
+    } catch (const link::CommandAborted&) {
+        // The link may know why, in words a support person can act on.
+        if (const std::string reason = port_.Diagnostic(); !reason.empty()) {
+            ReportView& view = controls_.Report();
+            view.SetColor(TextColor::Red);
+            view.Add(reason);
+            view.SetColor(TextColor::WindowText);
+        }
+        throw;
+    }
+}
+
+void TForm1::Button1Click() { RunExchangeCommand(&commands::ReadCommands::Read); }
+void TForm1::MReadAllClick() { RunExchangeCommand(&commands::ReadCommands::ReadAll); }
+void TForm1::MEraseSelectedClick() { RunExchangeCommand(&commands::ReadCommands::EraseFile); }
+void TForm1::MEraseAllClick() { RunExchangeCommand(&commands::ReadCommands::EraseAll); }
+void TForm1::M42Click() { commands_.SwitchV42(); }
+
+output::PrintInputs TForm1::PrintInputs() {
+    output::PrintInputs inputs;
+    inputs.description = controls_.Text("Edit1");
+    inputs.operatorName = controls_.Text("Edit2");
+    inputs.dateTime = controls_.Text("Edit3");
+    inputs.layout = List()    ? output::PrintLayout::List
+                    : Table() ? output::PrintLayout::Table
+                              : output::PrintLayout::Neither;
+    inputs.rows = CSpinEdit1Value();
+    return inputs;
+}
+
+void TForm1::Button2Click() {
+    ReportView& view = controls_.Report();
+    view.Flush();
+    commands::PrintReport(view, ledger_, reportComplete(), PrintInputs(), *services_.printers, currentBoxes_,
+                          kApplicationTitle);
+}
+
+void TForm1::Button3Click() {
+    ReportView& view = controls_.Report();
+    view.Flush();
+    commands::SaveResults(view, *services_.saveDialog, currentBoxes_, *services_.resultsFiles);
+}
+
+void TForm1::Button4Click() {
+    if (settings_) settings_->Save();  // a failed write keeps the window open
+    if (MayClose()) controls_.Close();
+}
+
+void TForm1::MUseIniClick() {
+    if (settings_) settings_->SwitchUseIni();
+}
+
+void TForm1::MSaveIniClick() {
+    if (settings_) settings_->SwitchSaveIni();
+}
+
+void TForm1::MDelIniClick() {
+    if (settings_) settings_->DeleteSettingsFile();
+}
+
+void TForm1::CheckBox1Click() {
+    const bool ticked = controls_.Checked("CheckBox1");
+    controls_.SetEnabled("Edit5", !ticked);
+    controls_.SetEnabled("ScrollBar1", !ticked);
+}
+
+void TForm1::ScrollBar1Scroll(ScrollCode code) {
+    const std::string text = controls_.Text("Edit5");
+    const auto stepped = StepFileNumber(text, code);
+    if (!stepped) throw std::invalid_argument(NotAnIntegerMessage(text));
+    controls_.SetText("Edit5", *stepped);
+}
+
+void TForm1::RadioButton1Click() {
+    controls_.SetEnabled("Label5", false);
+    controls_.SetEnabled("CSpinEdit1", false);
+}
+
+void TForm1::RadioButton2Click() {
+    controls_.SetEnabled("Label5", true);
+    controls_.SetEnabled("CSpinEdit1", true);
+}
+
+int TForm1::CSpinEdit1Value() {
+    const auto value = text::ParseInteger(controls_.Text("CSpinEdit1"));
+    if (!value || *value < kRowsMinimum || *value > kRowsMaximum) {
+        controls_.SetText("CSpinEdit1", text::IntegerText(kRowsMinimum));
+        return kRowsMinimum;
+    }
+    return *value;
+}
+
+void TForm1::MAboutClick() {
+    currentBoxes_.Show(
+        "Сервисная программа для работы с памятью данных толщиномера ОРВЕН-К5: \n"
+        "считывание через USB, сохранение, печать, стирание из памяти прибора.\n"
+        "Внимание! \n"
+        "Программа совместима только с версией микропрограммы прибора v.4.0 и новее. \n"
+        "ork — открытая программа; её исходный код, описание и история изменений ведутся в репозитории проекта.",
+        "О программе ork.exe", kMbIconInformation);
+}
+
+void TForm1::MContactsClick() {
+    currentBoxes_.Show(
+        "Вопросы, пожелания и сообщения об ошибках программы ork\n"
+        "направляйте в трекер задач (Issues) репозитория ork,\n"
+        "из которого получена программа: раздел «Reporting a problem» его файла README.\n"
+        "Для разбора ошибки чтения приложите снимок памяти прибора:\n"
+        "ork-cli dump --all -o память.img",
+        "Контактная информация", kMbIconInformation);
+}
+
+void TForm1::EnableOutputCommands() {
+    for (const std::string_view name : {"Button2", "Button3", "MPrint", "MSave", "MErase", "MEraseSelected", "MEraseAll"}) {
+        controls_.SetEnabled(name, true);
+    }
+    controls_.SetVisible("MEraseSelected", true);
+    controls_.SetVisible("MEraseAll", true);
+}
+
+bool TForm1::SelectAll() const { return controls_.Checked("CheckBox1"); }
+
+void TForm1::SetSelectAll(bool ticked) {
+    if (controls_.Checked("CheckBox1") == ticked) return;
+    controls_.SetChecked("CheckBox1", ticked);
+    CheckBox1Click();
+}
+
+std::string TForm1::FileNumberText() const { return controls_.Text("Edit5"); }
+bool TForm1::V42() const { return controls_.Checked("M42"); }
+void TForm1::SetV42(bool checked) { controls_.SetChecked("M42", checked); }
+
+gauge::HeaderTexts TForm1::HeaderTexts() const {
+    return {controls_.Text("Edit1"), controls_.Text("Edit2"), controls_.Text("Edit4"), controls_.Text("Edit3")};
+}
+
+gauge::LocalTime TForm1::Now() const { return LocalNow(); }
+
+void TForm1::ApplyReadOutEffects(const gauge::ReadOutEffects& effects) {
+    if (effects.headerWritten) EnableOutputCommands();
+    if (effects.dateTimeField) controls_.SetText("Edit3", *effects.dateTimeField);
+    reportComplete_ = effects.headerWritten && effects.tailWritten;
+}
+
+ReportView& TForm1::View() { return controls_.Report(); }
+
+bool TForm1::UseIni() const { return controls_.Checked("MUseIni"); }
+void TForm1::SetUseIni(bool checked) { controls_.SetChecked("MUseIni", checked); }
+bool TForm1::SaveIni() const { return controls_.Checked("MSaveIni"); }
+void TForm1::SetSaveIni(bool checked) { controls_.SetChecked("MSaveIni", checked); }
+std::string TForm1::Description() const { return controls_.Text("Edit1"); }
+void TForm1::SetDescription(const std::string& text) { controls_.SetText("Edit1", text); }
+std::string TForm1::Operator() const { return controls_.Text("Edit2"); }
+void TForm1::SetOperator(const std::string& text) { controls_.SetText("Edit2", text); }
+std::string TForm1::SerialNumber() const { return controls_.Text("Edit4"); }
+void TForm1::SetSerialNumber(const std::string& text) { controls_.SetText("Edit4", text); }
+bool TForm1::List() const { return controls_.Checked("RadioButton1"); }
+bool TForm1::Table() const { return controls_.Checked("RadioButton2"); }
+
+// The two layout buttons form one group: checking one unchecks the other and runs the
+// checked one's click reaction.
+void TForm1::RunChoiceReaction(std::string_view name, bool checked) {
+    const bool wasChecked = controls_.Checked(name);
+    controls_.SetChecked(name, checked);
+    if (checked) {
+        controls_.SetChecked(name == "RadioButton1" ? "RadioButton2" : "RadioButton1", false);
+        if (!wasChecked) name == "RadioButton1" ? RadioButton1Click() : RadioButton2Click();
+    }
+}
+
+void TForm1::SetList(bool checked) { RunChoiceReaction("RadioButton1", checked); }
+void TForm1::SetTable(bool checked) { RunChoiceReaction("RadioButton2", checked); }
+void TForm1::SetRows(int value) { controls_.SetText("CSpinEdit1", text::IntegerText(std::clamp(value, kRowsMinimum, kRowsMaximum))); }
+void TForm1::EnableRows() { controls_.SetEnabled("CSpinEdit1", true); }
+
+void TForm1::SetConnection(const std::string& connection) {
+    const auto parsed = link::ParseConnection(connection);
+    settingsConnection_ = parsed ? connection : std::string(link::kDefaultConnection);
+    if (connectionFixed) return;
+    demo_ = parsed && parsed->kind == link::ConnectionKind::Demo;
+    controls_.SetCaption(Caption());
+    if (connectionChanged) connectionChanged(settingsConnection_);
+}
+
+}  // namespace ork::form

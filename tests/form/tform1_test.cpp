@@ -1,0 +1,214 @@
+// The form's handlers on controls without a toolkit: what every window (Qt's, the Windows
+// one) gets from the form alone.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "form/tform1.h"
+#include "gauge/cp1251.h"
+#include "link/demo_port.h"
+#include "link/link_error.h"
+#include "tests/form/fake_controls.h"
+#include "tests/link/fake_host.h"
+#include "tests/support/temp_folder.h"
+
+namespace ork::form {
+namespace {
+
+// A port that lets a test act in the middle of an exchange, on its first call.
+class PortWithAMoment final : public link::ForwardingPort {
+public:
+    explicit PortWithAMoment(link::DevicePort& inner) : inner_(inner) {}
+    std::function<void()> duringTheExchange;
+    std::string Diagnostic() const override { return inner_.Diagnostic(); }
+
+private:
+    DevicePort* Target() override { return &inner_; }
+    link::PortStatus Pass(const Call& call) override {
+        if (duringTheExchange) std::exchange(duringTheExchange, nullptr)();
+        return ForwardingPort::Pass(call);
+    }
+    link::DevicePort& inner_;
+};
+
+class FormTest : public ::testing::Test {
+protected:
+    link::DemoPort gauge{link::DemoGaugeModel()};
+    PortWithAMoment port{gauge};
+    FakeControls controls;
+    link::ScriptedMessages boxes;
+    TForm1 form{controls, port, false, {&boxes, nullptr, nullptr, nullptr}};
+};
+
+TEST_F(FormTest, FormCreatePlacesTheWindowOnItsScreenAndClearsTheView) {
+    const struct {
+        ScreenArea screen;
+        std::pair<int, int> place;
+    } cases[] = {
+        {{0, 0, 1024, 768}, {171, 192}},
+        {{1920, 0, 1280, 1024}, {1920 + 214, 256}},  // a second screen to the right
+        {{0, 0, 1, 1}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen.width);
+        controls.screen = c.screen;
+        controls.view.Add("left over");
+        form.FormCreate();
+        EXPECT_EQ(controls.movedTo, c.place);
+        EXPECT_EQ(controls.view.Count(), 0);
+    }
+}
+
+TEST_F(FormTest, AReadMakesTheOutputAndEraseCommandsAvailable) {
+    const char* const madeAvailable[] = {"Button2", "Button3", "MPrint", "MSave", "MErase", "MEraseSelected", "MEraseAll"};
+    for (const char* name : madeAvailable) ASSERT_FALSE(controls[name].enabled) << name << " at start";
+
+    controls["Edit5"].text = "x";
+    form.RunHandler([this] { form.Button1Click(); });
+    ASSERT_EQ(boxes.shown.size(), 1u) << "the file-number message";
+    for (const char* name : madeAvailable) EXPECT_FALSE(controls[name].enabled) << name << " after a refused read";
+
+    controls["Edit5"].text = "7";
+    form.RunHandler([this] { form.Button1Click(); });
+    for (const char* name : madeAvailable) EXPECT_TRUE(controls[name].enabled && controls[name].visible) << name;
+    EXPECT_FALSE(controls["Edit3"].text.empty()) << "the read's date and time";
+    EXPECT_TRUE(form.reportComplete());
+    ASSERT_NE(form.lastRead(), nullptr);
+    EXPECT_EQ(form.lastRead()->firstFile, 7);
+}
+
+// While the gauge is busy, what could start another exchange or change the report waits;
+// what was unavailable before stays so, and a close waits for the exchange's end.
+TEST_F(FormTest, DuringAnExchangeItsCommandsAreHeldAndAClosePends) {
+    const char* const held[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Button1", "Button4", "MRead", "MReadAll",
+                                "MExit", "MUseIni", "MSaveIni", "MDelIni", "M42"};
+    std::map<std::string, bool> during;
+    bool closeAllowed = true;
+    port.duringTheExchange = [&] {
+        for (const char* name : held) during[name] = controls[name].enabled;
+        during["Button2"] = controls["Button2"].enabled;
+        closeAllowed = form.MayClose();
+        EXPECT_TRUE(form.exchangeRunning());
+    };
+    form.RunHandler([this] { form.MReadAllClick(); });
+
+    for (const char* name : held) {
+        EXPECT_FALSE(during[name]) << name << " during the exchange";
+        EXPECT_TRUE(controls[name].enabled) << name << " after it";
+    }
+    EXPECT_FALSE(during["Button2"]);
+    EXPECT_TRUE(controls["Button2"].enabled) << "made available by the read, not by the end of the exchange";
+    EXPECT_FALSE(form.exchangeRunning());
+    EXPECT_FALSE(closeAllowed);
+    EXPECT_EQ(controls.closed, 1) << "the window closes once the exchange has ended";
+    EXPECT_TRUE(form.MayClose());
+}
+
+TEST_F(FormTest, AFailedExchangeGivesItsCommandsBackAndSaysWhy) {
+    gauge.faults().failing = {link::PortCall::Open};
+    gauge.faults().diagnostic = "the port is in use";
+    controls["Edit5"].text = "0";
+    form.RunHandler([this] { form.Button1Click(); });
+    EXPECT_TRUE(boxes.shown.empty()) << "the failure is told in the view, not in a box";
+    const std::vector<std::string> red = controls.view.RedLines();
+    ASSERT_EQ(red.size(), 2u);
+    EXPECT_EQ(red[1], "the port is in use");
+    EXPECT_TRUE(controls["Button1"].enabled);
+    EXPECT_FALSE(controls["Button2"].enabled);
+    EXPECT_FALSE(form.reportComplete());
+}
+
+TEST_F(FormTest, AnEscapingErrorIsShownInOneBoxAfterTheScrollerLetsGo) {
+    const struct {
+        const char* name;
+        std::function<void(TForm1&, FakeControls&)> handler;
+        std::optional<std::string> box;
+    } cases[] = {
+        {"a failure", [](TForm1&, FakeControls&) { throw std::runtime_error("disk full"); }, "disk full"},
+        {"an unknown throw", [](TForm1&, FakeControls&) { throw 42; }, ""},
+        {"a command's abort", [](TForm1&, FakeControls&) { throw link::CommandAborted(link::LinkError::Read); }, std::nullopt},
+        {"a scroll on no number",
+         [](TForm1& f, FakeControls& c) {
+             c["Edit5"].text = "abc";
+             f.ScrollBar1Scroll(ScrollCode::LineUp);
+         },
+         "«abc» — не целое число"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.shown.clear();
+        controls.letGo = 0;
+        form.RunHandler([&] { c.handler(form, controls); });
+        if (!c.box) {
+            EXPECT_TRUE(boxes.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, *c.box);
+        EXPECT_EQ(boxes.shown[0].caption, "ork");
+        EXPECT_EQ(boxes.shown[0].flags, kMbIconError);
+        EXPECT_EQ(controls.letGo, 1);
+    }
+}
+
+TEST_F(FormTest, TheRowsFieldReadsOneForAnythingButARowCount) {
+    const struct {
+        const char* text;
+        int value;
+        const char* shownAfter;
+    } cases[] = {
+        {"7", 7, "7"}, {"25", 25, "25"}, {"1", 1, "1"}, {"0", 1, "1"}, {"26", 1, "1"}, {"", 1, "1"}, {"abc", 1, "1"},
+    };
+    for (const auto& c : cases) {
+        controls["CSpinEdit1"].text = c.text;
+        EXPECT_EQ(form.CSpinEdit1Value(), c.value) << c.text;
+        EXPECT_EQ(controls["CSpinEdit1"].text, c.shownAfter) << c.text;
+    }
+}
+
+// The settings set the controls through the form, which runs the reactions a click would.
+TEST_F(FormTest, LoadedSettingsRunTheReactionsOfTheControlsTheySet) {
+    const struct {
+        const char* printFormat;
+        bool list, table, rowsEnabled;
+        const char* rows;
+    } cases[] = {
+        {"List=1\r\nTable=0\r\nStrings=30\r\n", true, false, false, "25"},
+        {"List=0\r\nTable=1\r\nStrings=7\r\n", false, true, true, "7"},
+        {"List=0\r\nTable=0\r\n", false, false, false, "25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printFormat);
+        testing::TemporaryFolder folder;
+        folder.Write("ork.ini", text::EncodeCp1251(std::string("[Settings]\r\nMUseIni=1\r\n[PrintFormat]\r\n") + c.printFormat));
+        FakeControls fresh;
+        TForm1 loaded(fresh, port, false, {&boxes, nullptr, nullptr, nullptr});
+        loaded.UseSettingsFile(folder.File("ork.ini"), "/usr/bin/ork");
+        loaded.FormCreate();
+        EXPECT_EQ(fresh["RadioButton1"].checked, c.list);
+        EXPECT_EQ(fresh["RadioButton2"].checked, c.table);
+        EXPECT_EQ(fresh["CSpinEdit1"].enabled, c.rowsEnabled);
+        EXPECT_EQ(fresh["Label5"].enabled, c.rowsEnabled);
+        EXPECT_EQ(fresh["CSpinEdit1"].text, c.rows);
+    }
+}
+
+TEST_F(FormTest, TheSettingsConnectionReachesTheLinkAndTheCaptionUnlessFixed) {
+    for (const bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed ? "fixed on the command line" : "chosen by the settings");
+        testing::TemporaryFolder folder;
+        folder.Write("ork.ini", "[Settings]\r\nMUseIni=1\r\n[Link]\r\nPort=demo\r\n");
+        FakeControls fresh;
+        TForm1 loaded(fresh, port, false, {&boxes, nullptr, nullptr, nullptr});
+        std::vector<std::string> chosen;
+        loaded.connectionFixed = fixed;
+        loaded.connectionChanged = [&](const std::string& connection) { chosen.push_back(connection); };
+        loaded.UseSettingsFile(folder.File("ork.ini"), "/usr/bin/ork");
+        loaded.FormCreate();
+        EXPECT_EQ(chosen, fixed ? std::vector<std::string>{} : std::vector<std::string>{"demo"});
+        EXPECT_EQ(fresh.caption, fixed ? "" : "Толщиномер ОРВЕН-К5 (v4.2) — демо");
+    }
+}
+
+}  // namespace
+}  // namespace ork::form
