@@ -29,7 +29,6 @@
 namespace ork::app {
 
 using form::ScrollCode;
-using form::TForm1;
 
 QtForm1::QtForm1(link::DevicePort& port, bool demo, QWidget* parent)
     : QMainWindow(parent),
@@ -51,39 +50,23 @@ QtForm1::QtForm1(link::DevicePort& port, bool demo, QWidget* parent)
 QtForm1::~QtForm1() = default;
 
 void QtForm1::WireHandlers() {
-    const auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
-        connect(sender, signal, this, [this, handler] { form_.RunHandler([this, handler] { (form_.*handler)(); }); });
-    };
-    on(Button1, &QPushButton::clicked, &TForm1::Button1Click);
-    on(Button2, &QPushButton::clicked, &TForm1::Button2Click);
-    on(Button3, &QPushButton::clicked, &TForm1::Button3Click);
-    on(Button4, &QPushButton::clicked, &TForm1::Button4Click);
-    on(MRead, &QAction::triggered, &TForm1::Button1Click);
-    on(MReadAll, &QAction::triggered, &TForm1::MReadAllClick);
-    on(MPrint, &QAction::triggered, &TForm1::Button2Click);
-    on(MSave, &QAction::triggered, &TForm1::Button3Click);
-    on(MEraseSelected, &QAction::triggered, &TForm1::MEraseSelectedClick);
-    on(MEraseAll, &QAction::triggered, &TForm1::MEraseAllClick);
-    on(MExit, &QAction::triggered, &TForm1::Button4Click);
-    // Qt turns a checkable item's mark over before it runs the handler; the handlers decide
-    // the mark themselves, so the turn is taken back first.
-    const auto onCheckable = [this](QAction* action, void (TForm1::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, action, handler] {
-            action->setChecked(!action->isChecked());
-            form_.RunHandler([this, handler] { (form_.*handler)(); });
+    // The operator's clicks (the arrow keys in a radio group click too); a state that the
+    // form sets runs its reaction there.
+    for (const form::ControlSpec& entry : form::Controls()) {
+        if (entry.onClick.empty()) continue;
+        auto* button = qobject_cast<QAbstractButton*>(Named(entry.name));
+        connect(button, &QAbstractButton::clicked, this, [this, handler = entry.onClick] { form_.Click(handler); });
+    }
+    for (const form::MenuSpec& entry : form::Menu()) {
+        if (entry.onClick.empty()) continue;
+        auto* action = qobject_cast<QAction*>(Named(entry.name));
+        connect(action, &QAction::triggered, this, [this, action, handler = entry.onClick] {
+            // Qt turns a checkable item's mark over before the handler runs; the handlers
+            // decide the mark themselves, so the turn is taken back first.
+            if (action->isCheckable()) action->setChecked(!action->isChecked());
+            form_.Click(handler);
         });
-    };
-    onCheckable(MUseIni, &TForm1::MUseIniClick);
-    onCheckable(MSaveIni, &TForm1::MSaveIniClick);
-    onCheckable(M42, &TForm1::M42Click);
-    on(MDelIni, &QAction::triggered, &TForm1::MDelIniClick);
-    on(MAbout, &QAction::triggered, &TForm1::MAboutClick);
-    on(MContacts, &QAction::triggered, &TForm1::MContactsClick);
-    // The operator's clicks (the arrow keys in the radio group click too); a state set by the
-    // form runs its reaction there.
-    on(CheckBox1, &QCheckBox::clicked, &TForm1::CheckBox1Click);
-    on(RadioButton1, &QRadioButton::clicked, &TForm1::RadioButton1Click);
-    on(RadioButton2, &QRadioButton::clicked, &TForm1::RadioButton2Click);
+    }
     connect(ScrollBar1, &QScrollBar::actionTriggered, this, [this](int action) {
         std::optional<ScrollCode> code;
         switch (action) {

@@ -35,6 +35,7 @@ struct ControlSpec {
     bool enabled;
     bool checked;  // a check box or radio button at start
     int value;     // a spin field at start
+    std::string_view onClick;  // the form's handler of a click (TForm1::Click runs it); empty for none
 };
 
 // In the layout's order: the left column first, then the right one, each from the top down.
@@ -51,6 +52,7 @@ struct MenuSpec {
     bool checked;
     bool enabled;
     bool visible;
+    std::string_view onClick;  // the form's handler of a choice of the item; empty for none
 };
 
 // In the menu's order; an item that other items name as parent opens them.

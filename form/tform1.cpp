@@ -48,6 +48,44 @@ void TForm1::RunHandler(const std::function<void()>& handler) {
     controls_.Report().Flush();
 }
 
+namespace {
+
+using Handler = void (TForm1::*)();
+
+Handler FindHandler(std::string_view handler) {
+    static constexpr std::pair<std::string_view, Handler> kHandlers[] = {
+        {"Button1Click", &TForm1::Button1Click},
+        {"Button2Click", &TForm1::Button2Click},
+        {"Button3Click", &TForm1::Button3Click},
+        {"Button4Click", &TForm1::Button4Click},
+        {"MReadAllClick", &TForm1::MReadAllClick},
+        {"MEraseSelectedClick", &TForm1::MEraseSelectedClick},
+        {"MEraseAllClick", &TForm1::MEraseAllClick},
+        {"M42Click", &TForm1::M42Click},
+        {"CheckBox1Click", &TForm1::CheckBox1Click},
+        {"RadioButton1Click", &TForm1::RadioButton1Click},
+        {"RadioButton2Click", &TForm1::RadioButton2Click},
+        {"MUseIniClick", &TForm1::MUseIniClick},
+        {"MSaveIniClick", &TForm1::MSaveIniClick},
+        {"MDelIniClick", &TForm1::MDelIniClick},
+        {"MAboutClick", &TForm1::MAboutClick},
+        {"MContactsClick", &TForm1::MContactsClick},
+    };
+    const auto found = std::ranges::find(kHandlers, handler, &std::pair<std::string_view, Handler>::first);
+    return found != std::end(kHandlers) ? found->second : nullptr;
+}
+
+}  // namespace
+
+bool TForm1::HasHandler(std::string_view handler) { return FindHandler(handler) != nullptr; }
+
+bool TForm1::Click(std::string_view handler) {
+    const Handler run = FindHandler(handler);
+    if (run == nullptr) return false;
+    RunHandler([this, run] { (this->*run)(); });
+    return true;
+}
+
 void TForm1::ShowError(std::string_view text) {
     controls_.LetGoOfPointer();
     currentBoxes_.Show(text, kApplicationTitle, kMbIconError);

@@ -56,6 +56,11 @@ public:
     // report view shows its lines when the handler ends.
     void RunHandler(const std::function<void()>& handler);
 
+    // Runs the click handler that the layout tables name (as "Button1Click") through
+    // RunHandler; false when the form has no handler of that name.
+    bool Click(std::string_view handler);
+    static bool HasHandler(std::string_view handler);
+
     // Handlers.
     void FormCreate();  // places the window, clears the report view, loads the settings
     void Button1Click();

@@ -31,6 +31,27 @@ private:
     link::DevicePort& inner_;
 };
 
+// Every control that takes clicks and every menu item that opens nothing and is no separator
+// names a handler, and the form has it.
+TEST(FormTables, EveryClickableEntryNamesAHandlerOfTheForm) {
+    for (const ControlSpec& control : Controls()) {
+        const bool clickable = control.kind == ControlKind::Button || control.kind == ControlKind::CheckBox ||
+                               control.kind == ControlKind::RadioButton;
+        EXPECT_EQ(!control.onClick.empty(), clickable) << control.name;
+        if (clickable) {
+            EXPECT_TRUE(TForm1::HasHandler(control.onClick)) << control.name;
+        }
+    }
+    for (const MenuSpec& item : Menu()) {
+        const bool chosen = !OpensItems(item.name) && item.caption != "-";
+        EXPECT_EQ(!item.onClick.empty(), chosen) << item.name;
+        if (chosen) {
+            EXPECT_TRUE(TForm1::HasHandler(item.onClick)) << item.name;
+        }
+    }
+    EXPECT_FALSE(TForm1::HasHandler("Button5Click"));
+}
+
 class FormTest : public ::testing::Test {
 protected:
     link::DemoPort gauge{link::DemoGaugeModel()};
