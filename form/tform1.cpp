@@ -23,7 +23,7 @@ constexpr std::array<std::string_view, 18> kHeldDuringExchange = {
 
 TForm1::TForm1(FormControls& controls, link::DevicePort& port, bool demo, Services services)
     : controls_(controls), services_(services), demo_(demo), port_(*this, port),
-      commands_(*this, port_, ledger_), settingsConnection_(link::kDefaultConnection) {}
+      commands_(*this, port_, ledger_) {}
 
 std::string TForm1::Caption() const {
     return std::string(kWindowCaption) + (demo_ ? std::string(kDemoCaptionSuffix) : std::string());
@@ -309,12 +309,14 @@ void TForm1::SetRows(int value) { controls_.SetText("CSpinEdit1", text::IntegerT
 void TForm1::EnableRows() { controls_.SetEnabled("CSpinEdit1", true); }
 
 void TForm1::SetConnection(const std::string& connection) {
-    const auto parsed = link::ParseConnection(connection);
+    const std::string_view chosen = connection.empty() ? link::kDefaultConnection : std::string_view(connection);
+    const auto parsed = link::ParseConnection(chosen);
+    // A connection the program does not know is replaced, in the file too, by the default.
     settingsConnection_ = parsed ? connection : std::string(link::kDefaultConnection);
     if (connectionFixed) return;
     demo_ = parsed && parsed->kind == link::ConnectionKind::Demo;
     controls_.SetCaption(Caption());
-    if (connectionChanged) connectionChanged(settingsConnection_);
+    if (connectionChanged) connectionChanged(parsed ? std::string(chosen) : std::string(link::kDefaultConnection));
 }
 
 }  // namespace ork::form

@@ -177,7 +177,7 @@ private:
     CurrentBoxes currentBoxes_{*this};
     commands::ReadCommands commands_;
     std::unique_ptr<settings::SettingsStore> settings_;
-    std::string settingsConnection_;
+    std::string settingsConnection_;  // empty: the default
     bool reportComplete_ = false;
     bool exchangeRunning_ = false;
     bool closeRequested_ = false;  // the window was to close during an exchange

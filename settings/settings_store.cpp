@@ -14,7 +14,6 @@ constexpr const char* kHeader = "Header";
 constexpr const char* kPrintFormat = "PrintFormat";
 constexpr const char* kFiles = "Files";
 constexpr const char* kLink = "Link";
-constexpr const char* kDefaultConnection = "auto";  // what a file without [Link] means
 
 bool Exists(const std::string& path) {
     std::error_code ignored;
@@ -36,7 +35,7 @@ void SettingsStore::Load() {
     const IniFile& ini = settingsIni_.emplace(settingsPath_);
     controls_.SetUseIni(ini.ReadBool(kSettings, "MUseIni", false));
     controls_.SetSaveIni(ini.ReadBool(kSettings, "MSaveIni", false));
-    controls_.SetConnection(ini.ReadString(kLink, "Port", kDefaultConnection));
+    controls_.SetConnection(ini.ReadString(kLink, "Port", ""));
     if (controls_.UseIni()) {
         controls_.SetV42(ini.ReadBool(kSettings, "M42", true));
         controls_.SetDescription(ini.ReadString(kHeader, "Description", ""));
@@ -61,7 +60,7 @@ void SettingsStore::Save() {
     ini.WriteBool(kPrintFormat, "Table", controls_.Table());
     ini.WriteInteger(kPrintFormat, "Strings", controls_.Rows());
     // The connection is a key of our own: a plain run leaves the file with the usual keys.
-    if (controls_.Connection() != kDefaultConnection || ini.HasKey(kLink, "Port")) {
+    if (!controls_.Connection().empty() || ini.HasKey(kLink, "Port")) {
         ini.WriteString(kLink, "Port", controls_.Connection());
     }
     settingsIni_.reset();  // every write is on the disk already

@@ -36,7 +36,8 @@ public:
     virtual int Rows() = 0;                  // CSpinEdit1 (a text that is no number reads 1)
     virtual void SetRows(int value) = 0;     // kept within 1..25 by the field
     virtual void EnableRows() = 0;           // CSpinEdit1
-    virtual std::string Connection() const = 0;  // how the gauge is reached
+    // How the gauge is reached; empty: the program's default, which a file need not name.
+    virtual std::string Connection() const = 0;
     virtual void SetConnection(const std::string& connection) = 0;
 };
 

@@ -8,12 +8,13 @@
 #include <stdexcept>
 
 #include "output/qt/qpainter_canvas.h"
+#include "output/qt/qt_text.h"
 
 namespace ork::output {
 
 PrintOutcome PrintReportToPdf(const std::string& path, const gauge::LineList& view, const gauge::ReportLedger& ledger,
                               const PrintInputs& inputs) {
-    QSaveFile file(QString::fromStdString(path));
+    QSaveFile file(QtText(path));
     if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write " + path + ": " + file.errorString().toStdString());
     PrintOutcome outcome;
     {

@@ -15,7 +15,7 @@ QString QtFilter(std::string_view filter) {
 
 std::optional<std::string> QtSaveDialog::Execute(std::string_view title, std::string_view filter) {
     const QString path = QFileDialog::getSaveFileName(
-        owner_, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())), QString(), QtFilter(filter),
+        owner_, QtText(title), QString(), QtFilter(filter),
         nullptr, QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();

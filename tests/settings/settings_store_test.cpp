@@ -25,7 +25,7 @@ struct Controls final : SettingsControls {
     int rows = 25;
     bool rowsEnabled = false;
     int tableReactions = 0;  // RadioButton2Click runs
-    std::string connection = "auto";
+    std::string connection;  // the default
 
     bool UseIni() const override { return useIni; }
     void SetUseIni(bool c) override { useIni = c; }
