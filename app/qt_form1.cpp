@@ -159,28 +159,28 @@ void QtForm1::SetText(std::string_view name, std::string_view text) {
     }
 }
 
+namespace {
+
+// Runs `act` on a menu item as its action, on a control as its widget: both are enabled and
+// shown the same way.
+template <class Act>
+auto OnItem(QObject* item, Act act) {
+    if (auto* action = qobject_cast<QAction*>(item)) return act(action);
+    return act(qobject_cast<QWidget*>(item));
+}
+
+}  // namespace
+
 bool QtForm1::Enabled(std::string_view name) const {
-    QObject* control = Named(name);
-    if (auto* action = qobject_cast<QAction*>(control)) return action->isEnabled();
-    return qobject_cast<QWidget*>(control)->isEnabled();
+    return OnItem(Named(name), [](auto* item) { return item->isEnabled(); });
 }
 
 void QtForm1::SetEnabled(std::string_view name, bool enabled) {
-    QObject* control = Named(name);
-    if (auto* action = qobject_cast<QAction*>(control)) {
-        action->setEnabled(enabled);
-    } else {
-        qobject_cast<QWidget*>(control)->setEnabled(enabled);
-    }
+    OnItem(Named(name), [enabled](auto* item) { item->setEnabled(enabled); });
 }
 
 void QtForm1::SetVisible(std::string_view name, bool visible) {
-    QObject* control = Named(name);
-    if (auto* action = qobject_cast<QAction*>(control)) {
-        action->setVisible(visible);
-    } else {
-        qobject_cast<QWidget*>(control)->setVisible(visible);
-    }
+    OnItem(Named(name), [visible](auto* item) { item->setVisible(visible); });
 }
 
 bool QtForm1::Checked(std::string_view name) const {

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "cli/local_clock.h"
+#include "commands/local_clock.h"
 
 namespace ork::cli {
 
@@ -13,6 +13,6 @@ MessageAnswer CommandLineMessages::Show(std::string_view text, std::string_view 
     return MessageAnswer::Ok;
 }
 
-gauge::LocalTime CliHost::Now() const { return LocalTimeNow(); }
+gauge::LocalTime CliHost::Now() const { return commands::LocalTimeNow(); }
 
 }  // namespace ork::cli

@@ -5,7 +5,7 @@
 
 #include "cli/arguments.h"
 #include "cli/image_file.h"
-#include "cli/local_clock.h"
+#include "commands/local_clock.h"
 #include "cli/report_output.h"
 #include "commands/read_commands.h"
 #include "gauge/read_out_report.h"
@@ -33,7 +33,7 @@ gauge::ReadOutEffects ModelRead(std::span<std::uint8_t> image, int first, int la
     // The status lines of a read, as the window writes them before its read-out.
     view.Add(commands::kPleaseWait);
     view.Add(commands::ReadCountLine(static_cast<std::uint32_t>(image.size())));
-    return gauge::WriteReadOutReport(gauge::MemoryImage(image), header, LocalTimeNow(), ledger, view);
+    return gauge::WriteReadOutReport(gauge::MemoryImage(image), header, commands::LocalTimeNow(), ledger, view);
 }
 
 FileRange RangeOfImage(std::size_t imageSize, const ParsedArguments& parsed) {

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "form/form_layout.h"
-#include "form/local_clock.h"
+#include "commands/local_clock.h"
 #include "gauge/integer_text.h"
 #include "link/connection.h"
 #include "link/link_error.h"
@@ -269,7 +269,7 @@ gauge::HeaderTexts TForm1::HeaderTexts() const {
     return {controls_.Text("Edit1"), controls_.Text("Edit2"), controls_.Text("Edit4"), controls_.Text("Edit3")};
 }
 
-gauge::LocalTime TForm1::Now() const { return LocalNow(); }
+gauge::LocalTime TForm1::Now() const { return commands::LocalTimeNow(); }
 
 void TForm1::ApplyReadOutEffects(const gauge::ReadOutEffects& effects) {
     if (effects.headerWritten) EnableOutputCommands();

@@ -1,10 +1,10 @@
-#include "form/local_clock.h"
+#include "commands/local_clock.h"
 
 #include <ctime>
 
-namespace ork::form {
+namespace ork::commands {
 
-gauge::LocalTime LocalNow() {
+gauge::LocalTime LocalTimeNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
 #ifdef _WIN32
@@ -15,4 +15,4 @@ gauge::LocalTime LocalNow() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
-}  // namespace ork::form
+}  // namespace ork::commands
