@@ -8,9 +8,6 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
-#include <shellapi.h>
-
-#include "platform/utf8_paths.h"
 #endif
 
 #ifdef ORK_HAVE_QT
@@ -22,6 +19,7 @@
 
 #include "cli/decode_command.h"
 #include "cli/link_commands.h"
+#include "platform/command_line.h"
 
 namespace {
 
@@ -60,23 +58,6 @@ std::string Usage() {
            std::string(kNotes);
 }
 
-// The arguments as UTF-8. Windows hands a program's char arguments over in the ANSI code
-// page, where a Cyrillic operator's name would not arrive as UTF-8; its wide ones are whole.
-std::vector<std::string> Arguments(int argc, char** argv) {
-#ifdef _WIN32
-    (void)argc;
-    (void)argv;
-    int count = 0;
-    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::string> args;
-    for (int i = 1; i < count; ++i) args.push_back(ork::platform::Utf8FromWide(wide[i]));
-    LocalFree(wide);
-    return args;
-#else
-    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
-#endif
-}
-
 ork::link::PortOptions Ports() {
     ork::link::PortOptions ports;
 #ifdef ORK_HAVE_QT
@@ -94,7 +75,7 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     SetConsoleOutputCP(CP_UTF8);
 #endif
-    const std::vector<std::string> args = Arguments(argc, argv);
+    const std::vector<std::string> args = ork::platform::CommandLineArguments(argc, argv);
     if (args.empty()) {
         std::cerr << Usage();
         return 2;

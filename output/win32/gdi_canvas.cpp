@@ -1,0 +1,68 @@
+#include "output/win32/gdi_canvas.h"
+
+#include <stdexcept>
+
+#include "output/print_blocks.h"
+#include "platform/utf8_paths.h"
+
+namespace ork::output {
+
+GdiCanvas::GdiCanvas(HDC context, bool (*newPage)(HDC)) : context_(context), newPage_(newPage) {
+    SetBkMode(context_, TRANSPARENT);
+    SetTextAlign(context_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    SetFont({kPrintFont, 10, kFontRegular});
+}
+
+GdiCanvas::~GdiCanvas() {
+    if (original_ != nullptr) SelectObject(context_, original_);
+    if (handle_ != nullptr) DeleteObject(handle_);
+}
+
+void GdiCanvas::SetFont(const CanvasFont& font) {
+    font_ = font;
+    LOGFONTW description{};
+    description.lfHeight = -MulDiv(font.sizePoints, GetDeviceCaps(context_, LOGPIXELSY), 72);
+    description.lfWeight = (font.style & kFontBold) != 0 ? FW_BOLD : FW_NORMAL;
+    description.lfItalic = (font.style & kFontItalic) != 0 ? TRUE : FALSE;
+    description.lfCharSet = DEFAULT_CHARSET;
+    description.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    const std::wstring face = platform::WideFromUtf8(font.name);
+    face.copy(description.lfFaceName, LF_FACESIZE - 1);
+    HFONT made = CreateFontIndirectW(&description);
+    const HGDIOBJ previous = SelectObject(context_, made);
+    if (original_ == nullptr) original_ = previous;
+    if (handle_ != nullptr) DeleteObject(handle_);
+    handle_ = made;
+}
+
+void GdiCanvas::TextOut(int x, int y, std::string_view text) {
+    const std::wstring wide = platform::WideFromUtf8(text);
+    TextOutW(context_, x, y, wide.c_str(), static_cast<int>(wide.size()));
+}
+
+SIZE GdiCanvas::Extent(std::string_view text) {
+    const std::wstring wide = platform::WideFromUtf8(text);
+    SIZE size{};
+    GetTextExtentPoint32W(context_, wide.c_str(), static_cast<int>(wide.size()), &size);
+    return size;
+}
+
+int GdiCanvas::TextWidth(std::string_view text) { return static_cast<int>(Extent(text).cx); }
+
+int GdiCanvas::TextHeight(std::string_view text) { return static_cast<int>(Extent(text).cy); }
+
+// A filled bar one unit high, as solid as on every other canvas.
+void GdiCanvas::HorizontalLine(int x1, int x2, int y) {
+    const RECT bar{x1, y, x2, y + 1};
+    FillRect(context_, &bar, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+void GdiCanvas::NewPage() {
+    if (!newPage_(context_)) throw std::runtime_error("Ошибка печати: принтер не начал новую страницу");
+    // A new page starts with the context's defaults: the font is chosen again.
+    SetBkMode(context_, TRANSPARENT);
+    SelectObject(context_, handle_);
+    ++pageNumber_;
+}
+
+}  // namespace ork::output

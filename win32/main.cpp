@@ -1,0 +1,102 @@
+// ork.exe: the gauge's service program, the Windows window.
+//
+//   ork [--demo | --port CONN]
+//
+// Without arguments it reaches the gauge as its settings say (auto by default).
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "form/form_layout.h"
+#include "link/connection.h"
+#include "output/win32/gdi_printers.h"
+#include "platform/command_line.h"
+#include "platform/utf8_paths.h"
+#include "settings/settings_path.h"
+#include "win32/win32_dialogs.h"
+#include "win32/win32_form1.h"
+
+namespace {
+
+using ork::platform::WideFromUtf8;
+
+struct Options {
+    bool fixed = false;  // a connection given here holds for this run
+    std::string connection{ork::link::kDefaultConnection};
+    bool help = false;
+    std::string error;
+};
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--demo") {
+            options.fixed = true;
+            options.connection = ork::link::kDemoConnection;
+        } else if (arg == "--port" && i + 1 < args.size()) {
+            options.fixed = true;
+            options.connection = args[++i];
+        } else if (arg.rfind("--port=", 0) == 0) {
+            options.fixed = true;
+            options.connection = arg.substr(7);
+        } else if (arg == "--help" || arg == "-h" || arg == "/?") {
+            options.help = true;
+        } else {
+            options.error = "unknown argument: " + arg;
+        }
+    }
+    return options;
+}
+
+std::string Usage() {
+    return "ork [--demo | --port CONN]\n\n--demo\tRun on the built-in demo gauge.\n--port CONN\tHow the gauge is reached: " +
+           ork::link::ConnectionSyntax() + ".";
+}
+
+std::string ProgramPath() {
+    std::wstring path(32768, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    return ork::platform::Utf8FromWide(path);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    const Options options = ParseOptions(ork::platform::CommandLineArguments(0, nullptr));
+    const auto connection = ork::link::ParseConnection(options.connection);
+    if (options.help || !options.error.empty() || !connection) {
+        const std::string text = (options.error.empty() && connection ? "" : (options.error.empty() ? "--port takes " +
+                                  ork::link::ConnectionSyntax() : options.error) + "\n\n") + Usage();
+        MessageBoxW(nullptr, WideFromUtf8(text).c_str(), L"ork", options.help ? MB_ICONINFORMATION : MB_ICONERROR);
+        return options.help ? 0 : 2;
+    }
+
+    ork::link::SwitchablePort port(*connection, ork::link::PortOptions{});
+    ork::win32::Win32MessageBoxes boxes;
+    ork::win32::Win32SaveDialog saveDialog;
+    ork::output::GdiPrinters printers(nullptr);
+    ork::win32::Win32Form1 window(port, connection->kind == ork::link::ConnectionKind::Demo, boxes, printers, saveDialog);
+    if (!window.Create(instance)) return 1;
+    boxes.SetOwner(window.window());
+    saveDialog.SetOwner(window.window());
+    printers.SetOwner(window.window());
+
+    ork::form::TForm1& form = window.Form();
+    form.connectionFixed = options.fixed;
+    form.connectionChanged = [&port](const std::string& chosen) {
+        if (const auto parsed = ork::link::ParseConnection(chosen)) port.SetConnection(*parsed);
+    };
+    form.UseSettingsFile(ork::settings::SettingsPath(), ProgramPath());
+    form.RunHandler([&form] { form.FormCreate(); });
+    ShowWindow(window.window(), showCommand);
+
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (window.TranslateKeys(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}

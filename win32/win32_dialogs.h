@@ -1,0 +1,30 @@
+// The system's message boxes and save dialog for the Windows window.
+#pragma once
+
+#include <windows.h>
+
+#include "output/results_files.h"
+#include "ui/message_boxes.h"
+
+namespace ork::win32 {
+
+// MessageBox itself: the flags are the system's, so the buttons speak the system's language.
+class Win32MessageBoxes final : public MessageBoxes {
+public:
+    void SetOwner(HWND owner) { owner_ = owner; }
+    MessageAnswer Show(std::string_view text, std::string_view caption, unsigned flags) override;
+
+private:
+    HWND owner_ = nullptr;
+};
+
+class Win32SaveDialog final : public output::SaveDialog {
+public:
+    void SetOwner(HWND owner) { owner_ = owner; }
+    std::optional<std::string> Execute(std::string_view title, std::string_view filter) override;
+
+private:
+    HWND owner_ = nullptr;
+};
+
+}  // namespace ork::win32

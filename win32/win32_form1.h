@@ -1,0 +1,91 @@
+// Form1 on Windows: the system's own controls and menu built from the form's tables, their
+// notifications forwarded to the form's handlers, and the controls interface the form works
+// through.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "form/form_controls.h"
+#include "form/form_layout.h"
+#include "form/tform1.h"
+#include "win32/rich_edit_view.h"
+#include "win32/threaded_port.h"
+
+namespace ork::win32 {
+
+class Win32Form1 final : private form::FormControls {
+public:
+    // `port` is the link every exchange goes through; `demo` marks the caption.
+    Win32Form1(link::DevicePort& port, bool demo, MessageBoxes& boxes, output::Printers& printers,
+               output::SaveDialog& saveDialog);
+    ~Win32Form1() override;
+    Win32Form1(const Win32Form1&) = delete;
+    Win32Form1& operator=(const Win32Form1&) = delete;
+
+    // Makes the window and its controls (hidden); false when the system refuses.
+    bool Create(HINSTANCE instance);
+    HWND window() const { return window_; }
+    HACCEL accelerators() const { return accelerators_; }
+    form::TForm1& Form() { return form_; }
+    RichEditView& reportView() { return view_; }
+
+    // A control by its layout name (nullptr for a menu item or an unknown name).
+    HWND Control(std::string_view name) const;
+    // The command identifier of a menu item, as WM_COMMAND carries it.
+    static UINT MenuCommand(std::string_view name);
+
+    // Whether a message is the window's keyboard navigation or a shortcut, and was handled.
+    bool TranslateKeys(MSG& message);
+
+private:
+    struct ItemState {
+        bool enabled;
+        bool visible;
+        bool checked;
+    };
+
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateControls(HINSTANCE instance);
+    void CreateToolTips(HINSTANCE instance);
+    void BuildMenu();
+    void BuildAccelerators();
+    void OnCommand(WPARAM wParam, LPARAM lParam);
+    void OnScroll(WPARAM wParam);
+    bool SetPointer(HWND over);
+    // A menu item is chosen only while it and every menu above it are enabled.
+    bool Reachable(std::string_view item) const;
+
+    // The controls as the form reaches them.
+    std::string Text(std::string_view name) const override;
+    void SetText(std::string_view name, std::string_view text) override;
+    bool Enabled(std::string_view name) const override;
+    void SetEnabled(std::string_view name, bool enabled) override;
+    void SetVisible(std::string_view name, bool visible) override;
+    bool Checked(std::string_view name) const override;
+    void SetChecked(std::string_view name, bool checked) override;
+    ReportView& Report() override { return view_; }
+    void SetCaption(std::string_view caption) override;
+    form::ScreenArea Screen() const override;
+    void MoveTo(int left, int top) override;
+    void Close() override;
+    void LetGoOfPointer() override;
+
+    ThreadedPort port_;
+    RichEditView view_;
+    form::TForm1 form_;
+    HWND window_ = nullptr;
+    HFONT font_ = nullptr;
+    HACCEL accelerators_ = nullptr;
+    HWND toolTips_ = nullptr;
+    std::map<std::string, HWND, std::less<>> controls_;
+    std::map<std::string, ItemState, std::less<>> items_;  // menu items, by name
+    bool closing_ = false;
+};
+
+}  // namespace ork::win32
