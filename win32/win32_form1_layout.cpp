@@ -83,17 +83,20 @@ void Win32Form1::CreateControls(HINSTANCE instance) {
                 break;
             case ControlKind::ScrollBar: SetScrollRange(handle, SB_CTL, -1000, 1000, FALSE); break;
             case ControlKind::SpinEdit: {
-                // The arrows sit inside the field's right end, as the spin field draws them.
+                // The arrows take the right end of the field's place, as the spin field draws them.
+                const int arrowsWidth = GetSystemMetrics(SM_CXVSCROLL);
                 HWND arrows = CreateWindowExW(0, UPDOWN_CLASSW, L"",
-                                              WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS |
-                                                  UDS_NOTHOUSANDS | (control->enabled ? 0 : WS_DISABLED),
-                                              0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)),
-                                              instance, nullptr);
+                                              WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS |
+                                                  (control->enabled ? 0 : WS_DISABLED),
+                                              left + control->width - arrowsWidth, top, arrowsWidth, control->height,
+                                              window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
                 SendMessageW(arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(handle), 0);
                 SendMessageW(arrows, UDM_SETRANGE32, form::kRowsMinimum, form::kRowsMaximum);
                 SendMessageW(arrows, UDM_SETPOS32, 0, control->value);
-                SetWindowPos(handle, nullptr, left, top, control->width, control->height, SWP_NOZORDER);
-                SetWindowPos(arrows, handle, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+                // Placed again after the buddy is set: the arrows fit themselves to it.
+                SetWindowPos(handle, nullptr, left, top, control->width - arrowsWidth, control->height, SWP_NOZORDER);
+                SetWindowPos(arrows, nullptr, left + control->width - arrowsWidth, top, arrowsWidth, control->height,
+                             SWP_NOZORDER);
                 controls_[std::string(control->name) + ".arrows"] = arrows;
                 break;
             }

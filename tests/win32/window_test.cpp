@@ -1,0 +1,284 @@
+// The Windows window as the system sees it, under Wine on a desktop of its own: every control
+// read back through the system's calls against the layout, a read through Button1, the
+// shortcuts pressed on the keyboard, the settings file in the Windows folder, a save.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "cli/decode_command.h"
+#include "form/form_layout.h"
+#include "gauge/cp1251.h"
+#include "link/demo_port.h"
+#include "link/link_error.h"
+#include "platform/utf8_paths.h"
+#include "settings/settings_path.h"
+#include "tests/link/fake_host.h"
+#include "tests/support/temp_folder.h"
+#include "win32/win32_form1.h"
+
+namespace ork::win32 {
+namespace {
+
+using platform::Utf8FromWide;
+
+struct NoPrinters final : output::Printers {
+    std::unique_ptr<output::PrintJob> Choose() override { return nullptr; }
+};
+struct ChosenSaveDialog final : output::SaveDialog {
+    std::string path;
+    std::optional<std::string> Execute(std::string_view, std::string_view) override { return path; }
+};
+
+std::string ClassName(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return Utf8FromWide(name);
+}
+
+std::string TextOf(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return Utf8FromWide(text);
+}
+
+// Handles the window's messages, keys included, until `done` or `limit` has passed.
+template <class Done>
+bool RunMessagesUntil(Win32Form1& window, Done done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (window.TranslateKeys(message)) continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+    return done();
+}
+
+class Win32Window : public ::testing::Test {
+protected:
+    Win32Window() {
+        EXPECT_TRUE(window.Create(GetModuleHandleW(nullptr)));
+        form.FormCreate();
+        ShowWindow(window.window(), SW_SHOW);
+        RunMessagesFor(std::chrono::milliseconds(300));
+    }
+
+    void RunMessagesFor(std::chrono::milliseconds time) {
+        RunMessagesUntil(window, [] { return false; }, time);
+    }
+
+    std::vector<std::string> Lines() {
+        std::vector<std::string> lines;
+        RichEditView& view = window.reportView();
+        for (int i = 0; i < view.Count(); ++i) lines.push_back(view.Line(i));
+        return lines;
+    }
+
+    // Presses keys as the keyboard does; the window must have the focus.
+    void Press(std::initializer_list<WORD> keys) {
+        SetForegroundWindow(window.window());
+        std::vector<INPUT> input;
+        for (WORD key : keys) input.push_back({.type = INPUT_KEYBOARD, .ki = {key, 0, 0, 0, 0}});
+        for (auto key = keys.end(); key != keys.begin();) {
+            --key;
+            input.push_back({.type = INPUT_KEYBOARD, .ki = {*key, 0, KEYEVENTF_KEYUP, 0, 0}});
+        }
+        SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
+    }
+
+    link::DemoPort gauge{link::DemoGaugeModel()};
+    link::ScriptedMessages boxes;
+    NoPrinters printers;
+    ChosenSaveDialog saveDialog;
+    Win32Form1 window{gauge, true, boxes, printers, saveDialog};
+    form::TForm1& form = window.Form();
+};
+
+std::string ExpectedClass(form::ControlKind kind) {
+    switch (kind) {
+        case form::ControlKind::Label: return "Static";
+        case form::ControlKind::Edit:
+        case form::ControlKind::SpinEdit: return "Edit";
+        case form::ControlKind::ReportView: return "RICHEDIT50W";
+        case form::ControlKind::ScrollBar: return "ScrollBar";
+        default: return "Button";
+    }
+}
+
+TEST_F(Win32Window, EveryControlIsWhereTheLayoutPutsIt) {
+    EXPECT_EQ(TextOf(window.window()), "Толщиномер ОРВЕН-К5 (v4.2) — демо");
+    RECT outer{};
+    GetWindowRect(window.window(), &outer);
+    EXPECT_EQ(outer.right - outer.left, form::kOuterWidth);
+    EXPECT_EQ(outer.bottom - outer.top, form::kOuterHeight);
+
+    for (const form::ControlSpec& control : form::Controls()) {
+        SCOPED_TRACE(std::string(control.name));
+        HWND handle = window.Control(control.name);
+        ASSERT_NE(handle, nullptr);
+        EXPECT_STRCASEEQ(ClassName(handle).c_str(), ExpectedClass(control.kind).c_str());
+        RECT place{};
+        GetWindowRect(handle, &place);
+        if (control.kind == form::ControlKind::SpinEdit) {  // the field and its arrows together
+            RECT arrows{};
+            GetWindowRect(window.Control("CSpinEdit1.arrows"), &arrows);
+            place.right = arrows.right;
+        }
+        MapWindowPoints(nullptr, window.window(), reinterpret_cast<POINT*>(&place), 2);
+        const form::ControlSpec* group = control.parent.empty() ? nullptr : form::FindControl(control.parent);
+        EXPECT_EQ(place.left, control.left + (group != nullptr ? group->left : 0));
+        EXPECT_EQ(place.top, control.top + (group != nullptr ? group->top : 0));
+        EXPECT_EQ(place.right - place.left, control.width);
+        EXPECT_EQ(place.bottom - place.top, control.height);
+        if (!control.caption.empty()) {
+            EXPECT_EQ(TextOf(handle), control.caption);
+        }
+        EXPECT_EQ(IsWindowEnabled(handle) != 0, control.enabled);
+    }
+
+    // The tab order is the order of the windows that take the focus by Tab.
+    std::vector<std::pair<int, std::string>> expected;
+    for (const form::ControlSpec& control : form::Controls()) {
+        if (control.tabOrder < 0 || control.kind == form::ControlKind::GroupBox) continue;
+        const int order = control.parent.empty() ? control.tabOrder * 100
+                                                 : form::FindControl(control.parent)->tabOrder * 100 + 1 + control.tabOrder;
+        expected.emplace_back(order, std::string(control.name));
+    }
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> shown;
+    for (HWND child = GetWindow(window.window(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if ((GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) == 0) continue;
+        for (const form::ControlSpec& control : form::Controls()) {
+            if (window.Control(control.name) == child) shown.emplace_back(control.name);
+        }
+    }
+    std::vector<std::string> expectedNames;
+    for (const auto& entry : expected) expectedNames.push_back(entry.second);
+    EXPECT_EQ(shown, expectedNames);
+}
+
+TEST_F(Win32Window, TheMenuShowsTheVisibleItemsInTheirStates) {
+    HMENU bar = GetMenu(window.window());
+    ASSERT_NE(bar, nullptr);
+    const auto itemText = [](HMENU menu, int position) {
+        wchar_t text[128] = {};
+        GetMenuStringW(menu, static_cast<UINT>(position), text, 128, MF_BYPOSITION);
+        return Utf8FromWide(text);
+    };
+    ASSERT_EQ(GetMenuItemCount(bar), 3);
+    EXPECT_EQ(itemText(bar, 0), "Файл");
+    HMENU file = GetSubMenu(bar, 0);
+    EXPECT_EQ(itemText(file, 0), "Прочитать\tCtrl+R");
+    EXPECT_EQ(itemText(file, 4), "Стереть");
+    EXPECT_NE(GetMenuState(file, 4, MF_BYPOSITION) & MF_GRAYED, 0u) << "erase before any read";
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(file, 4)), 0) << "its items are hidden";
+    EXPECT_NE(GetMenuState(bar, Win32Form1::MenuCommand("M42"), MF_BYCOMMAND) & MF_CHECKED, 0u);
+    EXPECT_NE(GetMenuState(bar, Win32Form1::MenuCommand("MPrint"), MF_BYCOMMAND) & MF_GRAYED, 0u);
+
+    SendMessageW(window.Control("Button1"), BM_CLICK, 0, 0);  // file number empty: only a box
+    SetWindowTextW(window.Control("Edit5"), L"3");
+    SendMessageW(window.Control("Button1"), BM_CLICK, 0, 0);
+    bar = GetMenu(window.window());
+    file = GetSubMenu(bar, 0);
+    EXPECT_EQ(GetMenuState(file, 4, MF_BYPOSITION) & MF_GRAYED, 0u);
+    EXPECT_EQ(itemText(GetSubMenu(file, 4), 1), "Стереть всё\tShift+Ctrl+F8");
+    EXPECT_EQ(GetMenuState(bar, Win32Form1::MenuCommand("MPrint"), MF_BYCOMMAND) & MF_GRAYED, 0u);
+}
+
+// A read through Button1 fills the control with the read's report, line for line.
+TEST_F(Win32Window, AReadFillsTheViewAndAFailureAddsItsRedLine) {
+    SetWindowTextW(window.Control("Edit5"), L"7");
+    SendMessageW(window.Control("Button1"), BM_CLICK, 0, 0);
+    ASSERT_NE(form.lastRead(), nullptr);
+    MemoryReportView expected;
+    gauge::ReportLedger ledger;
+    gauge::WriteReadOutReport(*form.lastRead(), ledger, expected);
+    EXPECT_EQ(Lines(), expected.lines().Lines());
+    EXPECT_EQ(window.reportView().ColorOfLine(0), TextColor::WindowText);
+
+    gauge.faults().failing = {link::PortCall::Open};
+    SendMessageW(window.Control("Button1"), BM_CLICK, 0, 0);
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Пожалуйста, подождите...");
+    EXPECT_EQ(window.reportView().ColorOfLine(0), TextColor::WindowText);
+    EXPECT_EQ(window.reportView().ColorOfLine(1), TextColor::Red);
+    EXPECT_EQ(lines[1], link::LinkErrorMessage(link::LinkError::Open));
+}
+
+// The erase shortcut does nothing before a read has made its menu available; the read
+// shortcut works at once, and afterwards the erase one asks its question.
+TEST_F(Win32Window, TheShortcutsPressedOnTheKeyboard) {
+    Press({VK_CONTROL, VK_F8});
+    RunMessagesFor(std::chrono::seconds(1));
+    EXPECT_TRUE(boxes.shown.empty());
+
+    Press({VK_CONTROL, 'W'});
+    ASSERT_TRUE(RunMessagesUntil(window, [this] { return form.reportComplete(); }));
+    EXPECT_TRUE(boxes.shown.empty());
+
+    boxes.answers = {MessageAnswer::No};
+    Press({VK_CONTROL, VK_F8});
+    ASSERT_TRUE(RunMessagesUntil(window, [this] { return !boxes.shown.empty(); }));
+    EXPECT_EQ(boxes.shown[0].caption, "Подтвердите стирание файла");
+}
+
+// What the operator saves is what ork-cli decode writes for the same read, byte for byte.
+TEST_F(Win32Window, ASaveWritesWhatDecodeWrites) {
+    testing::TemporaryFolder folder;
+    const std::string date = "12.12.2026, 10:00:00";
+    SetWindowTextW(window.Control("Edit1"), L"Резервуар РВС-5000");
+    SetWindowTextW(window.Control("Edit3"), platform::WideFromUtf8(date).c_str());
+    SendMessageW(window.Control("CheckBox1"), BM_CLICK, 0, 0);
+    SendMessageW(window.Control("Button1"), BM_CLICK, 0, 0);
+    ASSERT_TRUE(form.reportComplete());
+    saveDialog.path = folder.File("saved.txt");
+    SendMessageW(window.Control("Button3"), BM_CLICK, 0, 0);
+
+    const std::string image = folder.Write("read.img", std::string(form.lastRead()->image.begin(), form.lastRead()->image.end()));
+    std::ostringstream decoded;
+    std::ostringstream errors;
+    const std::vector<std::string> args = {image, "--description", "Резервуар РВС-5000", "--date", date, "--encoding", "cp1251"};
+    ASSERT_EQ(cli::RunDecode(args, decoded, errors), 0) << errors.str();
+    EXPECT_EQ(testing::ReadWholeFile(folder.File("saved.txt")), decoded.str());
+}
+
+// The settings live in the Windows folder; what the exit saves, the next start reads.
+TEST(Win32Settings, TheFileInTheWindowsFolderIsReadAtTheNextStart) {
+    const std::string path = settings::SettingsPath();
+    EXPECT_NE(path.find("\\windows\\ork.ini"), std::string::npos) << path;
+    {
+        std::ofstream file(platform::PathFromUtf8(path), std::ios::binary);
+        file << "[Settings]\r\nMUseIni=1\r\nMSaveIni=1\r\n";
+    }
+    link::DemoPort gauge{link::DemoGaugeModel()};
+    link::ScriptedMessages boxes;
+    NoPrinters printers;
+    ChosenSaveDialog saveDialog;
+    {
+        Win32Form1 window(gauge, false, boxes, printers, saveDialog);
+        ASSERT_TRUE(window.Create(GetModuleHandleW(nullptr)));
+        window.Form().UseSettingsFile(path, "C:\\ork\\ork.exe");
+        window.Form().FormCreate();
+        SetWindowTextW(window.Control("Edit2"), L"Петров");
+        SendMessageW(window.Control("Button4"), BM_CLICK, 0, 0);
+    }
+    Win32Form1 again(gauge, false, boxes, printers, saveDialog);
+    ASSERT_TRUE(again.Create(GetModuleHandleW(nullptr)));
+    again.Form().UseSettingsFile(path, "C:\\ork\\ork.exe");
+    again.Form().FormCreate();
+    EXPECT_EQ(TextOf(again.Control("Edit2")), "Петров");
+    EXPECT_TRUE(boxes.shown.empty());
+    DeleteFileW(platform::WindowsPath(path).c_str());
+}
+
+}  // namespace
+}  // namespace ork::win32
