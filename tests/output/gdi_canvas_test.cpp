@@ -1,0 +1,99 @@
+// The GDI canvas draws what printing asks of it: a report printed onto an enhanced metafile
+// holds, record for record, the texts and places that printing gave the canvas.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <vector>
+
+#include "gauge/line_list.h"
+#include "gauge/read_out_report.h"
+#include "link/demo_image.h"
+#include "output/print_report.h"
+#include "output/win32/gdi_canvas.h"
+#include "platform/utf8_paths.h"
+
+namespace ork::output {
+namespace {
+
+struct PlacedText {
+    int x, y;
+    std::string text;
+    bool operator==(const PlacedText&) const = default;
+};
+
+// Passes every call on to the GDI canvas and keeps the texts drawn.
+class RecordingOver final : public PrintCanvas {
+public:
+    explicit RecordingOver(PrintCanvas& canvas) : canvas_(canvas) {}
+    const CanvasFont& Font() const override { return canvas_.Font(); }
+    void SetFont(const CanvasFont& font) override { canvas_.SetFont(font); }
+    void TextOut(int x, int y, std::string_view text) override {
+        texts.push_back({x, y, std::string(text)});
+        canvas_.TextOut(x, y, text);
+    }
+    int TextWidth(std::string_view text) override { return canvas_.TextWidth(text); }
+    int TextHeight(std::string_view text) override { return canvas_.TextHeight(text); }
+    void HorizontalLine(int x1, int x2, int y) override { canvas_.HorizontalLine(x1, x2, y); }
+    int PageWidth() const override { return canvas_.PageWidth(); }
+    int PageHeight() const override { return canvas_.PageHeight(); }
+    void NewPage() override { canvas_.NewPage(); }
+    int PageNumber() const override { return canvas_.PageNumber(); }
+
+    std::vector<PlacedText> texts;
+
+private:
+    PrintCanvas& canvas_;
+};
+
+struct MetafileTexts {
+    std::vector<PlacedText> texts;
+    UINT alignment = TA_BASELINE;  // none set yet: not the top-left corner
+    bool everyTextByItsTopLeft = true;
+};
+
+int CALLBACK CollectText(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
+    auto& found = *reinterpret_cast<MetafileTexts*>(data);
+    if (record->iType == EMR_SETTEXTALIGN) found.alignment = reinterpret_cast<const EMRSETTEXTALIGN*>(record)->iMode;
+    if (record->iType == EMR_EXTTEXTOUTW) {
+        found.everyTextByItsTopLeft = found.everyTextByItsTopLeft && found.alignment == (TA_LEFT | TA_TOP);
+        const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+        const auto* chars = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) + text->emrtext.offString);
+        found.texts.push_back(
+            {text->emrtext.ptlReference.x, text->emrtext.ptlReference.y,
+             platform::Utf8FromWide(std::wstring_view(chars, text->emrtext.nChars))});
+    }
+    return 1;
+}
+
+TEST(GdiCanvas, AMetafileHoldsTheTextsPrintingDrewInTheirPlaces) {
+    std::vector<std::uint8_t> image(link::DemoMemoryImage().begin(), link::DemoMemoryImage().end());
+    gauge::ReportLedger ledger;
+    ledger.BeginRead(0, 9);
+    gauge::TextLineList view;
+    gauge::WriteReadOutReport(gauge::MemoryImage(image), {"Резервуар", "Иванов", "1024", "12.12.2026"}, {}, ledger, view);
+
+    for (const PrintLayout layout : {PrintLayout::List, PrintLayout::Table}) {
+        SCOPED_TRACE(layout == PrintLayout::List ? "list" : "table");
+        HDC metafile = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(metafile, nullptr);
+        std::vector<PlacedText> drawn;
+        {
+            GdiCanvas canvas(metafile, [](HDC) { return true; });
+            RecordingOver recording(canvas);
+            const PrintOutcome outcome = PrintReportPages(recording, view, ledger, {"Резервуар", "Иванов", "12.12.2026", layout, 10});
+            EXPECT_GT(outcome.pages, 1);
+            drawn = recording.texts;
+        }
+        HENHMETAFILE done = CloseEnhMetaFile(metafile);
+        MetafileTexts recorded;
+        EnumEnhMetaFile(nullptr, done, CollectText, &recorded, nullptr);
+        DeleteEnhMetaFile(done);
+        ASSERT_GT(drawn.size(), 50u);
+        EXPECT_EQ(recorded.texts, drawn);
+        EXPECT_TRUE(recorded.everyTextByItsTopLeft);
+    }
+}
+
+}  // namespace
+}  // namespace ork::output
