@@ -24,11 +24,15 @@ test-asan: deps
 	cmake --build --preset asan
 	ctest --preset asan
 
-# The parts free of Qt, cross-built with MinGW-w64 and tested under Wine in a new prefix.
+# The parts free of Qt, cross-built with MinGW-w64 and tested under Wine in new prefixes; the
+# serial test talks to the gauge simulator of the native build.
+GAUGE_SIM := $(CURDIR)/build/default/tools/gauge-sim/ork-gauge-sim
 test-windows: deps
-	cmake --preset windows
+	cmake --preset default
+	cmake --build --preset default --target ork-gauge-sim
+	cmake --preset windows -DORK_GAUGE_SIM=$(GAUGE_SIM)
 	cmake --build --preset windows
-	rm -rf build/windows/wineprefix
+	rm -rf build/windows/wineprefix build/windows/wineprefix-desktop build/windows/wineprefix-serial
 	ctest --preset windows
 
 fuzz-build: deps

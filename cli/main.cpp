@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+
+#include "link/win32/win32_serial_port.h"
 #endif
 
 #ifdef ORK_HAVE_QT
@@ -60,8 +62,10 @@ std::string Usage() {
 
 ork::link::PortOptions Ports() {
     ork::link::PortOptions ports;
-#ifdef ORK_HAVE_QT
+#if defined(ORK_HAVE_QT)
     ports.serial = ork::link::MakeQtSerialPort;
+#elif defined(_WIN32)
+    ports.serial = ork::link::MakeWin32SerialPort;
 #endif
     return ports;
 }

@@ -10,6 +10,7 @@
 
 #include "form/form_layout.h"
 #include "link/connection.h"
+#include "link/win32/win32_serial_port.h"
 #include "output/win32/gdi_printers.h"
 #include "platform/command_line.h"
 #include "platform/utf8_paths.h"
@@ -73,7 +74,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         return options.help ? 0 : 2;
     }
 
-    ork::link::SwitchablePort port(*connection, ork::link::PortOptions{});
+    ork::link::PortOptions ports;
+    ports.serial = ork::link::MakeWin32SerialPort;
+    ork::link::SwitchablePort port(*connection, ports);
     ork::win32::Win32MessageBoxes boxes;
     ork::win32::Win32SaveDialog saveDialog;
     ork::output::GdiPrinters printers(nullptr);

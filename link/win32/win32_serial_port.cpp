@@ -1,0 +1,169 @@
+#include "link/win32/win32_serial_port.h"
+
+#include <windows.h>
+#include <setupapi.h>
+
+#include <vector>
+
+#include "platform/utf8_paths.h"
+
+namespace ork::link {
+
+namespace {
+
+using platform::WideFromUtf8;
+
+constexpr const char* kInUseHint = "the port is in use by another program: close it (or end it) and try again";
+
+// The COM ports of the devices whose hardware identifier names the FTDI vendor (0403).
+std::vector<std::wstring> FtdiPorts() {
+    std::vector<std::wstring> ports;
+    HDEVINFO devices = SetupDiGetClassDevsW(nullptr, nullptr, nullptr, DIGCF_PRESENT | DIGCF_ALLCLASSES);
+    if (devices == INVALID_HANDLE_VALUE) return ports;
+    SP_DEVINFO_DATA device{};
+    device.cbSize = sizeof(device);
+    for (DWORD i = 0; SetupDiEnumDeviceInfo(devices, i, &device); ++i) {
+        wchar_t ids[1024] = {};
+        if (!SetupDiGetDeviceRegistryPropertyW(devices, &device, SPDRP_HARDWAREID, nullptr, reinterpret_cast<BYTE*>(ids),
+                                               sizeof(ids) - sizeof(wchar_t), nullptr)) {
+            continue;
+        }
+        if (std::wstring_view(ids).find(L"VID_0403") == std::wstring_view::npos) continue;
+        HKEY key = SetupDiOpenDevRegKey(devices, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
+        if (key == INVALID_HANDLE_VALUE) continue;
+        wchar_t name[64] = {};
+        DWORD size = sizeof(name) - sizeof(wchar_t);
+        if (RegQueryValueExW(key, L"PortName", nullptr, nullptr, reinterpret_cast<BYTE*>(name), &size) == ERROR_SUCCESS &&
+            std::wstring_view(name).starts_with(L"COM")) {
+            ports.emplace_back(name);
+        }
+        RegCloseKey(key);
+    }
+    SetupDiDestroyDeviceInfoList(devices);
+    return ports;
+}
+
+// "COM12" opens only in the device namespace form.
+std::wstring DevicePath(const std::wstring& name) { return name.starts_with(L"\\\\.\\") ? name : L"\\\\.\\" + name; }
+
+class Win32SerialPort final : public DevicePort {
+public:
+    explicit Win32SerialPort(std::string portName) : explicitName_(std::move(portName)) {}
+    ~Win32SerialPort() override { Close(); }
+
+    PortStatus CreateDeviceInfoList(std::uint32_t& deviceCount) override {
+        devices_ = explicitName_.empty() ? FtdiPorts() : std::vector<std::wstring>{WideFromUtf8(explicitName_)};
+        deviceCount = static_cast<std::uint32_t>(devices_.size());
+        return kPortOk;
+    }
+
+    PortStatus Open(int deviceIndex) override {
+        if (deviceIndex < 0 || static_cast<std::size_t>(deviceIndex) >= devices_.size()) return kPortDeviceNotFound;
+        Close();
+        const std::wstring& name = devices_[static_cast<std::size_t>(deviceIndex)];
+        port_ = CreateFileW(DevicePath(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (port_ == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            diagnostic_ = platform::Utf8FromWide(name) + ": " +
+                          (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ? kInUseHint
+                           : error == ERROR_FILE_NOT_FOUND ? "no such port"
+                                                           : "the port did not open (system error " + std::to_string(error) + ")");
+            return kPortDeviceNotOpened;
+        }
+        diagnostic_.clear();
+        // Each exchange starts afresh: nothing left over from an exchange that failed
+        // half-way is taken for the new answer.
+        PurgeComm(port_, PURGE_RXABORT | PURGE_RXCLEAR | PURGE_TXABORT | PURGE_TXCLEAR);
+        return kPortOk;
+    }
+
+    PortStatus SetDataCharacteristics(std::uint8_t wordLength, std::uint8_t stopBits, std::uint8_t parity) override {
+        if (port_ == INVALID_HANDLE_VALUE) return kPortInvalidHandle;
+        if (wordLength < 5 || wordLength > 8 || stopBits > 2 || parity > 4) return kPortInvalidParameter;
+        DCB line{};
+        line.DCBlength = sizeof(line);
+        if (!GetCommState(port_, &line)) return kPortIoError;
+        line.fBinary = TRUE;
+        line.ByteSize = wordLength;
+        line.StopBits = stopBits == 0 ? ONESTOPBIT : TWOSTOPBITS;
+        line.Parity = parity;  // none, odd, even, mark, space: the same numbers as the vendor's
+        line.fParity = parity != 0 ? TRUE : FALSE;
+        // No flow control of either kind; the lines stay raised, as a terminal leaves them.
+        line.fOutxCtsFlow = FALSE;
+        line.fOutxDsrFlow = FALSE;
+        line.fDsrSensitivity = FALSE;
+        line.fOutX = FALSE;
+        line.fInX = FALSE;
+        line.fDtrControl = DTR_CONTROL_ENABLE;
+        line.fRtsControl = RTS_CONTROL_ENABLE;
+        return SetCommState(port_, &line) ? kPortOk : kPortInvalidParameter;
+    }
+
+    PortStatus SetBaudRate(std::uint32_t baudRate) override {
+        if (port_ == INVALID_HANDLE_VALUE) return kPortInvalidHandle;
+        DCB line{};
+        line.DCBlength = sizeof(line);
+        if (!GetCommState(port_, &line)) return kPortIoError;
+        line.BaudRate = baudRate;
+        return SetCommState(port_, &line) ? kPortOk : kPortInvalidParameter;
+    }
+
+    // A read waits until the whole length has arrived or its time limit has passed, and then
+    // succeeds with what it has, as the vendor library's does.
+    PortStatus SetTimeouts(std::uint32_t readMs, std::uint32_t writeMs) override {
+        if (port_ == INVALID_HANDLE_VALUE) return kPortInvalidHandle;
+        COMMTIMEOUTS limits{};
+        limits.ReadTotalTimeoutConstant = readMs;
+        limits.WriteTotalTimeoutConstant = writeMs;
+        return SetCommTimeouts(port_, &limits) ? kPortOk : kPortInvalidParameter;
+    }
+
+    PortStatus Write(std::span<const std::uint8_t> bytes, std::uint32_t& written) override {
+        written = 0;
+        if (port_ == INVALID_HANDLE_VALUE) return kPortInvalidHandle;
+        DWORD done = 0;
+        const BOOL ok = WriteFile(port_, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
+        written = done;
+        return ok ? kPortOk : kPortIoError;
+    }
+
+    PortStatus Read(std::span<std::uint8_t> buffer, std::uint32_t& received) override {
+        received = 0;
+        if (port_ == INVALID_HANDLE_VALUE) return kPortInvalidHandle;
+        DWORD done = 0;
+        const BOOL ok = ReadFile(port_, buffer.data(), static_cast<DWORD>(buffer.size()), &done, nullptr);
+        received = done;
+        return ok ? kPortOk : kPortIoError;
+    }
+
+    PortStatus Purge(std::uint32_t mask) override {
+        if (port_ == INVALID_HANDLE_VALUE) return kPortInvalidHandle;
+        DWORD what = 0;
+        if (mask & kPurgeReceive) what |= PURGE_RXABORT | PURGE_RXCLEAR;
+        if (mask & kPurgeTransmit) what |= PURGE_TXABORT | PURGE_TXCLEAR;
+        return PurgeComm(port_, what) ? kPortOk : kPortIoError;
+    }
+
+    PortStatus Close() override {
+        if (port_ == INVALID_HANDLE_VALUE) return kPortInvalidHandle;
+        CloseHandle(port_);
+        port_ = INVALID_HANDLE_VALUE;
+        return kPortOk;
+    }
+
+    std::string Diagnostic() const override { return diagnostic_; }
+
+private:
+    std::string explicitName_;
+    std::vector<std::wstring> devices_;
+    HANDLE port_ = INVALID_HANDLE_VALUE;
+    std::string diagnostic_;
+};
+
+}  // namespace
+
+std::unique_ptr<DevicePort> MakeWin32SerialPort(const std::string& portName) {
+    return std::make_unique<Win32SerialPort>(portName);
+}
+
+}  // namespace ork::link

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# ork-cli.exe through the Windows serial backend, under Wine: the gauge simulator's
+# pseudo-terminal becomes a COM port of the Wine prefix. A read of all files equals decode of
+# the same image; a gauge that never answers ends in the read error within the time limit.
+#
+#   serial_under_wine.sh GAUGE_SIM ORK_CLI_EXE IMAGE      (WINEPREFIX names the prefix)
+set -euo pipefail
+sim=$1 cli=$2 image=$3
+: "${WINEPREFIX:?the test needs a Wine prefix of its own}"
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${simulator:-}" ] && kill "$simulator" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "serial_under_wine: $*" >&2; exit 1; }
+
+export WINEDEBUG=-all
+wine "$cli" decode "$image" --date d > "$work/decoded.txt"  # makes the prefix, the reference
+wineserver -w  # the new prefix's first start has ended, its ports' links made
+mkfifo "$work/sim.out"
+"$sim" "$image" > "$work/sim.out" &
+simulator=$!
+read -r device < "$work/sim.out"
+[ -c "$device" ] || fail "the simulator gave no device: '$device'"
+ln -sfn "$device" "$WINEPREFIX/dosdevices/com7"
+
+wine "$cli" read --all --port serial:COM7 --date d > "$work/read.txt" 2> "$work/read.err" || fail "read: $(cat "$work/read.err")"
+cmp -s "$work/read.txt" "$work/decoded.txt" || fail "the read differs from decode of the same image: $(diff "$work/read.txt" "$work/decoded.txt" | head -5)"
+
+# Without the leading zero a v4.2 gauge never answers.
+start=$SECONDS
+status=0
+wine "$cli" read --file 1 --no-v42 --port COM7 > "$work/silent.txt" 2> "$work/silent.err" || status=$?
+took=$((SECONDS - start))
+[ "$status" -eq 1 ] || fail "a silent gauge ended with status $status"
+# Wine's own notes may come first on standard error.
+tr -d "\r" < "$work/silent.err" | grep -qFx "Ошибка чтения порта" || fail "a silent gauge said: $(cat "$work/silent.err")"
+[ ! -s "$work/silent.txt" ] || fail "a silent gauge wrote a report"
+[ "$took" -le 20 ] || fail "a silent gauge took $took s (its limit is about 2 s, Wine's start a few)"
+echo "serial_under_wine: a read through COM7 equals decode; a silent gauge ended in the read error after $took s"
