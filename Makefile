@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build test test-asan test-windows fuzz-build fuzz fuzz-ci demo bench clean
+.PHONY: all deps configure build test test-asan test-windows windows fuzz-build fuzz fuzz-ci demo bench clean
 
 all: build
 
@@ -34,6 +34,13 @@ test-windows: deps
 	cmake --build --preset windows
 	rm -rf build/windows/wineprefix build/windows/wineprefix-desktop build/windows/wineprefix-serial
 	ctest --preset windows
+	tests/win32/release_under_wine.sh build/windows
+
+# The Windows release files: dist/ork-VERSION-windows-x64.zip and .msi.
+windows: deps
+	cmake --preset windows
+	cmake --build --preset windows
+	tools/windows-release build/windows dist
 
 fuzz-build: deps
 	cmake --preset fuzz

@@ -99,6 +99,13 @@ int main(int argc, char** argv) {
     if (command == "dump") run = ork::cli::RunDump;
 #ifdef ORK_HAVE_QT
     if (command == "print") run = ork::cli::RunPrint;
+#else
+    if (command == "print") {
+        std::cerr << "ork-cli: print is not available in this build: it writes its PDF through Qt, which this build "
+                     "leaves out; print from the window (ork.exe: Файл > Печатать, where the system's printers "
+                     "include its PDF printer)\n";
+        return 2;
+    }
 #endif
     if (run == nullptr) {
         std::cerr << "ork-cli: unknown command; see ork-cli --help\n";

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The Windows release files under Wine: the zip's programs run; the installer installs per
+# machine with its Start-menu shortcut, replaces an older version, and leaves nothing behind
+# when removed; the installed ork-cli.exe decodes the demo image as the build's does.
+#
+#   release_under_wine.sh BUILD_DIR    (tools/windows-release is run here)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=$1
+work=$(mktemp -d)
+export WINEPREFIX=$work/prefix WINEDEBUG=-all
+trap 'wineserver -k 2>/dev/null || true; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+fail() { echo "release_under_wine: $*" >&2; exit 1; }
+image=$PWD/tools/demo-image/demo.img
+
+tools/windows-release "$build" "$work/old" 0.0.1 > /dev/null
+tools/windows-release "$build" "$work/new" > /dev/null
+zip=$(ls "$work"/new/*.zip) msi=$(ls "$work"/new/*.msi) old=$(ls "$work"/old/*.msi)
+
+wine "$build/cli/ork-cli.exe" decode "$image" --date d > "$work/reference.txt"
+mkdir "$work/unzipped" && (cd "$work/unzipped" && unzip -q "$zip")
+[ "$(cd "$work/unzipped" && ls | tr '\n' ' ')" = "README.txt ork-cli.exe ork.exe " ] || fail "the zip holds $(ls "$work/unzipped")"
+head -c 3 "$work/unzipped/README.txt" | cmp -s - <(printf '\xef\xbb\xbf') || fail "README.txt has no UTF-8 mark"
+wine "$work/unzipped/ork-cli.exe" decode "$image" --date d > "$work/zip.txt"
+cmp -s "$work/zip.txt" "$work/reference.txt" || fail "the zip's ork-cli.exe decodes otherwise"
+
+installed="$WINEPREFIX/drive_c/Program Files/ork"
+# Wine puts a per-machine shortcut into the user's Start menu; Windows into everyone's.
+shortcut() { find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/ork.lnk' | head -1; }
+wine msiexec /i "$old" /qn || fail "the older installer failed"
+wine msiexec /i "$msi" /qn || fail "the installer failed over the older version"
+for file in ork.exe ork-cli.exe README.txt; do [ -f "$installed/$file" ] || fail "$file not installed"; done
+[ -n "$(shortcut)" ] || fail "no Start-menu shortcut"
+products=$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r' |
+           grep -c 'DisplayName.*REG_SZ.*ork$' || true)
+[ "$products" = 1 ] || fail "$products installed products named ork after the upgrade"
+wine "$installed/ork-cli.exe" decode "$image" --date d > "$work/installed.txt"
+cmp -s "$work/installed.txt" "$work/reference.txt" || fail "the installed ork-cli.exe decodes otherwise"
+
+wine msiexec /x "$msi" /qn || fail "the removal failed"
+[ ! -e "$installed" ] || fail "left behind: $(ls "$installed")"
+[ -z "$(shortcut)" ] || fail "the shortcut was left behind: $(shortcut)"
+echo "release_under_wine: zip and installer checked (install, upgrade from 0.0.1, removal)"
