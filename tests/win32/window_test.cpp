@@ -12,6 +12,7 @@
 
 #include "cli/decode_command.h"
 #include "form/form_layout.h"
+#include "form/form_rules.h"
 #include "gauge/cp1251.h"
 #include "link/demo_port.h"
 #include "link/link_error.h"
@@ -249,6 +250,94 @@ TEST_F(Win32Window, ASaveWritesWhatDecodeWrites) {
     const std::vector<std::string> args = {image, "--description", "Резервуар РВС-5000", "--date", date, "--encoding", "cp1251"};
     ASSERT_EQ(cli::RunDecode(args, decoded, errors), 0) << errors.str();
     EXPECT_EQ(testing::ReadWholeFile(folder.File("saved.txt")), decoded.str());
+}
+
+TEST_F(Win32Window, OpensWhereThePlacementRulePutsItOnItsScreen) {
+    const form::WindowPlacement place = form::PlaceWindow(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    RECT outer{};
+    GetWindowRect(window.window(), &outer);
+    EXPECT_EQ(outer.left, place.left);
+    EXPECT_EQ(outer.top, place.top);
+}
+
+// The scroller's notifications, as the system sends them, step the file number.
+TEST_F(Win32Window, TheScrollerStepsTheFileNumber) {
+    const struct {
+        const wchar_t* before;
+        WORD code;
+        const char* after;  // nullptr: an error box, the field kept
+    } cases[] = {
+        {L"", SB_LINEUP, "0"},     {L"0", SB_LINEUP, "1"},   {L"9", SB_LINEUP, "0"},    {L"0", SB_LINEDOWN, "9"},
+        {L"5", SB_PAGEDOWN, "4"},  {L"12", SB_LINEDOWN, "9"}, {L"7", SB_ENDSCROLL, "7"}, {L"abc", SB_LINEUP, nullptr},
+    };
+    HWND scroller = window.Control("ScrollBar1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Utf8FromWide(c.before) + " code " + std::to_string(c.code));
+        boxes.shown.clear();
+        SetWindowTextW(window.Control("Edit5"), c.before);
+        SendMessageW(window.window(), WM_VSCROLL, MAKEWPARAM(c.code, 0), reinterpret_cast<LPARAM>(scroller));
+        if (c.after == nullptr) {
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes.shown[0].text, "«abc» — не целое число");
+            EXPECT_EQ(TextOf(window.Control("Edit5")), "abc");
+        } else {
+            EXPECT_TRUE(boxes.shown.empty());
+            EXPECT_EQ(TextOf(window.Control("Edit5")), c.after);
+        }
+    }
+}
+
+TEST_F(Win32Window, ThePointerAndTheTabKeyFollowTheLayout) {
+    // The hand and the text cursor are the window's choice; other controls keep their own.
+    const struct {
+        const char* control;
+        LPCWSTR cursor;  // nullptr: the window leaves it to the control
+    } pointers[] = {{"Button1", MAKEINTRESOURCEW(32649)}, {"ScrollBar1", MAKEINTRESOURCEW(32649)},
+                    {"Edit5", MAKEINTRESOURCEW(32513)},  {"Edit1", nullptr}, {"Button2", MAKEINTRESOURCEW(32649)}};
+    for (const auto& p : pointers) {
+        const LRESULT taken = SendMessageW(window.window(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window.Control(p.control)),
+                                           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(taken != 0, p.cursor != nullptr) << p.control;
+        if (p.cursor != nullptr) {
+            EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, p.cursor)) << p.control;
+        }
+    }
+
+    SetForegroundWindow(window.window());
+    SetFocus(window.Control("Edit1"));
+    for (const char* next : {"Edit2", "Edit3", "Button1", "Button4"}) {  // Print and Save are unavailable
+        MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+        EXPECT_TRUE(window.TranslateKeys(tab));
+        EXPECT_EQ(GetFocus(), window.Control(next)) << next;
+    }
+}
+
+// While the gauge takes its time the window goes on handling its messages (a timer keeps
+// firing), and the commands wait until the exchange has ended.
+struct TimerWitness {
+    int ticks = 0;
+    int ticksWithTheReadAvailable = 0;
+    HWND readButton = nullptr;
+};
+TimerWitness* witness = nullptr;
+
+TEST_F(Win32Window, DuringAnExchangeTheWindowRunsAndItsCommandsWait) {
+    TimerWitness seen;
+    seen.readButton = window.Control("Button1");
+    witness = &seen;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+        ++witness->ticks;
+        if (IsWindowEnabled(witness->readButton)) ++witness->ticksWithTheReadAvailable;
+    });
+    gauge.faults().readDelay = std::chrono::milliseconds(600);
+    SetWindowTextW(window.Control("Edit5"), L"2");
+    SendMessageW(window.Control("Button1"), BM_CLICK, 0, 0);
+    KillTimer(nullptr, timer);
+    witness = nullptr;
+    EXPECT_GE(seen.ticks, 10) << "the timer fired while the gauge was read";
+    EXPECT_EQ(seen.ticksWithTheReadAvailable, 0);
+    EXPECT_TRUE(IsWindowEnabled(window.Control("Button1")));
+    EXPECT_TRUE(form.reportComplete());
 }
 
 // The settings live in the Windows folder; what the exit saves, the next start reads.
