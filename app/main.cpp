@@ -12,6 +12,7 @@
 #include "app/qt_form1.h"
 #include "link/connection.h"
 #include "link/serial/qt_serial_port.h"
+#include "ork_version.h"
 #include "output/qt/qt_text.h"
 #include "settings/settings_path.h"
 
@@ -19,11 +20,13 @@ int main(int argc, char** argv) {
     ork::app::KeepLayoutPixels();
     QApplication application(argc, argv);
     QApplication::setApplicationName("ork");
+    QApplication::setApplicationVersion(ork::QtText(ork::kVersion));
     ork::app::InstallRussianTranslations(application);
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Сервисная программа толщиномера ОРВЕН-К5");
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption demoOption("demo", "Run on the built-in demo gauge.");
     const QCommandLineOption portOption("port", ork::QtText("How the gauge is reached: " + ork::link::ConnectionSyntax() + "."),
                                         "CONN", ork::QtText(ork::link::kDefaultConnection));

@@ -21,12 +21,14 @@
 
 #include "cli/decode_command.h"
 #include "cli/link_commands.h"
+#include "ork_version.h"
 #include "platform/command_line.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
     "usage: ork-cli COMMAND ...\n"
+    "       ork-cli --help | --version\n"
     "\n"
     "  decode IMAGE [--file N] [--description TEXT] [--operator TEXT] [--device TEXT]\n"
     "         [--date TEXT] [--ledger] [--encoding utf-8|cp1251]\n"
@@ -86,6 +88,10 @@ int main(int argc, char** argv) {
     }
     const std::string_view command = args[0];
     const std::span<const std::string> rest(args.begin() + 1, args.end());
+    if (command == "--version") {
+        std::cout << "ork-cli " << ork::kVersion << '\n';
+        return 0;
+    }
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << Usage();
         return 0;

@@ -8,6 +8,7 @@
 #include "gauge/integer_text.h"
 #include "link/connection.h"
 #include "link/link_error.h"
+#include "ork_version.h"
 
 namespace ork::form {
 
@@ -231,7 +232,8 @@ void TForm1::MAboutClick() {
         "считывание через USB, сохранение, печать, стирание из памяти прибора.\n"
         "Внимание! \n"
         "Программа совместима только с версией микропрограммы прибора v.4.0 и новее. \n"
-        "ork — открытая программа; её исходный код, описание и история изменений ведутся в репозитории проекта.",
+        "ork — открытая программа; её исходный код, описание и история изменений ведутся в репозитории проекта." +
+            std::string("\n\nВерсия ") + std::string(kVersion),
         "О программе ork.exe", kMbIconInformation);
 }
 

@@ -11,6 +11,7 @@
 #include "form/form_layout.h"
 #include "link/connection.h"
 #include "link/win32/win32_serial_port.h"
+#include "ork_version.h"
 #include "output/win32/gdi_printers.h"
 #include "platform/command_line.h"
 #include "platform/utf8_paths.h"
@@ -26,6 +27,7 @@ struct Options {
     bool fixed = false;  // a connection given here holds for this run
     std::string connection{ork::link::kDefaultConnection};
     bool help = false;
+    bool version = false;
     std::string error;
 };
 
@@ -44,6 +46,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             options.connection = arg.substr(7);
         } else if (arg == "--help" || arg == "-h" || arg == "/?") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else {
             options.error = "unknown argument: " + arg;
         }
@@ -52,7 +56,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
 }
 
 std::string Usage() {
-    return "ork [--demo | --port CONN]\n\n--demo\tRun on the built-in demo gauge.\n--port CONN\tHow the gauge is reached: " +
+    return "ork [--demo | --port CONN]\n\n--demo\tRun on the built-in demo gauge.\n--version\tShow the version.\n--port CONN\tHow the gauge is reached: " +
            ork::link::ConnectionSyntax() + ".";
 }
 
@@ -67,6 +71,10 @@ std::string ProgramPath() {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     const Options options = ParseOptions(ork::platform::CommandLineArguments(0, nullptr));
     const auto connection = ork::link::ParseConnection(options.connection);
+    if (options.version) {
+        MessageBoxW(nullptr, WideFromUtf8("ork " + std::string(ork::kVersion)).c_str(), L"ork", MB_ICONINFORMATION);
+        return 0;
+    }
     if (options.help || !options.error.empty() || !connection) {
         const std::string text = (options.error.empty() && connection ? "" : (options.error.empty() ? "--port takes " +
                                   ork::link::ConnectionSyntax() : options.error) + "\n\n") + Usage();

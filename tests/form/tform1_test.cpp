@@ -8,6 +8,7 @@
 #include "gauge/cp1251.h"
 #include "link/demo_port.h"
 #include "link/link_error.h"
+#include "ork_version.h"
 #include "tests/form/fake_controls.h"
 #include "tests/link/fake_host.h"
 #include "tests/support/temp_folder.h"
@@ -170,6 +171,18 @@ TEST_F(FormTest, AnEscapingErrorIsShownInOneBoxAfterTheScrollerLetsGo) {
         EXPECT_EQ(boxes.shown[0].flags, kMbIconError);
         EXPECT_EQ(controls.letGo, 1);
     }
+}
+
+// The about box tells the version after its own text, which stays as it is.
+TEST_F(FormTest, TheAboutBoxTellsTheVersionAfterItsText) {
+    form.MAboutClick();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const std::string& text = boxes.shown[0].text;
+    EXPECT_EQ(text.rfind("Сервисная программа для работы с памятью данных толщиномера ОРВЕН-К5: \n", 0), 0u);
+    const std::string tail = "\n\nВерсия " + std::string(kVersion);
+    ASSERT_GT(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    EXPECT_EQ(boxes.shown[0].caption, "О программе ork.exe");
 }
 
 TEST_F(FormTest, TheRowsFieldReadsOneForAnythingButARowCount) {
