@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build test test-asan test-windows windows fuzz-build fuzz fuzz-ci demo bench clean
+.PHONY: all deps configure build test test-asan test-windows windows package test-package fuzz-build fuzz fuzz-ci demo bench clean
 
 all: build
 
@@ -41,6 +41,15 @@ windows: deps
 	cmake --preset windows
 	cmake --build --preset windows
 	tools/windows-release build/windows dist
+
+# The Debian package from a plain build (no tests, as a packager builds): dist/ork_VERSION_amd64.deb.
+VERSION := $(shell grep -m1 -oE "^project.ork VERSION [0-9.]+" CMakeLists.txt | cut -d" " -f3)
+package: deps
+	cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build build/package
+	cd build/package && cpack
+test-package: package
+	tests/packaging/check_package.sh build/package dist/ork_$(VERSION)_amd64.deb $(VERSION)
 
 fuzz-build: deps
 	cmake --preset fuzz

@@ -134,7 +134,8 @@ std::string ReadIniValue(std::string_view fileBytes, std::string_view section, s
 std::string WriteIniValue(std::string_view fileBytes, std::string_view section, std::string_view key,
                           std::string_view valueBytes) {
     const std::vector<std::string_view> lines = SplitLines(fileBytes);
-    const std::string entry = std::string(key) + "=" + std::string(valueBytes);
+    // Appended piece by piece: "literal" + string trips a false overlap warning of GCC 12 at -O3.
+    const std::string entry = std::string(key).append("=").append(valueBytes);
     std::vector<std::string_view> out;
     out.reserve(lines.size() + 2);
 
@@ -153,7 +154,7 @@ std::string WriteIniValue(std::string_view fileBytes, std::string_view section, 
         }
     }
 
-    const std::string header = "[" + std::string(section) + "]";
+    const std::string header = std::string("[").append(section).append("]");
     std::string text;
     const auto add = [&text](std::string_view line) { text.append(line).append("\r\n"); };
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -27,8 +27,10 @@ cmp -s "$work/zip.txt" "$work/reference.txt" || fail "the zip's ork-cli.exe deco
 installed="$WINEPREFIX/drive_c/Program Files/ork"
 # Wine puts a per-machine shortcut into the user's Start menu; Windows into everyone's.
 shortcut() { find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/ork.lnk' | head -1; }
-wine msiexec /i "$old" /qn || fail "the older installer failed"
-wine msiexec /i "$msi" /qn || fail "the installer failed over the older version"
+# Each step waits until every process of the prefix has ended (the installer's service too).
+msi_step() { wine msiexec "$1" "$2" /qn /l*v "$work/$3.log" && wineserver -w; }
+msi_step /i "$old" older || fail "the older installer failed: $(tail -5 "$work/older.log")"
+msi_step /i "$msi" install || fail "the installer failed over the older version: $(tail -5 "$work/install.log")"
 for file in ork.exe ork-cli.exe README.txt; do [ -f "$installed/$file" ] || fail "$file not installed"; done
 [ -n "$(shortcut)" ] || fail "no Start-menu shortcut"
 products=$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r' |
@@ -37,7 +39,7 @@ products=$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninst
 wine "$installed/ork-cli.exe" decode "$image" --date d > "$work/installed.txt"
 cmp -s "$work/installed.txt" "$work/reference.txt" || fail "the installed ork-cli.exe decodes otherwise"
 
-wine msiexec /x "$msi" /qn || fail "the removal failed"
+msi_step /x "$msi" removal || fail "the removal failed: $(tail -5 "$work/removal.log" 2>/dev/null)"
 [ ! -e "$installed" ] || fail "left behind: $(ls "$installed")"
 [ -z "$(shortcut)" ] || fail "the shortcut was left behind: $(shortcut)"
 echo "release_under_wine: zip and installer checked (install, upgrade from 0.0.1, removal)"
