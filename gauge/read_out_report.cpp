@@ -5,6 +5,7 @@
 #include <limits>
 #include <string_view>
 
+#include "gauge/file_statistics.h"
 #include "gauge/measurement_text.h"
 #include "gauge/number_format.h"
 #include "gauge/utf8.h"
@@ -20,21 +21,6 @@ using text::AppendTwoDigits;
 
 constexpr auto kRule = "_____________________________________________"sv;
 constexpr auto kBlank = " "sv;
-
-// Running statistics of one quantity of one file, in the file's integer units.
-struct QuantityStats {
-    std::int32_t count = 0;
-    std::int32_t sum = 0;
-    std::int32_t min = std::numeric_limits<std::int32_t>::max();
-    std::int32_t max = std::numeric_limits<std::int32_t>::min();
-
-    void Take(std::int32_t value) {
-        ++count;
-        sum += value;
-        min = std::min(min, value);
-        max = std::max(max, value);
-    }
-};
 
 // A text from a header field must stay one report line, or the ledger would no longer
 // describe the view.
@@ -80,6 +66,11 @@ private:
         return line_;
     }
     void Flush() { view_.Add(line_); }
+
+    void AddFigure(std::string_view label, std::string_view figure, std::string_view unit) {
+        Begin(label).append(figure).append(unit);
+        Flush();
+    }
 
     void AddCounted(std::int16_t& counter, std::string_view text) {
         Add(text);
@@ -136,51 +127,33 @@ private:
         }
         preface = static_cast<std::int16_t>(preface + 3);
 
-        QuantityStats thickness;  // hundredths of a millimetre
-        QuantityStats velocity;   // m/s
+        FileStatistics statistics;
         for (int i = 0; i < n; ++i) {
             const MeasurementWord word = block.Result(i);
-            switch (word.kind) {
-                case ValueKind::vkThicknessTenths: thickness.Take(word.value * 10); break;
-                case ValueKind::vkThicknessHundredths: thickness.Take(word.value); break;
-                case ValueKind::vkVelocity: velocity.Take(word.value); break;
-                case ValueKind::vkNone: break;
-            }
+            statistics.Take(word);
             const int k = i + 1;
             AppendDecimal(Begin(k < 10 ? "       "sv : "      "sv), k);
             line_ += ")   ";
             AppendMeasurementText(line_, word.kind, word.value);
             Flush();
         }
+        const QuantityStats& thickness = statistics.thickness;
+        const QuantityStats& velocity = statistics.velocity;
         ledger_.thicknessCount[file] = thickness.count;
         ledger_.velocityCount[file] = velocity.count;
 
         if (thickness.count > 0) {
             Add(kBlank);
-            const float mean = static_cast<float>(static_cast<double>(thickness.sum) / (thickness.count * 100.0));
-            AppendFixed(Begin(" Среднее значение толщины:          "), mean, 3);
-            line_ += " мм";
-            Flush();
-            AppendFixed(Begin(" Минимальное значение толщины:   "), static_cast<float>(thickness.min * 0.01), 2);
-            line_ += " мм";
-            Flush();
-            AppendFixed(Begin(" Максимальное значение толщины:  "), static_cast<float>(thickness.max * 0.01), 2);
-            line_ += " мм";
-            Flush();
+            AddFigure(" Среднее значение толщины:          ", ThicknessMeanText(thickness), " мм");
+            AddFigure(" Минимальное значение толщины:   ", ThicknessMinText(thickness), " мм");
+            AddFigure(" Максимальное значение толщины:  ", ThicknessMaxText(thickness), " мм");
             results = static_cast<std::int16_t>(results + 4);
         }
         if (velocity.count > 0) {
             Add(kBlank);
-            const float mean = static_cast<float>(static_cast<double>(velocity.sum) / velocity.count);
-            AppendFixed(Begin(" Среднее значение скорости:          "), mean, 0);
-            line_ += " м/с";
-            Flush();
-            AppendDecimal(Begin(" Минимальное значение скорости:   "), velocity.min);
-            line_ += " м/с";
-            Flush();
-            AppendDecimal(Begin(" Максимальное значение скорости:  "), velocity.max);
-            line_ += " м/с";
-            Flush();
+            AddFigure(" Среднее значение скорости:          ", VelocityMeanText(velocity), " м/с");
+            AddFigure(" Минимальное значение скорости:   ", VelocityMinText(velocity), " м/с");
+            AddFigure(" Максимальное значение скорости:  ", VelocityMaxText(velocity), " м/с");
             results = static_cast<std::int16_t>(results + 4);
         }
         Add(kRule);
