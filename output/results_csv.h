@@ -1,0 +1,27 @@
+// The results of a read as a table for spreadsheets: one row a result (file, number, kind,
+// value, unit), then one row a statistic of each file (file, empty number, the statistic's
+// name, value, unit). Values are the report's own figures, with its rounding.
+#pragma once
+
+#include <string>
+
+#include "gauge/read_out.h"
+
+namespace ork::output {
+
+struct CsvFormat {
+    char separator = ';';
+    char decimalMark = ',';  // a Russian spreadsheet reads "12,3" as a number
+    bool byteOrderMark = true;  // UTF-8 with its mark, so that a double click opens it as such
+};
+
+// The kinds as the table names them.
+inline constexpr const char* kThicknessKind = "толщина";
+inline constexpr const char* kVelocityKind = "скорость";
+inline constexpr const char* kNoValueKind = "метка";  // a result of kind 3, which holds no value
+
+// The whole table, CR LF after each row; a field holding the separator, a quote or a line
+// break is quoted.
+std::string ResultsCsv(const gauge::ReadOut& read, const CsvFormat& format = {});
+
+}  // namespace ork::output
