@@ -10,6 +10,7 @@
 
 #include "app/application_setup.h"
 #include "app/qt_form1.h"
+#include "archive/read_archive.h"
 #include "link/connection.h"
 #include "link/serial/qt_serial_port.h"
 #include "ork_version.h"
@@ -50,9 +51,17 @@ int main(int argc, char** argv) {
     ork::app::QtForm1 window(port, connection->kind == ork::link::ConnectionKind::Demo);
     ork::form::TForm1& form = window.Form();
     form.connectionFixed = fixed;
-    form.connectionChanged = [&port](const std::string& chosen) {
-        if (const auto parsed = ork::link::ParseConnection(chosen)) port.SetConnection(*parsed);
+    std::string connectionInUse = ork::link::ConnectionText(*connection);
+    form.connectionChanged = [&port, &connectionInUse](const std::string& chosen) {
+        if (const auto parsed = ork::link::ParseConnection(chosen)) {
+            port.SetConnection(*parsed);
+            connectionInUse = chosen;
+        }
     };
+    const ork::archive::ReadArchive archive(ork::archive::DefaultArchiveFolder());
+    form.SetReadKeeper([&archive, &connectionInUse](const ork::gauge::ReadOut& read) {
+        archive.Keep({read, connectionInUse});  // a read that cannot be kept goes on as ever
+    });
     form.UseSettingsFile(ork::settings::SettingsPath(), QApplication::applicationFilePath().toStdString());
     form.RunHandler([&form] { form.FormCreate(); });
     window.show();

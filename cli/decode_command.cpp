@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/csv_options.h"
 #include "cli/image_file.h"
 #include "commands/local_clock.h"
 #include "cli/report_output.h"
@@ -14,7 +15,7 @@ namespace ork::cli {
 
 namespace {
 
-constexpr std::array<OptionSpec, 7> kDecodeOptions = {{
+constexpr std::array<OptionSpec, 10> kDecodeOptions = {{
     {"--file", true},
     {"--description", true},
     {"--operator", true},
@@ -22,6 +23,9 @@ constexpr std::array<OptionSpec, 7> kDecodeOptions = {{
     {"--date", true},
     {"--ledger", false},
     {"--encoding", true},
+    {"--csv", false},
+    kSeparatorOption,
+    kDecimalPointOption,
 }};
 
 }  // namespace
@@ -54,6 +58,16 @@ int RunDecode(std::span<const std::string> args, std::ostream& out, std::ostream
 
         std::vector<std::uint8_t> image = ReadImageFile(parsed.positional[0]);
         const FileRange range = RangeOfImage(image.size(), parsed);
+        if (parsed.Has("--csv")) {  // the results as a table instead of the report
+            const output::CsvFormat format = CsvFormatFrom(parsed);
+            gauge::ReadOut read;
+            read.image = image;
+            read.firstFile = range.first;
+            read.lastFile = range.last;
+            out << output::ResultsCsv(read, format);
+            out.flush();
+            return 0;
+        }
 
         gauge::ReportLedger ledger;
         gauge::TextLineList view;

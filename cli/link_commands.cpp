@@ -3,6 +3,7 @@
 #include <ostream>
 #include <vector>
 
+#include "archive/read_archive.h"
 #include "cli/arguments.h"
 #include "cli/cli_host.h"
 #include "cli/report_output.h"
@@ -104,6 +105,13 @@ int RunReadOutCommand(const char* name, std::span<const std::string> args, std::
         ChosenPort chosen(a, ports, err);
         gauge::ReportLedger ledger;
         commands::ReadCommands commands(host, chosen.port(), ledger);
+        // Every read is kept before its report is shown; a read that cannot be kept goes on.
+        const archive::ReadArchive kept(archive::DefaultArchiveFolder());
+        commands.keep = [&](const gauge::ReadOut& read) {
+            if (const auto why = kept.Keep({read, link::ConnectionText(a.connection)})) {
+                err << "ork-cli " << name << ": the read is not kept in the archive: " << *why << '\n';
+            }
+        };
         try {
             if (!erase) commands.Read();
             else if (a.selection.allFiles) commands.EraseAll();

@@ -20,6 +20,7 @@
 #endif
 
 #include "cli/decode_command.h"
+#include "cli/history_command.h"
 #include "cli/link_commands.h"
 #include "ork_version.h"
 #include "platform/command_line.h"
@@ -32,6 +33,7 @@ constexpr std::string_view kUsage =
     "\n"
     "  decode IMAGE [--file N] [--description TEXT] [--operator TEXT] [--device TEXT]\n"
     "         [--date TEXT] [--ledger] [--encoding utf-8|cp1251]\n"
+    "         [--csv [--separator C] [--decimal-point C]]\n"
     "      The read-out report of a memory image of 256 bytes (one file, number N, 0 by\n"
     "      default) or 2560 bytes (all ten files), as a read from the gauge shows it.\n"
     "\n"
@@ -46,6 +48,11 @@ constexpr std::string_view kUsage =
     "  dump [--file N | --all] [--port CONN | --demo] [--no-v42] [--trace] -o IMAGE\n"
     "      Saves the raw memory image, which decode reads back.\n"
     "\n"
+    "  history list | show N [--encoding E] | dump N -o IMAGE\n"
+    "        | export N --csv FILE [--separator C] [--decimal-point C] | prune --keep N\n"
+    "      The reads kept (every read and erase of ork and ork-cli): the list, numbered from\n"
+    "      the oldest; a read's report; its raw image; its results table; removing the oldest.\n"
+    "\n"
     "  print (IMAGE [--file N] | --demo | --port CONN ...) --pdf FILE [--table] [--rows N]\n"
     "        [--description TEXT] [--operator TEXT] [--device TEXT] [--date TEXT]\n"
     "      Prints the report of that read into a PDF (A4, 600 dpi): one page per file with\n"
@@ -54,6 +61,9 @@ constexpr std::string_view kUsage =
 constexpr std::string_view kNotes =
     "  --no-v42 is for gauges older than v4.2, which take no leading zero byte. --trace shows\n"
     "  the traffic.\n"
+    "  --csv writes the results as a table for spreadsheets: a row a result, then a row a\n"
+    "  statistic of each file; UTF-8 with its mark, semicolons and decimal commas unless\n"
+    "  --separator and --decimal-point say otherwise (one character, or tab).\n"
     "  Exit status: 0 done, 1 the gauge could not be read, 2 bad arguments.\n";
 
 // The usage, with the connections as the link names them.
@@ -97,6 +107,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "decode") return ork::cli::RunDecode(rest, std::cout, std::cerr);
+    if (command == "history") return ork::cli::RunHistory(rest, std::cout, std::cerr);
 
     using LinkCommand = int (*)(std::span<const std::string>, std::ostream&, std::ostream&, const ork::link::PortOptions&);
     LinkCommand run = nullptr;

@@ -59,6 +59,7 @@ void ReadCommands::Read() {
     read.erase = eraseRequested_;
     read.header = host_.HeaderTexts();
     read.time = host_.Now();
+    if (keep) keep(read);
     read.effects = gauge::WriteReadOutReport(read, ledger_, view);
     lastRead_ = std::move(read);
     host_.ApplyReadOutEffects(lastRead_->effects);

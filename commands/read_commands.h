@@ -2,6 +2,7 @@
 // v4.2 switch: the logic behind the window's read and erase controls, which ork-cli runs too.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -57,6 +58,10 @@ public:
     void EraseAll();
     // Turns the v4.2 switch over.
     void SwitchV42();
+
+    // Runs with each read that received its data, before its report is written: where the
+    // reads are kept. It must not throw; it may be empty.
+    std::function<void(const gauge::ReadOut&)> keep;
 
     bool eraseRequested() const { return eraseRequested_; }
     // The read whose report the view shows; none before the first read and while a read

@@ -78,6 +78,14 @@ std::optional<Connection> ParseConnection(std::string_view text) {
 
 std::span<const ConnectionKindSpec> ConnectionKinds() { return kKinds; }
 
+std::string ConnectionText(const Connection& connection) {
+    for (const ConnectionKindSpec& kind : kKinds) {
+        if (kind.kind != connection.kind) continue;
+        return connection.argument.empty() ? std::string(kind.name) : std::string(kind.name) + ":" + connection.argument;
+    }
+    return {};
+}
+
 std::string ConnectionSyntax() {
     std::string text;
     for (std::size_t i = 0; i < std::size(kKinds); ++i) {

@@ -40,6 +40,8 @@ inline constexpr std::string_view kDefaultConnection = "auto";
 inline constexpr std::string_view kDemoConnection = "demo";
 
 std::optional<Connection> ParseConnection(std::string_view text);
+// The connection as it is written ("serial:/dev/ttyUSB0"), which ParseConnection reads back.
+std::string ConnectionText(const Connection& connection);
 
 // "auto, d2xx[:LIBRARY], serial[:PORT] (or the port alone) or demo", for help texts.
 std::string ConnectionSyntax();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/read_archive.h"
 #include "form/form_layout.h"
 #include "link/connection.h"
 #include "link/win32/win32_serial_port.h"
@@ -96,9 +97,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
 
     ork::form::TForm1& form = window.Form();
     form.connectionFixed = options.fixed;
-    form.connectionChanged = [&port](const std::string& chosen) {
-        if (const auto parsed = ork::link::ParseConnection(chosen)) port.SetConnection(*parsed);
+    std::string connectionInUse = ork::link::ConnectionText(*connection);
+    form.connectionChanged = [&port, &connectionInUse](const std::string& chosen) {
+        if (const auto parsed = ork::link::ParseConnection(chosen)) {
+            port.SetConnection(*parsed);
+            connectionInUse = chosen;
+        }
     };
+    const ork::archive::ReadArchive archive(ork::archive::DefaultArchiveFolder());
+    form.SetReadKeeper([&archive, &connectionInUse](const ork::gauge::ReadOut& read) {
+        archive.Keep({read, connectionInUse});  // a read that cannot be kept goes on as ever
+    });
     form.UseSettingsFile(ork::settings::SettingsPath(), ProgramPath());
     form.RunHandler([&form] { form.FormCreate(); });
     ShowWindow(window.window(), showCommand);

@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
 #include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
 namespace ork::testing {
 namespace {
@@ -101,6 +104,48 @@ TEST_F(SerialLink, AnOlderGaugeWithTheSwitchOnAnswersTwice) {
     const std::string erased = ReadWholeFile(folder.File("after.img"));
     EXPECT_EQ(static_cast<unsigned char>(erased[3 * 256]), 0xFF) << "file 3 erased";
     EXPECT_EQ(erased.substr(0, 256), demo.substr(0, 256)) << "file 0 untouched";
+}
+
+// An erase keeps what the gauge held before it erased: the archive gives the image back,
+// shows the report the erase showed, and passes over a read that was half written.
+TEST_F(SerialLink, AnEraseOfAllFilesIsKeptInTheArchive) {
+    TemporaryFolder data;
+    ASSERT_EQ(setenv("XDG_DATA_HOME", data.path().c_str(), 1), 0);
+    Start();
+    const ProcessResult erase = RunProcess({kCli, "erase", "--all", "--port", Port(), "--yes"});
+    ASSERT_EQ(erase.status, 0) << erase.err;
+    EXPECT_EQ(erase.err, "");
+    data.Write("ork/29991231-235959-001.orkread", "ork read 1\ntime=2999 12 31 23 59 59\n");  // a crash while writing
+
+    const ProcessResult list = RunProcess({kCli, "history", "list"});
+    ASSERT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 1) << list.out;
+    EXPECT_EQ(list.out.rfind("1  ", 0), 0u) << list.out;
+    EXPECT_NE(list.out.find("files 0-9  erase  0:12 1:20 2:6 3:10 4:0 5:100"), std::string::npos) << list.out;
+
+    ASSERT_EQ(RunProcess({kCli, "history", "dump", "1", "-o", data.File("kept.img")}).status, 0);
+    EXPECT_EQ(ReadWholeFile(data.File("kept.img")), ReadWholeFile(kDemoImage)) << "the memory before the erase";
+    EXPECT_EQ(RunProcess({kCli, "history", "show", "1"}).out, erase.out);
+
+    // The table of a kept read is the table of its image.
+    ASSERT_EQ(RunProcess({kCli, "history", "export", "1", "--csv", data.File("kept.csv")}).status, 0);
+    const ProcessResult table = RunProcess({kCli, "decode", data.File("kept.img"), "--csv"});
+    EXPECT_EQ(ReadWholeFile(data.File("kept.csv")), table.out);
+    EXPECT_EQ(table.out.rfind("\xEF\xBB\xBF\u0424\u0430\u0439\u043b;", 0), 0u);
+
+    EXPECT_EQ(RunProcess({kCli, "history", "show", "2"}).status, 2);
+    ASSERT_EQ(RunProcess({kCli, "history", "prune", "--keep", "0"}).status, 0);
+    EXPECT_EQ(RunProcess({kCli, "history", "list"}).out, "");
+}
+
+TEST(ReadArchiveFromTheCommandLine, AReadThatCannotBeKeptGoesOnAndSaysSo) {
+    TemporaryFolder data;
+    data.Write("taken", "a file where the data folder should be");
+    ASSERT_EQ(setenv("XDG_DATA_HOME", data.File("taken").c_str(), 1), 0);
+    const ProcessResult read = RunProcess({kCli, "read", "--demo", "--date", "d"});
+    EXPECT_EQ(read.status, 0);
+    EXPECT_EQ(read.out, RunProcess({kCli, "decode", kDemoImage, "--date", "d"}).out);
+    EXPECT_EQ(read.err.rfind("ork-cli read: the read is not kept in the archive: ", 0), 0u) << read.err;
 }
 
 TEST_F(SerialLink, AGaugeThatNeverAnswersEndsInAReadError) {
