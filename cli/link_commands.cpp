@@ -88,6 +88,16 @@ int ReportLinkFailure(link::LinkError error, link::DevicePort& port, std::ostrea
     return kLinkFailed;
 }
 
+void KeepReads(commands::ReadCommands& commands, const LinkArguments& a, const char* commandName, std::ostream& err) {
+    // Every read is kept before its report is shown; a read that cannot be kept goes on.
+    commands.keep = [connection = link::ConnectionText(a.connection), commandName, &err](const gauge::ReadOut& read) {
+        const archive::ReadArchive kept(archive::DefaultArchiveFolder());
+        if (const auto why = kept.Keep({read, connection})) {
+            err << "ork-cli " << commandName << ": the read is not kept in the archive: " << *why << '\n';
+        }
+    };
+}
+
 namespace {
 
 // Runs a read-out command (read or erase) and hands on its report.
@@ -105,13 +115,7 @@ int RunReadOutCommand(const char* name, std::span<const std::string> args, std::
         ChosenPort chosen(a, ports, err);
         gauge::ReportLedger ledger;
         commands::ReadCommands commands(host, chosen.port(), ledger);
-        // Every read is kept before its report is shown; a read that cannot be kept goes on.
-        const archive::ReadArchive kept(archive::DefaultArchiveFolder());
-        commands.keep = [&](const gauge::ReadOut& read) {
-            if (const auto why = kept.Keep({read, link::ConnectionText(a.connection)})) {
-                err << "ork-cli " << name << ": the read is not kept in the archive: " << *why << '\n';
-            }
-        };
+        KeepReads(commands, a, name, err);
         try {
             if (!erase) commands.Read();
             else if (a.selection.allFiles) commands.EraseAll();

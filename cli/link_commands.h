@@ -6,6 +6,7 @@
 
 #include "cli/arguments.h"
 #include "cli/cli_host.h"
+#include "commands/read_commands.h"
 #include "link/connection.h"
 #include "link/link_error.h"
 #include "link/tracing_port.h"
@@ -29,6 +30,9 @@ struct LinkArguments {
     bool trace = false;
 };
 LinkArguments TakeLinkArguments(ParsedArguments parsed, bool fileOrAllRequired);
+
+// Keeps each read of `commands` in the archive, saying on `err` when one cannot be kept.
+void KeepReads(commands::ReadCommands& commands, const LinkArguments& a, const char* commandName, std::ostream& err);
 
 // The port the arguments name, traced to stderr when asked.
 class ChosenPort {

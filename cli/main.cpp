@@ -48,10 +48,11 @@ constexpr std::string_view kUsage =
     "  dump [--file N | --all] [--port CONN | --demo] [--no-v42] [--trace] -o IMAGE\n"
     "      Saves the raw memory image, which decode reads back.\n"
     "\n"
-    "  history list | show N [--encoding E] | dump N -o IMAGE\n"
-    "        | export N --csv FILE [--separator C] [--decimal-point C] | prune --keep N\n"
+    "  history list | show N [--encoding E] | dump N -o IMAGE | print N --pdf FILE [--table]\n"
+    "        [--rows N] | export N --csv FILE [--separator C] [--decimal-point C] | prune --keep N\n"
     "      The reads kept (every read and erase of ork and ork-cli): the list, numbered from\n"
-    "      the oldest; a read's report; its raw image; its results table; removing the oldest.\n"
+    "      the oldest; a read's report; its raw image; its printed report; its results table;\n"
+    "      removing the oldest.\n"
     "\n"
     "  print (IMAGE [--file N] | --demo | --port CONN ...) --pdf FILE [--table] [--rows N]\n"
     "        [--description TEXT] [--operator TEXT] [--device TEXT] [--date TEXT]\n"
@@ -107,7 +108,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "decode") return ork::cli::RunDecode(rest, std::cout, std::cerr);
-    if (command == "history") return ork::cli::RunHistory(rest, std::cout, std::cerr);
+    const bool historyPrint = command == "history" && !rest.empty() && rest[0] == "print";
+    if (command == "history" && !historyPrint) return ork::cli::RunHistory(rest, std::cout, std::cerr);
 
     using LinkCommand = int (*)(std::span<const std::string>, std::ostream&, std::ostream&, const ork::link::PortOptions&);
     LinkCommand run = nullptr;
@@ -116,8 +118,11 @@ int main(int argc, char** argv) {
     if (command == "dump") run = ork::cli::RunDump;
 #ifdef ORK_HAVE_QT
     if (command == "print") run = ork::cli::RunPrint;
+    if (historyPrint) run = [](std::span<const std::string> a, std::ostream& out, std::ostream& err, const ork::link::PortOptions&) {
+        return ork::cli::RunHistoryPrint(a.subspan(1), out, err);
+    };
 #else
-    if (command == "print") {
+    if (command == "print" || historyPrint) {
         std::cerr << "ork-cli: print is not available in this build: it writes its PDF through Qt, which this build "
                      "leaves out; print from the window (ork.exe: Файл > Печатать, where the system's printers "
                      "include its PDF printer)\n";

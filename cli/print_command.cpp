@@ -5,6 +5,7 @@
 #include "cli/decode_command.h"
 #include "cli/image_file.h"
 #include "cli/link_commands.h"
+#include "archive/read_archive.h"
 #include "output/qt/pdf_report.h"
 
 namespace ork::cli {
@@ -52,6 +53,7 @@ int RunPrint(std::span<const std::string> args, std::ostream&, std::ostream& err
             CliHost host(a.selection, messages);
             ChosenPort chosen(a, ports, err);
             commands::ReadCommands commands(host, chosen.port(), ledger);
+            KeepReads(commands, a, "print", err);
             try {
                 commands.Read();
             } catch (const link::CommandAborted& aborted) {
@@ -75,6 +77,45 @@ int RunPrint(std::span<const std::string> args, std::ostream&, std::ostream& err
         return kBadArguments;
     } catch (const std::runtime_error& e) {
         err << "ork-cli print: " << e.what() << '\n';
+        return kLinkFailed;
+    }
+}
+
+int RunHistoryPrint(std::span<const std::string> args, std::ostream&, std::ostream& err) {
+    try {
+        const std::vector<OptionSpec> options = {{"--pdf", true}, {"--table", false}, {"--rows", true}};
+        const ParsedArguments p = ParseArguments(args, options);
+        const auto pdf = p.Value("--pdf");
+        if (!pdf) throw UsageError("say where the PDF goes: --pdf FILE");
+        if (p.positional.size() != 1) throw UsageError("name the read by its number in the list");
+        const archive::ReadArchive archive(archive::DefaultArchiveFolder());
+        const std::vector<std::string> names = archive.Names();
+        if (names.empty()) throw UsageError("no read is kept yet");
+        const int number = ParseNumber("the read's number", p.positional[0], 1, static_cast<int>(names.size()));
+        const auto kept = archive.Load(names[static_cast<std::size_t>(number - 1)]);
+        if (!kept) throw UsageError("read " + p.positional[0] + " is no longer whole");
+
+        gauge::ReportLedger ledger;
+        MemoryReportView view;
+        const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(kept->read, ledger, view);
+        if (!effects.headerWritten || !effects.tailWritten) {
+            err << output::kNothingToPrintMessage << '\n';
+            return kLinkFailed;
+        }
+        output::PrintInputs inputs;
+        inputs.layout = p.Has("--table") ? output::PrintLayout::Table : output::PrintLayout::List;
+        inputs.rows = p.Has("--rows") ? ParseNumber("--rows", *p.Value("--rows"), 1, 25) : 25;
+        inputs.description = kept->read.header.description;
+        inputs.operatorName = kept->read.header.operatorName;
+        inputs.dateTime = effects.dateTimeField.value_or(kept->read.header.dateTime);
+        const output::PrintOutcome outcome = output::PrintReportToPdf(*pdf, view, ledger, inputs);
+        if (!outcome.noDataMessage.empty()) err << outcome.noDataMessage << '\n';
+        return outcome.pages > 0 ? 0 : kLinkFailed;
+    } catch (const UsageError& e) {
+        err << "ork-cli history print: " << e.what() << '\n';
+        return kBadArguments;
+    } catch (const std::runtime_error& e) {
+        err << "ork-cli history print: " << e.what() << '\n';
         return kLinkFailed;
     }
 }

@@ -13,4 +13,8 @@ namespace ork::cli {
 // The printed report of that read, as a PDF of A4 pages at 600 dpi.
 int RunPrint(std::span<const std::string> args, std::ostream& out, std::ostream& err, const link::PortOptions& ports);
 
+// ork-cli history print N --pdf FILE [--table] [--rows N]: the printed report of a kept read,
+// with the header texts it was made with.
+int RunHistoryPrint(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+
 }  // namespace ork::cli

@@ -2,6 +2,8 @@
 // pdftotext -bbox.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -60,6 +62,21 @@ TEST(PrintPdf, TheDemoReadGivesOnePagePerFileWithData) {
         EXPECT_FALSE(HasSequence(words, {"Всего", "строк"}));
     }
     EXPECT_TRUE(HasSequence(pages[4], {"100)"})) << "the overflowed file lists all hundred";
+}
+
+// A print from the gauge keeps its read; the kept read prints the same pages again, with the
+// header texts it was made with.
+TEST(PrintPdf, AKeptReadPrintsAsItsReadDid) {
+    TemporaryFolder folder;
+    ASSERT_EQ(setenv("XDG_DATA_HOME", folder.path().c_str(), 1), 0);
+    const std::string direct = folder.File("direct.pdf");
+    const std::string again = folder.File("again.pdf");
+    ASSERT_EQ(RunProcess({kCli, "print", "--demo", "--pdf", direct, "--table", "--date", "12.12.2026", "--operator", "Иванов"}).status, 0);
+    const ProcessResult kept = RunProcess({kCli, "history", "print", "1", "--pdf", again, "--table"});
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(kept.err, "Файлы № 4, 6 не содержат данных для печати\n");
+    EXPECT_EQ(PagesOf(again), PagesOf(direct));
+    EXPECT_EQ(RunProcess({kCli, "history", "print", "2", "--pdf", again}).status, 2);
 }
 
 TEST(PrintPdf, AnImageInTableLayoutAndBadArguments) {

@@ -173,6 +173,31 @@ TEST_F(FormTest, AnEscapingErrorIsShownInOneBoxAfterTheScrollerLetsGo) {
     }
 }
 
+// Each read that received its data is kept before its report is shown; a refused one is not.
+TEST_F(FormTest, EachReadIsKeptBeforeItsReportIsShown) {
+    std::vector<gauge::ReadOut> kept;
+    std::vector<int> linesShownWhenKept;
+    form.SetReadKeeper([&](const gauge::ReadOut& read) {
+        kept.push_back(read);
+        linesShownWhenKept.push_back(controls.view.Count());
+    });
+    controls["Edit5"].text = "x";
+    form.RunHandler([this] { form.Button1Click(); });
+    EXPECT_TRUE(kept.empty());
+
+    controls["Edit5"].text = "3";
+    form.RunHandler([this] { form.Button1Click(); });
+    boxes.answers = {MessageAnswer::Yes};
+    form.RunHandler([this] { form.MEraseAllClick(); });
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].firstFile, 3);
+    EXPECT_FALSE(kept[0].erase);
+    EXPECT_EQ(kept[0].image.size(), gauge::kMemoryFileSize);
+    EXPECT_TRUE(kept[1].erase);
+    EXPECT_EQ(kept[1].image.size(), gauge::kAllFilesSize);
+    EXPECT_EQ(linesShownWhenKept, (std::vector<int>{2, 2})) << "the wait line and the count line only";
+}
+
 // The about box tells the version after its own text, which stays as it is.
 TEST_F(FormTest, TheAboutBoxTellsTheVersionAfterItsText) {
     form.MAboutClick();

@@ -28,6 +28,14 @@ ln -sfn "$device" "$WINEPREFIX/dosdevices/com7"
 wine "$cli" read --all --port serial:COM7 --date d > "$work/read.txt" 2> "$work/read.err" || fail "read: $(cat "$work/read.err")"
 cmp -s "$work/read.txt" "$work/decoded.txt" || fail "the read differs from decode of the same image: $(diff "$work/read.txt" "$work/decoded.txt" | head -5)"
 
+# The read is kept in the archive under %LOCALAPPDATA%\ork, and gives back the gauge's image.
+wine "$cli" history list 2>/dev/null | tr -d '\r' > "$work/history.txt"
+[ "$(wc -l < "$work/history.txt")" = 1 ] && grep -q "files 0-9  read .*serial:COM7$" "$work/history.txt" ||
+  fail "the archive lists: $(cat "$work/history.txt")"
+ls "$WINEPREFIX"/drive_c/users/*/AppData/Local/ork/*.orkread > /dev/null 2>&1 || fail "nothing kept in the user's local data folder"
+wine "$cli" history dump 1 -o "$(winepath -w "$work/kept.img" 2>/dev/null)" 2>/dev/null
+cmp -s "$work/kept.img" "$image" || fail "the kept image differs from the gauge's"
+
 # Without the leading zero a v4.2 gauge never answers.
 start=$SECONDS
 status=0
