@@ -65,6 +65,7 @@ public:
         : connection_(std::move(connection)), options_(std::move(options)) {}
 
     void SetConnection(const Connection& connection);
+    const Connection& connection() const { return connection_; }
     std::string Diagnostic() const override { return inner_ ? inner_->Diagnostic() : std::string(); }
 
 private:

@@ -97,16 +97,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
 
     ork::form::TForm1& form = window.Form();
     form.connectionFixed = options.fixed;
-    std::string connectionInUse = ork::link::ConnectionText(*connection);
-    form.connectionChanged = [&port, &connectionInUse](const std::string& chosen) {
-        if (const auto parsed = ork::link::ParseConnection(chosen)) {
-            port.SetConnection(*parsed);
-            connectionInUse = chosen;
-        }
+    form.connectionChanged = [&port](const std::string& chosen) {
+        if (const auto parsed = ork::link::ParseConnection(chosen)) port.SetConnection(*parsed);
     };
     const ork::archive::ReadArchive archive(ork::archive::DefaultArchiveFolder());
-    form.SetReadKeeper([&archive, &connectionInUse](const ork::gauge::ReadOut& read) {
-        archive.Keep({read, connectionInUse});  // a read that cannot be kept goes on as ever
+    form.SetReadKeeper([&archive, &port](const ork::gauge::ReadOut& read) {
+        archive.Keep({read, ork::link::ConnectionText(port.connection())});  // a read not kept goes on as ever
     });
     form.UseSettingsFile(ork::settings::SettingsPath(), ProgramPath());
     form.RunHandler([&form] { form.FormCreate(); });
