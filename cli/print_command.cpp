@@ -21,6 +21,26 @@ std::vector<OptionSpec> PrintOptions() {
     return options;
 }
 
+// Prints a read-out's view into the PDF with the layout the arguments choose and the
+// header texts of the read: the exit status, and the files without data said on `err`.
+int PrintViewToPdf(const std::string& pdf, const gauge::LineList& view, const gauge::ReportLedger& ledger,
+                   const gauge::ReadOutEffects& effects, const gauge::HeaderTexts& header, const ParsedArguments& p,
+                   std::ostream& err) {
+    if (!effects.headerWritten || !effects.tailWritten) {
+        err << output::kNothingToPrintMessage << '\n';
+        return kLinkFailed;
+    }
+    output::PrintInputs inputs;
+    inputs.layout = p.Has("--table") ? output::PrintLayout::Table : output::PrintLayout::List;
+    inputs.rows = p.Has("--rows") ? ParseNumber("--rows", *p.Value("--rows"), 1, 25) : 25;
+    inputs.description = header.description;
+    inputs.operatorName = header.operatorName;
+    inputs.dateTime = effects.dateTimeField.value_or(header.dateTime);
+    const output::PrintOutcome outcome = output::PrintReportToPdf(pdf, view, ledger, inputs);
+    if (!outcome.noDataMessage.empty()) err << outcome.noDataMessage << '\n';
+    return outcome.pages > 0 ? 0 : kLinkFailed;
+}
+
 }  // namespace
 
 int RunPrint(std::span<const std::string> args, std::ostream&, std::ostream& err, const link::PortOptions& ports) {
@@ -32,11 +52,7 @@ int RunPrint(std::span<const std::string> args, std::ostream&, std::ostream& err
         if (!pdf) throw UsageError("say where the PDF goes: --pdf FILE");
         if (p.positional.size() > 1) throw UsageError("print takes one memory image file, or a gauge to read");
 
-        output::PrintInputs inputs;
-        inputs.layout = p.Has("--table") ? output::PrintLayout::Table : output::PrintLayout::List;
-        inputs.rows = p.Has("--rows") ? ParseNumber("--rows", *p.Value("--rows"), 1, 25) : 25;
-        inputs.description = a.selection.header.description;
-        inputs.operatorName = a.selection.header.operatorName;
+        if (p.Has("--rows")) ParseNumber("--rows", *p.Value("--rows"), 1, 25);  // before the gauge is asked
 
         gauge::ReportLedger ledger;
         MemoryReportView view;
@@ -64,14 +80,7 @@ int RunPrint(std::span<const std::string> args, std::ostream&, std::ostream& err
             for (int i = 0; i < report.Count(); ++i) view.Add(report.Line(i));
             effects = host.effects().value_or(gauge::ReadOutEffects{});
         }
-        if (!effects.headerWritten || !effects.tailWritten) {
-            err << output::kNothingToPrintMessage << '\n';
-            return kLinkFailed;
-        }
-        inputs.dateTime = effects.dateTimeField.value_or(a.selection.header.dateTime);
-        const output::PrintOutcome outcome = output::PrintReportToPdf(*pdf, view, ledger, inputs);
-        if (!outcome.noDataMessage.empty()) err << outcome.noDataMessage << '\n';
-        return outcome.pages > 0 ? 0 : kLinkFailed;
+        return PrintViewToPdf(*pdf, view, ledger, effects, a.selection.header, p, err);
     } catch (const UsageError& e) {
         err << "ork-cli print: " << e.what() << '\n';
         return kBadArguments;
@@ -98,19 +107,7 @@ int RunHistoryPrint(std::span<const std::string> args, std::ostream&, std::ostre
         gauge::ReportLedger ledger;
         MemoryReportView view;
         const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(kept->read, ledger, view);
-        if (!effects.headerWritten || !effects.tailWritten) {
-            err << output::kNothingToPrintMessage << '\n';
-            return kLinkFailed;
-        }
-        output::PrintInputs inputs;
-        inputs.layout = p.Has("--table") ? output::PrintLayout::Table : output::PrintLayout::List;
-        inputs.rows = p.Has("--rows") ? ParseNumber("--rows", *p.Value("--rows"), 1, 25) : 25;
-        inputs.description = kept->read.header.description;
-        inputs.operatorName = kept->read.header.operatorName;
-        inputs.dateTime = effects.dateTimeField.value_or(kept->read.header.dateTime);
-        const output::PrintOutcome outcome = output::PrintReportToPdf(*pdf, view, ledger, inputs);
-        if (!outcome.noDataMessage.empty()) err << outcome.noDataMessage << '\n';
-        return outcome.pages > 0 ? 0 : kLinkFailed;
+        return PrintViewToPdf(*pdf, view, ledger, effects, kept->read.header, p, err);
     } catch (const UsageError& e) {
         err << "ork-cli history print: " << e.what() << '\n';
         return kBadArguments;
