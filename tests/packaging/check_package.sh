@@ -61,13 +61,13 @@ DESTDIR=$work/staged cmake --install "$build" --prefix /opt/ork > /dev/null
 [ -x "$work/staged/opt/ork/bin/ork-cli" ] || fail "cmake --install did not honour DESTDIR and the prefix"
 grep -q '^BUILD_TESTING:BOOL=OFF' "$build/CMakeCache.txt" || fail "the plain build built the tests"
 # On a machine given for it (CI sets ORK_TRY_INSTALL=1, as root): apt installs the package,
-# the programs run from the system, and its removal leaves none of its files behind.
+# the programs run from the system, and its removal (purge) leaves none of its files behind.
 if [ "${ORK_TRY_INSTALL:-0}" = 1 ]; then
-  dpkg -s ork > /dev/null 2>&1 && fail "ork is installed already: the check would remove it"
+  dpkg-query -W -f='${Status}' ork 2>/dev/null | grep -q 'ok installed' && fail "ork is installed already: the check would remove it"
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$(realpath "$deb")" > "$work/apt.log" 2>&1 ||
     fail "apt could not install it: $(tail -5 "$work/apt.log")"
   [ "$(/usr/bin/ork-cli --version)" = "ork-cli $version" ] || fail "the installed ork-cli"
-  DEBIAN_FRONTEND=noninteractive apt-get remove -y -q ork > "$work/apt.log" 2>&1 || fail "apt could not remove it"
+  DEBIAN_FRONTEND=noninteractive apt-get purge -y -q ork > "$work/apt.log" 2>&1 || fail "apt could not remove it"
   while read -r path; do
     case "$path" in */) continue ;; esac
     [ ! -e "$path" ] || fail "left behind after removal: $path"
