@@ -39,12 +39,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
         if (arg == "--demo") {
             options.fixed = true;
             options.connection = ork::link::kDemoConnection;
-        } else if (arg == "--port" && i + 1 < args.size()) {
+        } else if (arg == "--port" || arg.rfind("--port=", 0) == 0) {
             options.fixed = true;
-            options.connection = args[++i];
-        } else if (arg.rfind("--port=", 0) == 0) {
-            options.fixed = true;
-            options.connection = arg.substr(7);
+            const bool given = arg.size() > 6;  // "--port=CONN"
+            if (!given && i + 1 >= args.size()) {
+                options.error = "--port takes " + ork::link::ConnectionSyntax();
+                continue;
+            }
+            options.connection = given ? arg.substr(7) : args[++i];
         } else if (arg == "--help" || arg == "-h" || arg == "/?") {
             options.help = true;
         } else if (arg == "--version") {
@@ -70,15 +72,15 @@ std::string ProgramPath() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
-    const Options options = ParseOptions(ork::platform::CommandLineArguments(0, nullptr));
+    Options options = ParseOptions(ork::platform::CommandLineArguments(0, nullptr));
     const auto connection = ork::link::ParseConnection(options.connection);
+    if (!connection && options.error.empty()) options.error = "--port takes " + ork::link::ConnectionSyntax();
     if (options.version) {
         MessageBoxW(nullptr, WideFromUtf8("ork " + std::string(ork::kVersion)).c_str(), L"ork", MB_ICONINFORMATION);
         return 0;
     }
-    if (options.help || !options.error.empty() || !connection) {
-        const std::string text = (options.error.empty() && connection ? "" : (options.error.empty() ? "--port takes " +
-                                  ork::link::ConnectionSyntax() : options.error) + "\n\n") + Usage();
+    if (options.help || !options.error.empty()) {
+        const std::string text = (options.error.empty() ? "" : options.error + "\n\n") + Usage();
         MessageBoxW(nullptr, WideFromUtf8(text).c_str(), L"ork", options.help ? MB_ICONINFORMATION : MB_ICONERROR);
         return options.help ? 0 : 2;
     }

@@ -142,6 +142,14 @@ bool Win32Form1::Reachable(std::string_view item) const {
 bool Win32Form1::TranslateKeys(MSG& message) {
     if (window_ == nullptr) return false;
     if (TranslateAcceleratorW(window_, accelerators_, &message) != 0) return true;
+    // The report view would take Tab as text; it goes on to the next control instead, as it
+    // does from every other field (Ctrl+Tab still types one).
+    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && message.hwnd == view_.control() &&
+        GetKeyState(VK_CONTROL) >= 0) {
+        const bool back = GetKeyState(VK_SHIFT) < 0;
+        if (HWND next = GetNextDlgTabItem(window_, view_.control(), back ? TRUE : FALSE)) SetFocus(next);
+        return true;
+    }
     return IsDialogMessageW(window_, &message) != 0;
 }
 

@@ -310,6 +310,12 @@ TEST_F(Win32Window, ThePointerAndTheTabKeyFollowTheLayout) {
         EXPECT_TRUE(window.TranslateKeys(tab));
         EXPECT_EQ(GetFocus(), window.Control(next)) << next;
     }
+    // Tab leaves the report view too, as it leaves the other fields.
+    SetFocus(window.Control("RichEdit1"));
+    MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_TRUE(window.TranslateKeys(tab));
+    EXPECT_EQ(GetFocus(), window.Control("RadioButton1"));
+    EXPECT_EQ(window.reportView().Count(), 0) << "no tab typed into the report";
 }
 
 // While the gauge takes its time the window goes on handling its messages (a timer keeps
