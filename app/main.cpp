@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     };
     const ork::archive::ReadArchive archive(ork::archive::DefaultArchiveFolder());
     form.SetReadKeeper([&archive, &port](const ork::gauge::ReadOut& read) {
-        archive.Keep({read, ork::link::ConnectionText(port.connection())});  // a read not kept goes on as ever
+        return archive.Keep({read, ork::link::ConnectionText(port.connection())});
     });
     form.UseSettingsFile(ork::settings::SettingsPath(), QApplication::applicationFilePath().toStdString());
     form.RunHandler([&form] { form.FormCreate(); });

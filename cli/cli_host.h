@@ -32,7 +32,9 @@ struct CliSelection {
 
 class CliHost final : public commands::CommandHost {
 public:
-    CliHost(CliSelection selection, MessageBoxes& messages) : selection_(std::move(selection)), messages_(messages) {}
+    // `eraseUnkept`: the operator said to erase even when the read made first is not kept.
+    CliHost(CliSelection selection, MessageBoxes& messages, bool eraseUnkept = false)
+        : selection_(std::move(selection)), messages_(messages), eraseUnkept_(eraseUnkept) {}
 
     bool SelectAll() const override { return selection_.allFiles; }
     void SetSelectAll(bool ticked) override { selection_.allFiles = ticked; }
@@ -44,6 +46,7 @@ public:
     void ApplyReadOutEffects(const gauge::ReadOutEffects& effects) override { effects_ = effects; }
     ReportView& View() override { return view_; }
     MessageBoxes& Messages() override { return messages_; }
+    bool EraseUnkept(std::string_view) override { return eraseUnkept_; }
 
     const MemoryReportView& view() const { return view_; }
     const std::optional<gauge::ReadOutEffects>& effects() const { return effects_; }
@@ -51,6 +54,7 @@ public:
 private:
     CliSelection selection_;
     MessageBoxes& messages_;
+    bool eraseUnkept_;
     MemoryReportView view_;
     std::optional<gauge::ReadOutEffects> effects_;
 };

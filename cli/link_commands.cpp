@@ -88,13 +88,17 @@ int ReportLinkFailure(link::LinkError error, link::DevicePort& port, std::ostrea
     return kLinkFailed;
 }
 
-void KeepReads(commands::ReadCommands& commands, const LinkArguments& a, const char* commandName, std::ostream& err) {
-    // Every read is kept before its report is shown; a read that cannot be kept goes on.
-    commands.keep = [connection = link::ConnectionText(a.connection), commandName, &err](const gauge::ReadOut& read) {
-        const archive::ReadArchive kept(archive::DefaultArchiveFolder());
-        if (const auto why = kept.Keep({read, connection})) {
-            err << "ork-cli " << commandName << ": the read is not kept in the archive: " << *why << '\n';
-        }
+int ReportAbortedRead(const MemoryReportView& view, link::DevicePort& port, std::ostream& err) {
+    for (const std::string& line : view.RedLinesAdded()) err << line << '\n';
+    if (const std::string why = port.Diagnostic(); !why.empty()) err << "ork-cli: " << why << '\n';
+    return kLinkFailed;
+}
+
+void KeepReads(commands::ReadCommands& commands, const LinkArguments& a) {
+    // Every read is kept before its report is shown; one that cannot be kept goes on, and its
+    // red line says why.
+    commands.keep = [connection = link::ConnectionText(a.connection)](const gauge::ReadOut& read) {
+        return archive::ReadArchive(archive::DefaultArchiveFolder()).Keep({read, connection});
     };
 }
 
@@ -104,28 +108,32 @@ namespace {
 int RunReadOutCommand(const char* name, std::span<const std::string> args, std::ostream& out, std::ostream& err,
                       const link::PortOptions& ports, bool erase) {
     const std::vector<OptionSpec> options =
-        erase ? Options({kLinkOptions}, {{"--yes", false}}) : Options({kLinkOptions, kHeaderOptions}, {{"-o", true}});
+        erase ? Options({kLinkOptions}, {{"--yes", false}, {"--even-if-not-kept", false}})
+              : Options({kLinkOptions, kHeaderOptions}, {{"-o", true}});
     try {
         const LinkArguments a = ParseLinkArguments(args, options, erase);
         if (erase && !a.parsed.Has("--yes")) {
             throw UsageError("erasing destroys the gauge's data: add --yes to confirm");
         }
         CommandLineMessages messages(erase, err);
-        CliHost host(a.selection, messages);
+        CliHost host(a.selection, messages, a.parsed.Has("--even-if-not-kept"));
         ChosenPort chosen(a, ports, err);
         gauge::ReportLedger ledger;
         commands::ReadCommands commands(host, chosen.port(), ledger);
-        KeepReads(commands, a, name, err);
+        KeepReads(commands, a);
         try {
             if (!erase) commands.Read();
             else if (a.selection.allFiles) commands.EraseAll();
             else commands.EraseFile();
-        } catch (const link::CommandAborted& aborted) {
-            return ReportLinkFailure(aborted.error(), chosen.port(), err);
+        } catch (const link::CommandAborted&) {
+            return ReportAbortedRead(host.view(), chosen.port(), err);
         }
-        // Red lines (a purge failure, a gauge that answered twice) go to stderr, the report
-        // without them to stdout or the file.
+        // Red lines (a purge failure, a gauge that answered twice, bytes nobody asked for, a
+        // read not kept) go to stderr, the report without them to stdout or the file.
         for (const std::string& line : host.view().RedLinesAdded()) err << line << '\n';
+        int status = 0;
+        if (commands.eraseWithheld()) status = kLinkFailed;
+        else if (const gauge::ReadOut* read = commands.LastRead(); read != nullptr && !read->after.empty()) status = kUnexpectedBytes;
         const gauge::TextLineList report = ReportLines(host.view());
         if (const auto target = a.parsed.Value("-o")) {
             const platform::WriteResult written = platform::WriteFileAtomically(*target, output::ComposeResultsText(report));
@@ -138,7 +146,7 @@ int RunReadOutCommand(const char* name, std::span<const std::string> args, std::
         } else {
             out << FormatReport(report, Encoding::Utf8);
         }
-        return 0;
+        return status;
     } catch (const UsageError& e) {
         err << "ork-cli " << name << ": " << e.what() << '\n';
         return kBadArguments;
@@ -165,24 +173,25 @@ int RunDump(std::span<const std::string> args, std::ostream&, std::ostream& err,
         request.commandByte = link::ComposeCommandByte(a.selection.allFiles, a.selection.fileNumber, false);
         request.readLength = static_cast<std::uint32_t>(a.selection.allFiles ? gauge::kAllFilesSize : gauge::kMemoryFileSize);
         request.leadingZero = a.selection.v42;
-        link::ReceiveBuffer buffer{};
         MemoryReportView view;
-        std::uint32_t received = 0;
+        link::ExchangeResult exchanged;
         try {
-            const link::ExchangeResult exchanged = link::RunExchange(chosen.port(), view, request, buffer);
-            received = exchanged.received;
-            if (exchanged.answeredTwice) err << link::kAnsweredTwiceMessage << '\n';
+            link::RunExchange(chosen.port(), view, request, exchanged);
         } catch (const link::CommandAborted& aborted) {
             return ReportLinkFailure(aborted.error(), chosen.port(), err);
         }
         for (const std::string& line : view.RedLinesAdded()) err << line << '\n';  // a purge failure
+        if (exchanged.answeredTwice) err << link::kAnsweredTwiceMessage << '\n';
+        const std::size_t unexpected = exchanged.UnexpectedBytes();
+        if (unexpected > 0) err << link::UnexpectedBytesMessage(unexpected) << '\n';
+        const auto answer = exchanged.Answer();
         const platform::WriteResult written = platform::WriteFileAtomically(
-            *target, std::string_view(reinterpret_cast<const char*>(buffer.data()), received));
+            *target, std::string_view(reinterpret_cast<const char*>(answer.data()), answer.size()));
         if (!written.ok()) {
             err << "ork-cli dump: " << written.message << '\n';
             return kLinkFailed;
         }
-        return 0;
+        return unexpected > 0 ? kUnexpectedBytes : 0;
     } catch (const UsageError& e) {
         err << "ork-cli dump: " << e.what() << '\n';
         return kBadArguments;

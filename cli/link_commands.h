@@ -16,6 +16,8 @@ namespace ork::cli {
 // Exit statuses: 0 done, 1 the exchange with the gauge failed, 2 bad arguments.
 inline constexpr int kLinkFailed = 1;
 inline constexpr int kBadArguments = 2;
+// The answer came whole, but with bytes nobody asked for: the report may be shifted.
+inline constexpr int kUnexpectedBytes = 3;
 
 // The options every link command takes (--file, --all, --port, --demo, --no-v42, --trace)
 // and those of the report's header (--description, --operator, --device, --date).
@@ -31,8 +33,8 @@ struct LinkArguments {
 };
 LinkArguments TakeLinkArguments(ParsedArguments parsed, bool fileOrAllRequired);
 
-// Keeps each read of `commands` in the archive, saying on `err` when one cannot be kept.
-void KeepReads(commands::ReadCommands& commands, const LinkArguments& a, const char* commandName, std::ostream& err);
+// Keeps each read of `commands` in the archive; a red line says when one cannot be kept.
+void KeepReads(commands::ReadCommands& commands, const LinkArguments& a);
 
 // The port the arguments name, traced to stderr when asked.
 class ChosenPort {
@@ -50,6 +52,9 @@ gauge::TextLineList ReportLines(const MemoryReportView& view);
 
 // The failure's message (and the port's reason) on `err`; returns kLinkFailed.
 int ReportLinkFailure(link::LinkError error, link::DevicePort& port, std::ostream& err);
+// A read command that ended early: its red lines (the failure's, what was kept, whether the
+// gauge may have erased) and the port's reason on `err`; returns kLinkFailed.
+int ReportAbortedRead(const MemoryReportView& view, link::DevicePort& port, std::ostream& err);
 
 // ork-cli read [--file N | --all] [--port CONN | --demo] [--no-v42] [--trace]
 //              [--description T] [--operator T] [--device T] [--date T] [-o FILE]

@@ -69,11 +69,11 @@ int RunPrint(std::span<const std::string> args, std::ostream&, std::ostream& err
             CliHost host(a.selection, messages);
             ChosenPort chosen(a, ports, err);
             commands::ReadCommands commands(host, chosen.port(), ledger);
-            KeepReads(commands, a, "print", err);
+            KeepReads(commands, a);
             try {
                 commands.Read();
-            } catch (const link::CommandAborted& aborted) {
-                return ReportLinkFailure(aborted.error(), chosen.port(), err);
+            } catch (const link::CommandAborted&) {
+                return ReportAbortedRead(host.view(), chosen.port(), err);
             }
             for (const std::string& line : host.view().RedLinesAdded()) err << line << '\n';
             const gauge::TextLineList report = ReportLines(host.view());

@@ -2,19 +2,27 @@
 
 #include "gauge/integer_text.h"
 #include "link/gauge_exchange.h"
+#include "link/link_error.h"
 
 namespace ork::commands {
 
 using link::ComposeCommandByte;
-using link::kAnsweredTwiceMessage;
 using link::ExchangeRequest;
 using link::ExchangeResult;
-using link::ReceiveBuffer;
-using link::RunExchange;
 
 namespace {
 
 constexpr unsigned kEraseQuestionFlags = kMbYesNoCancel | kMbIconWarning | kMbDefButton3;
+
+void AddRedLine(ReportView& view, std::string_view text) {
+    view.SetColor(TextColor::Red);
+    view.Add(text);
+    view.SetColor(TextColor::WindowText);
+}
+
+std::string NotKeptMessage(std::string_view reason) {
+    return "Чтение не сохранено в архиве: " + std::string(reason);
+}
 
 }  // namespace
 
@@ -22,53 +30,130 @@ std::string ReadCountLine(std::uint32_t received) {
     return "   Считано через порт : " + text::IntegerText(static_cast<long long>(received));
 }
 
-void ReadCommands::Read() {
-    ReceiveBuffer buffer{};
-    const bool allFiles = host_.SelectAll();
-    int fileNumber = 0;
-    if (!allFiles) {
+std::string EraseUnkeptQuestion(std::string_view reason) {
+    return "Прочитанные перед стиранием данные не удалось сохранить в архиве:\n" + std::string(reason) +
+           "\nСтереть память прибора всё равно?";
+}
+
+bool CommandHost::EraseUnkept(std::string_view reason) {
+    return Messages().Show(EraseUnkeptQuestion(reason), kEraseUnkeptCaption,
+                           kMbYesNo | kMbIconWarning | kMbDefButton2) == MessageAnswer::Yes;
+}
+
+std::optional<ReadCommands::Range> ReadCommands::ChooseRange() {
+    Range range;
+    range.allFiles = host_.SelectAll();
+    if (!range.allFiles) {
         const auto number = text::ParseInteger(host_.FileNumberText());
         if (!number || *number < 0 || *number >= gauge::kMemoryFileCount) {
             host_.Messages().Show(kFileNumberMessage, kAttentionCaption, kMbIconInformation);
-            return;
+            return std::nullopt;
         }
-        fileNumber = *number;
+        range.fileNumber = *number;
     }
-    if (allFiles) {
+    return range;
+}
+
+ReadCommands::Exchanged ReadCommands::ExchangeAndKeep(const Range& range, bool erase) {
+    ExchangeRequest request;
+    request.commandByte = ComposeCommandByte(range.allFiles, range.fileNumber, erase);
+    request.readLength = static_cast<std::uint32_t>(range.allFiles ? gauge::kAllFilesSize : gauge::kMemoryFileSize);
+    request.leadingZero = host_.V42();
+
+    Exchanged exchanged;
+    gauge::ReadOut& read = exchanged.read;
+    read.firstFile = range.allFiles ? 0 : range.fileNumber;
+    read.lastFile = range.allFiles ? gauge::kMemoryFileCount - 1 : range.fileNumber;
+    read.erase = erase;
+    read.header = host_.HeaderTexts();
+
+    ExchangeResult result;
+    ReportView& view = host_.View();
+    try {
+        link::RunExchange(port_, view, request, result);
+    } catch (const link::CommandAborted&) {
+        // Whatever arrived is kept, marked incomplete, and never shown as a read.
+        if (!result.received.empty()) {
+            read.image = std::move(result.received);
+            read.complete = false;
+            read.time = host_.Now();
+            if (keep) {
+                const auto notKept = keep(read);
+                AddRedLine(view, notKept ? NotKeptMessage(*notKept)
+                                         : "Принятые байты (" + std::to_string(read.image.size()) +
+                                               ") сохранены в архиве как неполное чтение");
+            }
+        }
+        if (erase) {
+            AddRedLine(view, readBeforeErasingKept_
+                                 ? "Прибор мог уже стереть свою память; данные, прочитанные перед стиранием, сохранены в архиве"
+                                 : "Прибор мог уже стереть свою память");
+        }
+        throw;
+    }
+    const auto answer = result.Answer();
+    read.before.assign(result.received.begin(), result.received.begin() + static_cast<std::ptrdiff_t>(result.AnswerAt()));
+    read.image.assign(answer.begin(), answer.end());
+    read.after.assign(answer.end(), std::span<const std::uint8_t>(result.received).end());
+    read.time = host_.Now();
+    exchanged.unexpectedBytes = result.UnexpectedBytes();
+    exchanged.answeredTwice = result.answeredTwice;
+    exchanged.notKept = keep ? keep(read) : std::nullopt;
+    return exchanged;
+}
+
+bool ReadCommands::ReadBeforeErasing(const Range& range) {
+    readBeforeErasingKept_ = false;
+    Exchanged before;
+    try {
+        before = ExchangeAndKeep(range, false);
+    } catch (const link::CommandAborted&) {
+        AddRedLine(host_.View(), "Данные не прочитаны, поэтому прибор не стёрт");
+        throw;
+    }
+    if (!before.notKept) {
+        readBeforeErasingKept_ = static_cast<bool>(keep);
+        return true;
+    }
+    if (host_.EraseUnkept(*before.notKept)) return true;
+    // The gauge still holds its data: the operator sees it, and may save it as text.
+    eraseWithheld_ = true;
+    ShowReport(before);
+    AddRedLine(host_.View(), "Прибор не стёрт: прочитанные данные не удалось сохранить в архиве");
+    return false;
+}
+
+void ReadCommands::ShowReport(Exchanged& exchanged) {
+    ReportView& view = host_.View();
+    view.Add(ReadCountLine(static_cast<std::uint32_t>(exchanged.read.image.size())));
+    exchanged.read.effects = gauge::WriteReadOutReport(exchanged.read, ledger_, view);
+    lastRead_ = std::move(exchanged.read);
+    host_.ApplyReadOutEffects(lastRead_->effects);
+    // After the report, which a header would clear them from.
+    if (exchanged.answeredTwice) AddRedLine(view, link::kAnsweredTwiceMessage);
+    if (exchanged.unexpectedBytes > 0) AddRedLine(view, link::UnexpectedBytesMessage(exchanged.unexpectedBytes));
+    if (exchanged.notKept) AddRedLine(view, NotKeptMessage(*exchanged.notKept));
+}
+
+void ReadCommands::Read() {
+    const auto range = ChooseRange();
+    if (!range) return;
+    if (range->allFiles) {
         ledger_.BeginRead(0, gauge::kMemoryFileCount - 1);
     } else {
-        ledger_.BeginRead(fileNumber, fileNumber);
+        ledger_.BeginRead(range->fileNumber, range->fileNumber);
     }
-
     lastRead_.reset();
+    eraseWithheld_ = false;
     ReportView& view = host_.View();
     view.Clear();
     view.Add(kPleaseWait);
 
-    ExchangeRequest request;
-    request.commandByte = ComposeCommandByte(allFiles, fileNumber, eraseRequested_);
-    request.readLength = static_cast<std::uint32_t>(allFiles ? gauge::kAllFilesSize : gauge::kMemoryFileSize);
-    request.leadingZero = host_.V42();
-    const ExchangeResult exchanged = RunExchange(port_, view, request, buffer);
-
-    view.Add(ReadCountLine(exchanged.received));
-    gauge::ReadOut read;
-    read.image.assign(buffer.begin(), buffer.begin() + exchanged.received);
-    read.firstFile = ledger_.firstFile;
-    read.lastFile = ledger_.lastFile;
-    read.erase = eraseRequested_;
-    read.header = host_.HeaderTexts();
-    read.time = host_.Now();
-    if (keep) keep(read);
-    read.effects = gauge::WriteReadOutReport(read, ledger_, view);
-    lastRead_ = std::move(read);
-    host_.ApplyReadOutEffects(lastRead_->effects);
-    if (exchanged.answeredTwice) {
-        // After the report, which a header would clear it from.
-        view.SetColor(TextColor::Red);
-        view.Add(kAnsweredTwiceMessage);
-        view.SetColor(TextColor::WindowText);
-    }
+    // An erase reads first and keeps that read: the gauge erases once it has answered, and
+    // an answer that breaks on the way would otherwise leave nothing.
+    if (eraseRequested_ && !ReadBeforeErasing(*range)) return;
+    Exchanged exchanged = ExchangeAndKeep(*range, eraseRequested_);
+    ShowReport(exchanged);
 }
 
 void ReadCommands::ReadAll() {

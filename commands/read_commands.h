@@ -33,7 +33,14 @@ public:
     virtual void ApplyReadOutEffects(const gauge::ReadOutEffects& effects) = 0;
     virtual ReportView& View() = 0;
     virtual MessageBoxes& Messages() = 0;
+    // Whether to erase although the read made first could not be kept (`reason`, in
+    // English); the window asks the operator, default No.
+    virtual bool EraseUnkept(std::string_view reason);
 };
+
+// The question before an erase whose read could not be kept.
+std::string EraseUnkeptQuestion(std::string_view reason);
+inline constexpr std::string_view kEraseUnkeptCaption = "Данные не сохранены";
 
 // The two status lines of a read: before the exchange, and after it with the bytes received.
 inline constexpr std::string_view kPleaseWait = "Пожалуйста, подождите...";
@@ -59,22 +66,46 @@ public:
     // Turns the v4.2 switch over.
     void SwitchV42();
 
-    // Runs with each read that received its data, before its report is written: where the
-    // reads are kept. It must not throw; it may be empty.
-    std::function<void(const gauge::ReadOut&)> keep;
+    // Runs with each exchange that received bytes, before a report is written: where the
+    // reads are kept. Returns why a read was not kept (in English), or nothing when it was.
+    // It must not throw; it may be empty.
+    using Keeper = std::function<std::optional<std::string>(const gauge::ReadOut&)>;
+    Keeper keep;
 
     bool eraseRequested() const { return eraseRequested_; }
+    // The last erase was not sent: its read could not be kept and the host said no.
+    bool eraseWithheld() const { return eraseWithheld_; }
     // The read whose report the view shows; none before the first read and while a read
     // runs, and after one that failed.
     const gauge::ReadOut* LastRead() const { return lastRead_ ? &*lastRead_ : nullptr; }
 
 private:
+    struct Range {
+        bool allFiles = false;
+        int fileNumber = 0;
+    };
+    struct Exchanged {
+        gauge::ReadOut read;
+        std::optional<std::string> notKept;  // why the read is not in the archive
+        std::size_t unexpectedBytes = 0;
+        bool answeredTwice = false;
+    };
+
+    std::optional<Range> ChooseRange();
+    // One exchange of the range, kept; a broken one keeps what arrived and aborts.
+    Exchanged ExchangeAndKeep(const Range& range, bool erase);
+    // The read made before an erase: kept, or the host agrees to go on without it. False:
+    // no erase is to be sent.
+    bool ReadBeforeErasing(const Range& range);
+    void ShowReport(Exchanged& exchanged);
     void ReadWithEraseRequested(bool allFiles);
 
     CommandHost& host_;
     link::DevicePort& port_;
     gauge::ReportLedger& ledger_;
     bool eraseRequested_ = false;
+    bool eraseWithheld_ = false;
+    bool readBeforeErasingKept_ = false;
     std::optional<gauge::ReadOut> lastRead_;
 };
 

@@ -50,7 +50,7 @@ public:
 
     // Where each read that received its data is kept, before its report is shown; what it
     // does adds nothing to the view.
-    void SetReadKeeper(std::function<void(const gauge::ReadOut&)> keep) { commands_.keep = std::move(keep); }
+    void SetReadKeeper(commands::ReadCommands::Keeper keep) { commands_.keep = std::move(keep); }
 
     // The caption at start.
     std::string Caption() const;

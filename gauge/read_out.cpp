@@ -1,12 +1,21 @@
 #include "gauge/read_out.h"
 
+#include <algorithm>
+
 namespace ork::gauge {
+
+std::size_t ReadOut::AnswerLength() const { return firstFile == lastFile ? kMemoryFileSize : kAllFilesSize; }
+
+int ReadOut::WholeBlocks() const {
+    return static_cast<int>(std::min(image.size(), AnswerLength()) / kMemoryFileSize);
+}
 
 std::vector<DecodedFile> ReadOut::Files() const {
     std::vector<std::uint8_t> bytes = image;
+    bytes.resize(AnswerLength());
     const MemoryImage memory(bytes);
     std::vector<DecodedFile> files;
-    for (int f = firstFile; f <= lastFile; ++f) {
+    for (int f = firstFile; f <= lastFile && f - firstFile < WholeBlocks(); ++f) {
         MemoryFile block = memory.Block(MemoryImage::BlockIndex(f, firstFile, lastFile));
         block.NormaliseWrittenCount();
         if (!block.IsValid()) continue;

@@ -24,6 +24,13 @@ struct DecodedFile {
 
 struct ReadOut {
     std::vector<std::uint8_t> image;  // as received: one block or all ten
+    // The rest of what the gauge sent, kept as it came: an older gauge's first answer before
+    // the answer, bytes nobody asked for after it.
+    std::vector<std::uint8_t> before;
+    std::vector<std::uint8_t> after;
+    // false: the exchange broke, and `image` holds what had arrived (a whole answer only when
+    // the exchange failed after it); such a read is never shown as a report.
+    bool complete = true;
     int firstFile = 0;
     int lastFile = 0;
     bool erase = false;  // the gauge erased what it sent
@@ -31,7 +38,12 @@ struct ReadOut {
     LocalTime time;          // when the read ran
     ReadOutEffects effects;  // of writing its report
 
-    // The files of the range in order, each block normalised as the report reads it.
+    // The length the gauge was asked for: one block or all ten.
+    std::size_t AnswerLength() const;
+    // How many blocks of the answer arrived whole.
+    int WholeBlocks() const;
+    // The files of the range in order, each block normalised as the report reads it; of an
+    // incomplete read only those whose block arrived whole.
     std::vector<DecodedFile> Files() const;
 };
 

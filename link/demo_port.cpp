@@ -7,6 +7,12 @@
 
 namespace ork::link {
 
+namespace {
+
+constexpr std::uint8_t kStrayByte = 0x5A;
+
+}  // namespace
+
 PortStatus DemoPort::CreateDeviceInfoList(std::uint32_t& deviceCount) {
     if (Fails(PortCall::CreateDeviceInfoList)) return kPortOtherError;
     deviceCount = faults_.deviceCount;
@@ -46,8 +52,12 @@ PortStatus DemoPort::Write(std::span<const std::uint8_t> bytes, std::uint32_t& w
     if (faults_.writeNothing) return kPortOk;
     for (const std::uint8_t byte : bytes) {
         std::vector<std::uint8_t> answer = model_.Receive(byte);
+        if (answer.empty()) continue;
         if (faults_.answerLimit && answer.size() > *faults_.answerLimit) answer.resize(*faults_.answerLimit);
+        pending_.insert(pending_.end(), faults_.noiseBefore, kStrayByte);
         pending_.insert(pending_.end(), answer.begin(), answer.end());
+        if (faults_.repeatAnswer) pending_.insert(pending_.end(), answer.begin(), answer.end());
+        pending_.insert(pending_.end(), faults_.trailingBytes, kStrayByte);
     }
     written = static_cast<std::uint32_t>(bytes.size());
     return kPortOk;

@@ -23,6 +23,9 @@ struct DemoFaults {
     bool writeNothing = false;       // a write succeeds with 0 bytes written
     bool zeroByteWriteFails = false; // a write of the lone byte 0x00 fails (and sends nothing)
     std::optional<std::size_t> answerLimit{};  // each answer is cut to this many bytes (0: silent)
+    std::size_t noiseBefore = 0;               // stray bytes sent before each answer
+    std::size_t trailingBytes = 0;             // stray bytes sent after each answer
+    bool repeatAnswer = false;                 // each answer is sent twice
     std::chrono::milliseconds readDelay{0};    // a read waits this long first, as on a slow wire
     std::string diagnostic{};                  // why a failing call failed, as a backend tells it
 };

@@ -31,7 +31,9 @@ public:
         throw CommandAborted(error);
     }
 
-    ExchangeResult Run(const ExchangeRequest& request, ReceiveBuffer& buffer) {
+    void Run(const ExchangeRequest& request, ExchangeResult& result) {
+        result = ExchangeResult{};
+        result.readLength = request.readLength;
         std::uint32_t deviceCount = 0;
         if (port_.CreateDeviceInfoList(deviceCount) != kPortOk) Fail(LinkError::DeviceList);
         if (deviceCount == 0) Fail(LinkError::NoDevice);
@@ -45,49 +47,43 @@ public:
             Fail(LinkError::LineFormat);
         }
 
-        // The request goes out from the first byte of the receive buffer.
+        std::uint8_t requestByte = kLeadingZero;
         std::uint32_t written = 0;
-        if (request.leadingZero) {
-            buffer[0] = kLeadingZero;
-            port_.Write(std::span(buffer).first(1), written);  // older gauges ignore it; so do we
-        }
-        buffer[0] = request.commandByte;
+        if (request.leadingZero) port_.Write(std::span(&requestByte, 1), written);  // older gauges ignore it; so do we
+        requestByte = request.commandByte;
         written = 0;
-        if (port_.Write(std::span(buffer).first(1), written) != kPortOk || written != 1) Fail(LinkError::Write);
+        if (port_.Write(std::span(&requestByte, 1), written) != kPortOk || written != 1) Fail(LinkError::Write);
 
-        ExchangeResult result;
-        if (port_.Read(std::span(buffer).first(request.readLength), result.received) != kPortOk ||
-            result.received != request.readLength) {
-            Fail(LinkError::Read);
-        }
-        if (request.leadingZero) result.answeredTwice = TakeSecondAnswer(request.readLength, buffer);
+        std::vector<std::uint8_t>& received = result.received;
+        received.resize(request.readLength);
+        std::uint32_t got = 0;
+        const PortStatus read = port_.Read(received, got);
+        received.resize(std::min<std::size_t>(got, request.readLength));
+        if (read != kPortOk || got != request.readLength) Fail(LinkError::Read);
+        ListenForMore(received);
+        result.answeredTwice = request.leadingZero && IsDoubleAnswer(received, request.readLength);
 
         if (port_.Purge(kPurgeReceive | kPurgeTransmit) != kPortOk) AddRedLine(view_, kPurgeFailedMessage);
         open_ = false;
         if (port_.Close() != kPortOk) Fail(LinkError::Close);
-        return result;
+        result.complete = true;
     }
 
 private:
-    // A gauge older than v4.2 takes the leading zero byte for a request of file 0 and answers
-    // it (256 bytes) before the request: what was read then is that answer and the start of
-    // the one asked for, whose last 256 bytes are still coming. A gauge that answered once
-    // sends nothing more, which costs one short wait.
-    bool TakeSecondAnswer(std::uint32_t readLength, ReceiveBuffer& buffer) {
-        std::array<std::uint8_t, gauge::kMemoryFileSize> rest{};
-        std::uint32_t got = 0;
-        if (port_.SetTimeouts(SecondAnswerWaitMs(), kWriteTimeLimitMs) != kPortOk) Fail(LinkError::LineFormat);
-        if (port_.Read(std::span(rest).first(1), got) != kPortOk) Fail(LinkError::Read);
-        if (got == 0) return false;
-        std::uint32_t more = 0;
-        if (port_.SetTimeouts(ReadTimeLimitMs(gauge::kMemoryFileSize), kWriteTimeLimitMs) != kPortOk) {
-            Fail(LinkError::LineFormat);
+    // Whatever follows the answer is taken in until the line falls silent: a gauge older than
+    // v4.2 answering twice, or stray bytes. Nothing of it fails the read; a failing read
+    // here only ends the listening, since the answer is whole.
+    void ListenForMore(std::vector<std::uint8_t>& received) {
+        if (port_.SetTimeouts(SecondAnswerWaitMs(), kWriteTimeLimitMs) != kPortOk) return;
+        std::vector<std::uint8_t> chunk(gauge::kAllFilesSize);
+        const std::size_t most = received.size() + kMostUnexpectedBytes;
+        while (received.size() < most) {
+            std::uint32_t got = 0;
+            const auto room = std::span(chunk).first(std::min(chunk.size(), most - received.size()));
+            if (port_.Read(room, got) != kPortOk || got == 0) return;
+            const auto taken = room.first(std::min<std::size_t>(got, room.size()));
+            received.insert(received.end(), taken.begin(), taken.end());
         }
-        if (port_.Read(std::span(rest).subspan(1), more) != kPortOk || more != rest.size() - 1) Fail(LinkError::Read);
-        const auto answer = std::span(buffer).first(readLength);
-        std::copy(answer.begin() + gauge::kMemoryFileSize, answer.end(), answer.begin());
-        std::copy(rest.begin(), rest.end(), answer.end() - gauge::kMemoryFileSize);
-        return true;
     }
 
     DevicePort& port_;
@@ -110,8 +106,24 @@ std::uint32_t ReadTimeLimitMs(std::uint32_t readLength) { return 2 * WireTimeMs(
 
 std::uint32_t SecondAnswerWaitMs() { return WireTimeMs(gauge::kMemoryFileSize); }
 
-ExchangeResult RunExchange(DevicePort& port, ReportView& view, const ExchangeRequest& request, ReceiveBuffer& buffer) {
-    return Exchange(port, view).Run(request, buffer);
+bool IsDoubleAnswer(std::span<const std::uint8_t> received, std::uint32_t readLength) {
+    constexpr std::size_t kBlock = gauge::kMemoryFileSize;
+    if (received.size() != readLength + kBlock) return false;
+    const auto first = received.first(kBlock);
+    const auto second = received.subspan(kBlock, kBlock);
+    const std::size_t sharedFrom = readLength == kBlock ? gauge::offset::kFirmwareName : 0;
+    return std::ranges::equal(first.subspan(sharedFrom), second.subspan(sharedFrom));
+}
+
+void RunExchange(DevicePort& port, ReportView& view, const ExchangeRequest& request, ExchangeResult& result) {
+    Exchange(port, view).Run(request, result);
+}
+
+std::string UnexpectedBytesMessage(std::size_t count) {
+    std::string text = "После ответа прибора пришли лишние байты (";
+    text += std::to_string(count);
+    text += "): данные могут быть сдвинуты, проверьте их";
+    return text;
 }
 
 }  // namespace ork::link

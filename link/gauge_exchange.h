@@ -3,10 +3,11 @@
 // line to the report view, closes the device when it is open and aborts the command.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "gauge/memory_file.h"
 #include "link/device_port.h"
@@ -21,8 +22,6 @@ inline constexpr std::uint8_t kParityNone = 0;
 inline constexpr std::uint8_t kAllFilesRequest = 0x0F;
 inline constexpr std::uint8_t kEraseBits = 0xA0;
 inline constexpr std::uint8_t kLeadingZero = 0x00;  // newer gauges (v4.2 on) wait for it
-
-using ReceiveBuffer = std::array<std::uint8_t, gauge::kAllFilesSize>;
 
 // The request byte: the file number, or 15 for all files; the erase bits OR-ed in.
 std::uint8_t ComposeCommandByte(bool allFiles, int fileNumber, bool erase);
@@ -40,21 +39,46 @@ struct ExchangeRequest {
     bool leadingZero = true;                             // the v4.2 switch
 };
 
-// How long the exchange listens for a second answer after the first: the time a one-file
-// answer takes on the wire.
+// How long the exchange listens for more after the answer: the time a one-file answer takes
+// on the wire. Listening ends at the first silence this long.
 std::uint32_t SecondAnswerWaitMs();
+// Bytes kept of what follows a complete answer; a line that never falls silent is cut there.
+inline constexpr std::size_t kMostUnexpectedBytes = 64 * 1024;
 
+// Every byte the gauge sent in one exchange, in order, and where the answer asked for lies
+// in it. Filled as the bytes arrive, so that the caller still has them when the exchange
+// fails half-way.
 struct ExchangeResult {
-    std::uint32_t received = 0;  // equals the read length
+    std::vector<std::uint8_t> received;
+    std::uint32_t readLength = 0;
+    // The whole answer arrived and the exchange ended well; otherwise `received` holds what
+    // arrived before it broke.
+    bool complete = false;
     // The gauge answered the leading zero byte as a request for file 0 before it answered
-    // the request: a gauge older than v4.2 with the switch on. The buffer holds the answer
-    // to the request.
+    // the request: a gauge older than v4.2 with the switch on. The answer is the second one.
     bool answeredTwice = false;
+
+    std::size_t AnswerAt() const { return answeredTwice ? gauge::kMemoryFileSize : 0; }
+    // The answer asked for, as it arrived first (only of a complete exchange).
+    std::span<const std::uint8_t> Answer() const { return std::span(received).subspan(AnswerAt(), readLength); }
+    // Bytes beyond the answer that are no older gauge's first answer: the data may be shifted.
+    std::size_t UnexpectedBytes() const {
+        return complete && !answeredTwice ? received.size() - readLength : 0;
+    }
 };
 
-// Runs the exchange into `buffer` (which the caller has zeroed). On a failure it throws
-// CommandAborted.
-ExchangeResult RunExchange(DevicePort& port, ReportView& view, const ExchangeRequest& request, ReceiveBuffer& buffer);
+// Whether `extra` bytes more than asked for are exactly an older gauge's double answer: its
+// answer to the zero byte (file 0) and then the one asked for. A read of all files then
+// begins with file 0 twice; a one-file read with two blocks that carry the same firmware
+// record, settings and overflow bits, which the gauge keeps once for all files.
+bool IsDoubleAnswer(std::span<const std::uint8_t> received, std::uint32_t readLength);
+
+// Runs the exchange, filling `result`. On a failure it throws CommandAborted, and `result`
+// holds what had arrived.
+void RunExchange(DevicePort& port, ReportView& view, const ExchangeRequest& request, ExchangeResult& result);
+
+// The red line after the report of an answer followed by bytes nobody asked for.
+std::string UnexpectedBytesMessage(std::size_t count);
 
 // The red line after the report of a gauge that answered twice.
 inline constexpr std::string_view kAnsweredTwiceMessage =

@@ -104,7 +104,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     };
     const ork::archive::ReadArchive archive(ork::archive::DefaultArchiveFolder());
     form.SetReadKeeper([&archive, &port](const ork::gauge::ReadOut& read) {
-        archive.Keep({read, ork::link::ConnectionText(port.connection())});  // a read not kept goes on as ever
+        return archive.Keep({read, ork::link::ConnectionText(port.connection())});
     });
     form.UseSettingsFile(ork::settings::SettingsPath(), ProgramPath());
     form.RunHandler([&form] { form.FormCreate(); });

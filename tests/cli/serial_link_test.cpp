@@ -117,15 +117,17 @@ TEST_F(SerialLink, AnEraseOfAllFilesIsKeptInTheArchive) {
     EXPECT_EQ(erase.err, "");
     data.Write("ork/29991231-235959-001.orkread", "ork read 1\ntime=2999 12 31 23 59 59\n");  // a crash while writing
 
+    // The read made before the erase, and the erase's own answer.
     const ProcessResult list = RunProcess({kCli, "history", "list"});
     ASSERT_EQ(list.status, 0) << list.err;
-    EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 1) << list.out;
-    EXPECT_EQ(list.out.rfind("1  ", 0), 0u) << list.out;
+    EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 2) << list.out;
+    EXPECT_NE(list.out.find("\n2  "), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("files 0-9  read   0:12 1:20 2:6 3:10 4:0 5:100"), std::string::npos) << list.out;
     EXPECT_NE(list.out.find("files 0-9  erase  0:12 1:20 2:6 3:10 4:0 5:100"), std::string::npos) << list.out;
 
     ASSERT_EQ(RunProcess({kCli, "history", "dump", "1", "-o", data.File("kept.img")}).status, 0);
     EXPECT_EQ(ReadWholeFile(data.File("kept.img")), ReadWholeFile(kDemoImage)) << "the memory before the erase";
-    EXPECT_EQ(RunProcess({kCli, "history", "show", "1"}).out, erase.out);
+    EXPECT_EQ(RunProcess({kCli, "history", "show", "2"}).out, erase.out);
 
     // The table of a kept read is the table of its image.
     ASSERT_EQ(RunProcess({kCli, "history", "export", "1", "--csv", data.File("kept.csv")}).status, 0);
@@ -133,7 +135,7 @@ TEST_F(SerialLink, AnEraseOfAllFilesIsKeptInTheArchive) {
     EXPECT_EQ(ReadWholeFile(data.File("kept.csv")), table.out);
     EXPECT_EQ(table.out.rfind("\xEF\xBB\xBF\u0424\u0430\u0439\u043b;", 0), 0u);
 
-    EXPECT_EQ(RunProcess({kCli, "history", "show", "2"}).status, 2);
+    EXPECT_EQ(RunProcess({kCli, "history", "show", "3"}).status, 2);
     ASSERT_EQ(RunProcess({kCli, "history", "prune", "--keep", "0"}).status, 0);
     EXPECT_EQ(RunProcess({kCli, "history", "list"}).out, "");
 }
@@ -145,7 +147,7 @@ TEST(ReadArchiveFromTheCommandLine, AReadThatCannotBeKeptGoesOnAndSaysSo) {
     const ProcessResult read = RunProcess({kCli, "read", "--demo", "--date", "d"});
     EXPECT_EQ(read.status, 0);
     EXPECT_EQ(read.out, RunProcess({kCli, "decode", kDemoImage, "--date", "d"}).out);
-    EXPECT_EQ(read.err.rfind("ork-cli read: the read is not kept in the archive: ", 0), 0u) << read.err;
+    EXPECT_EQ(read.err.rfind("Чтение не сохранено в архиве: ", 0), 0u) << read.err;
 }
 
 TEST_F(SerialLink, AGaugeThatNeverAnswersEndsInAReadError) {

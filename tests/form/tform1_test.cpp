@@ -173,13 +173,15 @@ TEST_F(FormTest, AnEscapingErrorIsShownInOneBoxAfterTheScrollerLetsGo) {
     }
 }
 
-// Each read that received its data is kept before its report is shown; a refused one is not.
+// Each read that received its data is kept before its report is shown (an erase keeps the
+// read it makes first too); a refused one is not.
 TEST_F(FormTest, EachReadIsKeptBeforeItsReportIsShown) {
     std::vector<gauge::ReadOut> kept;
     std::vector<int> linesShownWhenKept;
-    form.SetReadKeeper([&](const gauge::ReadOut& read) {
+    form.SetReadKeeper([&](const gauge::ReadOut& read) -> std::optional<std::string> {
         kept.push_back(read);
         linesShownWhenKept.push_back(controls.view.Count());
+        return std::nullopt;
     });
     controls["Edit5"].text = "x";
     form.RunHandler([this] { form.Button1Click(); });
@@ -189,13 +191,44 @@ TEST_F(FormTest, EachReadIsKeptBeforeItsReportIsShown) {
     form.RunHandler([this] { form.Button1Click(); });
     boxes.answers = {MessageAnswer::Yes};
     form.RunHandler([this] { form.MEraseAllClick(); });
-    ASSERT_EQ(kept.size(), 2u);
+    ASSERT_EQ(kept.size(), 3u);
     EXPECT_EQ(kept[0].firstFile, 3);
     EXPECT_FALSE(kept[0].erase);
     EXPECT_EQ(kept[0].image.size(), gauge::kMemoryFileSize);
-    EXPECT_TRUE(kept[1].erase);
+    EXPECT_FALSE(kept[1].erase) << "the read before the erase";
     EXPECT_EQ(kept[1].image.size(), gauge::kAllFilesSize);
-    EXPECT_EQ(linesShownWhenKept, (std::vector<int>{2, 2})) << "the wait line and the count line only";
+    EXPECT_TRUE(kept[2].erase);
+    EXPECT_EQ(kept[2].image, kept[1].image) << "the gauge answered the erase with what it held";
+    EXPECT_EQ(linesShownWhenKept, (std::vector<int>{1, 1, 1})) << "the wait line only";
+}
+
+// A read that could not be kept says so after its report; an erase whose read could not be
+// kept asks first (default No), and erases nothing unless told to.
+TEST_F(FormTest, AReadThatCannotBeKeptSaysSoAndAnEraseAsksFirst) {
+    form.SetReadKeeper([](const gauge::ReadOut&) -> std::optional<std::string> { return "No space left on device"; });
+    const std::string notKept = "Чтение не сохранено в архиве: No space left on device";
+    controls["Edit5"].text = "3";
+    form.RunHandler([this] { form.Button1Click(); });
+    EXPECT_EQ(controls.view.RedLines(), std::vector<std::string>{notKept});
+    EXPECT_EQ(controls.view.Line(controls.view.Count() - 1), notKept);
+
+    const struct {
+        MessageAnswer answer;
+        bool erased;
+    } cases[] = {{MessageAnswer::No, false}, {MessageAnswer::Yes, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.erased);
+        boxes.shown.clear();
+        boxes.answers = {MessageAnswer::Yes, c.answer};
+        form.RunHandler([this] { form.MEraseAllClick(); });
+        ASSERT_EQ(boxes.shown.size(), 2u);
+        EXPECT_EQ(boxes.shown[1].text, commands::EraseUnkeptQuestion("No space left on device"));
+        EXPECT_EQ(boxes.shown[1].flags, kMbYesNo | kMbIconWarning | kMbDefButton2);
+        EXPECT_EQ(gauge.model().memory()[0] == 0xFF, c.erased);
+        EXPECT_NE(controls.view.Line(0), "Пожалуйста, подождите...") << "a report is shown either way";
+        EXPECT_EQ(controls.view.RedLines().back(),
+                  c.erased ? notKept : "Прибор не стёрт: прочитанные данные не удалось сохранить в архиве");
+    }
 }
 
 // The about box tells the version after its own text, which stays as it is.

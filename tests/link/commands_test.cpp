@@ -134,7 +134,8 @@ TEST(EraseCommands, TheEraseFlagNeverOutlivesItsCommand) {
     rig.host.messages.answers = {MessageAnswer::Yes};
     EXPECT_THROW(rig.commands.EraseFile(), CommandAborted);
     EXPECT_FALSE(rig.commands.eraseRequested());
-    EXPECT_EQ(rig.host.view.RedLines(), std::vector<std::string>{"Не найдено ни одного подключённого прибора"});
+    EXPECT_EQ(rig.host.view.RedLines(),
+              (std::vector<std::string>{"Не найдено ни одного подключённого прибора", "Данные не прочитаны, поэтому прибор не стёрт"}));
 
     rig.gauge.faults().deviceCount = 1;
     rig.commands.Read();

@@ -107,8 +107,8 @@ TEST(Exchange, CallsInOrderWithTheirArguments) {
                                 "SetDataCharacteristics(8, 0, 0) = 0", "SetBaudRate(115200) = 0",
                                 "SetTimeouts(2046, 2000) = 0", "Write(00) = 0, written 1", "Write(03) = 0, written 1",
                                 "Read(256) = 0, received 256",
-                                // a one-file answer's time for a second answer: none comes
-                                "SetTimeouts(23, 2000) = 0", "Read(1) = 0, received 0", "Purge(3) = 0", "Close() = 0"}));
+                                // a one-file answer's time of silence ends the listening for more
+                                "SetTimeouts(23, 2000) = 0", "Read(2560) = 0, received 0", "Purge(3) = 0", "Close() = 0"}));
     EXPECT_EQ(rig.host.view.Line(0), std::string(45, '_'));
 }
 
@@ -119,15 +119,16 @@ TEST(Exchange, RequestBytesOnTheWire) {
         bool v42;
         Lines writes;
         const char* read;
+        long answers;  // exchanges: an erase reads first
     } cases[] = {
-        {"one file", [](ReadCommands& c) { c.Read(); }, true, {"Write(00)", "Write(03)"}, "Read(256)"},
-        {"one file, old gauge", [](ReadCommands& c) { c.Read(); }, false, {"Write(03)"}, "Read(256)"},
-        {"all files", [](ReadCommands& c) { c.ReadAll(); }, true, {"Write(00)", "Write(0F)"}, "Read(2560)"},
-        {"all files, old gauge", [](ReadCommands& c) { c.ReadAll(); }, false, {"Write(0F)"}, "Read(2560)"},
-        {"erase one", [](ReadCommands& c) { c.EraseFile(); }, true, {"Write(00)", "Write(A3)"}, "Read(256)"},
-        {"erase one, old gauge", [](ReadCommands& c) { c.EraseFile(); }, false, {"Write(A3)"}, "Read(256)"},
-        {"erase all", [](ReadCommands& c) { c.EraseAll(); }, true, {"Write(00)", "Write(AF)"}, "Read(2560)"},
-        {"erase all, old gauge", [](ReadCommands& c) { c.EraseAll(); }, false, {"Write(AF)"}, "Read(2560)"},
+        {"one file", [](ReadCommands& c) { c.Read(); }, true, {"Write(00)", "Write(03)"}, "Read(256)", 1},
+        {"one file, old gauge", [](ReadCommands& c) { c.Read(); }, false, {"Write(03)"}, "Read(256)", 1},
+        {"all files", [](ReadCommands& c) { c.ReadAll(); }, true, {"Write(00)", "Write(0F)"}, "Read(2560)", 1},
+        {"all files, old gauge", [](ReadCommands& c) { c.ReadAll(); }, false, {"Write(0F)"}, "Read(2560)", 1},
+        {"erase one", [](ReadCommands& c) { c.EraseFile(); }, true, {"Write(00)", "Write(03)", "Write(00)", "Write(A3)"}, "Read(256)", 2},
+        {"erase one, old gauge", [](ReadCommands& c) { c.EraseFile(); }, false, {"Write(03)", "Write(A3)"}, "Read(256)", 2},
+        {"erase all", [](ReadCommands& c) { c.EraseAll(); }, true, {"Write(00)", "Write(0F)", "Write(00)", "Write(AF)"}, "Read(2560)", 2},
+        {"erase all, old gauge", [](ReadCommands& c) { c.EraseAll(); }, false, {"Write(0F)", "Write(AF)"}, "Read(2560)", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,8 +140,11 @@ TEST(Exchange, RequestBytesOnTheWire) {
         c.command(rig.commands);
         EXPECT_EQ(rig.Writes(), c.writes);
         EXPECT_EQ(std::count_if(rig.calls.begin(), rig.calls.end(),
-                                [&](const std::string& call) { return call.rfind(std::string(c.read) + " = 0", 0) == 0; }),
-                  1);
+                                [&](const std::string& call) {
+                                    const std::string length = std::string(c.read).substr(5, std::string(c.read).size() - 6);
+                                    return call == std::string(c.read) + " = 0, received " + length;
+                                }),
+                  c.answers);
         EXPECT_FALSE(rig.commands.eraseRequested());
     }
 }
@@ -218,8 +222,8 @@ TEST(Exchange, AnExceptionWhileTheDeviceIsOpenStillClosesIt) {
     port.faults().failing = {PortCall::Purge};  // its red line goes to the failing view
     FailingView view;
     ExchangeRequest request;
-    ReceiveBuffer buffer{};
-    EXPECT_THROW(RunExchange(port, view, request, buffer), std::runtime_error);
+    ExchangeResult result;
+    EXPECT_THROW(RunExchange(port, view, request, result), std::runtime_error);
     EXPECT_FALSE(port.isOpen());
 }
 
