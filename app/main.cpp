@@ -15,9 +15,11 @@
 #include "link/serial/qt_serial_port.h"
 #include "ork_version.h"
 #include "output/qt/qt_text.h"
+#include "platform/atomic_file.h"
 #include "settings/settings_path.h"
 
 int main(int argc, char** argv) {
+    ork::platform::LetWritesPastTheSizeLimitFail();
     ork::app::KeepLayoutPixels();
     QApplication application(argc, argv);
     QApplication::setApplicationName("ork");

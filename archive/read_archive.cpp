@@ -105,8 +105,14 @@ std::string EncodeRead(const KeptRead& kept) {
     line("device", read.header.deviceNumber);
     line("date", read.header.dateTime);
     line("bytes", std::to_string(read.image.size()));
+    // What else the gauge sent, around the answer; an exchange that broke.
+    if (!read.before.empty()) line("before", std::to_string(read.before.size()));
+    if (!read.after.empty()) line("after", std::to_string(read.after.size()));
+    if (!read.complete) line("complete", "0");
     text += '\n';
-    text.append(reinterpret_cast<const char*>(read.image.data()), read.image.size());
+    for (const auto* part : {&read.before, &read.image, &read.after}) {
+        text.append(reinterpret_cast<const char*>(part->data()), part->size());
+    }
     text += kEnd;
     return text;
 }
@@ -134,23 +140,36 @@ std::optional<KeptRead> DecodeRead(std::string_view bytes) {
         return value ? text::ParseInteger(*value) : std::nullopt;
     };
     const auto size = number("bytes");
+    const auto sizeBefore = field("before") ? number("before") : std::optional<int>(0);
+    const auto sizeAfter = field("after") ? number("after") : std::optional<int>(0);
     const auto first = number("first");
     const auto last = number("last");
     const auto time = field("time") ? ParseTime(*field("time")) : std::nullopt;
-    const std::size_t imageAt = headerEnd + 2;
-    if (!size || !first || !last || !time || !field("erase") || *size < 0) return std::nullopt;
+    const bool complete = field("complete").value_or("1") == "1";
+    const std::size_t bodyAt = headerEnd + 2;
+    if (!size || !sizeBefore || !sizeAfter || !first || !last || !time || !field("erase")) return std::nullopt;
+    if (*size < 0 || *sizeBefore < 0 || *sizeAfter < 0) return std::nullopt;
     const auto imageSize = static_cast<std::size_t>(*size);
-    if (!gauge::MemoryImage::IsImageSize(imageSize) || imageAt + imageSize + kEnd.size() != bytes.size()) return std::nullopt;
-    // All ten files, or the one file of a one-block image.
-    const bool allFiles = imageSize == gauge::kAllFilesSize;
+    const auto beforeSize = static_cast<std::size_t>(*sizeBefore);
+    const auto afterSize = static_cast<std::size_t>(*sizeAfter);
+    if (bodyAt + beforeSize + imageSize + afterSize + kEnd.size() != bytes.size()) return std::nullopt;
+    // All ten files, or one file; an answer of its whole length unless the exchange broke.
+    const bool allFiles = *first != *last;
     const bool range = allFiles ? *first == 0 && *last == gauge::kMemoryFileCount - 1
-                                : *first == *last && *first >= 0 && *first < gauge::kMemoryFileCount;
-    if (!range) return std::nullopt;
+                                : *first >= 0 && *first < gauge::kMemoryFileCount;
+    const std::size_t answerLength = allFiles ? gauge::kAllFilesSize : gauge::kMemoryFileSize;
+    if (!range || (complete ? imageSize != answerLength : imageSize > answerLength)) return std::nullopt;
 
     KeptRead kept;
     gauge::ReadOut& read = kept.read;
-    read.image.assign(bytes.begin() + static_cast<std::ptrdiff_t>(imageAt),
-                      bytes.begin() + static_cast<std::ptrdiff_t>(imageAt + imageSize));
+    const auto part = [&bytes](std::size_t at, std::size_t length) {
+        const std::string_view piece = bytes.substr(at, length);
+        return std::vector<std::uint8_t>(piece.begin(), piece.end());
+    };
+    read.before = part(bodyAt, beforeSize);
+    read.image = part(bodyAt + beforeSize, imageSize);
+    read.after = part(bodyAt + beforeSize + imageSize, afterSize);
+    read.complete = complete;
     read.firstFile = *first;
     read.lastFile = *last;
     read.erase = *field("erase") == "1";

@@ -1,7 +1,8 @@
 // Read-all through the serial backend against ork-gauge-sim --pace on a pseudo-terminal: the
 // whole command from the request to the finished report, against the 222 ms that 2,561
 // bytes take on the wire at 115,200 baud, and the short wait for a second answer that a
-// gauge older than v4.2 would send. Goal: a ratio of at most 1.20.
+// gauge older than v4.2 would send. Goal: a ratio of at most 1.20. Erase-all, which reads
+// and keeps the memory before it sends the erase request, is measured beside it (stated).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -32,14 +33,19 @@ public:
     ReportView& View() override { return view; }
     MessageBoxes& Messages() override { return messages; }
 
-    // Reading all files asks nothing; a box would be a fault of the benchmark.
-    struct NoMessages final : MessageBoxes {
-        MessageAnswer Show(std::string_view, std::string_view, unsigned) override { std::abort(); }
+    // Reading all files asks nothing, erasing asks once: any other box would be a fault of
+    // the benchmark.
+    struct EraseQuestionOnly final : MessageBoxes {
+        MessageAnswer Show(std::string_view, std::string_view caption, unsigned) override {
+            if (caption != "Подтвердите полное стирание") std::abort();
+            return MessageAnswer::Yes;
+        }
     } messages;
     MemoryReportView view;
 };
 
-void BM_SerialReadAll(benchmark::State& state) {
+// The command, from the request to the finished report, on the paced simulator.
+void MeasureAgainstTheWire(benchmark::State& state, void (commands::ReadCommands::*command)()) {
     int argc = 1;
     char name[] = "bench";
     char* argv[] = {name, nullptr};
@@ -56,13 +62,18 @@ void BM_SerialReadAll(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        commands.Read();
+        (commands.*command)();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(ledger.totalLines);
     }
     state.counters["wire_ratio"] = seconds / (bench::kWireSeconds * static_cast<double>(state.iterations()));
 }
+
+void BM_SerialReadAll(benchmark::State& state) { MeasureAgainstTheWire(state, &commands::ReadCommands::Read); }
 BENCHMARK(BM_SerialReadAll)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_SerialEraseAll(benchmark::State& state) { MeasureAgainstTheWire(state, &commands::ReadCommands::EraseAll); }
+BENCHMARK(BM_SerialEraseAll)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 }  // namespace
 

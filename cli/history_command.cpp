@@ -53,7 +53,40 @@ std::string ListLine(std::size_t number, const archive::KeptRead& kept) {
         const auto file = std::find_if(files.begin(), files.end(), [f](const gauge::DecodedFile& d) { return d.number == f; });
         line += " " + std::to_string(f) + ":" + (file == files.end() ? std::string("-") : std::to_string(file->results.size()));
     }
+    if (!read.complete) {
+        line += "  incomplete (" + std::to_string(read.image.size()) + " of " + std::to_string(read.AnswerLength()) + " bytes)";
+    }
+    if (!read.after.empty()) line += "  +" + std::to_string(read.after.size()) + " unexpected bytes";
     return line + "  " + kept.connection;
+}
+
+std::string FileSpan(int first, int last) {
+    return first == last ? "file " + std::to_string(first) : "files " + std::to_string(first) + "-" + std::to_string(last);
+}
+
+// A kept read's report. Of an exchange that broke, only the files whose block arrived whole
+// are shown, after a note of what is missing.
+int Show(const gauge::ReadOut& kept, Encoding encoding, std::ostream& out, std::ostream& err) {
+    const std::optional<gauge::ReadOut> whole = kept.WholeFiles();
+    if (!kept.complete) {
+        const int lastWhole = kept.firstFile + kept.WholeBlocks() - 1;
+        err << "ork-cli history: the exchange broke after " << kept.image.size() << " of " << kept.AnswerLength()
+            << " bytes: ";
+        if (whole) err << FileSpan(kept.firstFile, lastWhole) << " arrived whole, ";
+        err << (lastWhole < kept.lastFile ? FileSpan(lastWhole + 1, kept.lastFile) + " did not" : "then it failed")
+            << '\n';
+        if (!whole) return 0;
+    }
+    const gauge::ReadOut& read = *whole;
+    if (!read.before.empty()) err << "ork-cli history: the gauge answered twice; the first answer is kept before this one\n";
+    if (!read.after.empty()) {
+        err << "ork-cli history: " << read.after.size() << " unexpected bytes followed the answer: the data may be shifted\n";
+    }
+    gauge::TextLineList report;
+    gauge::ReportLedger ledger;
+    gauge::WriteReadOutReport(read, ledger, report);
+    out << FormatReport(report, encoding);
+    return 0;
 }
 
 class History {
@@ -100,12 +133,7 @@ int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostrea
             return 0;
         }
         if (what == "show") {
-            const archive::KeptRead kept = history.Get(parsed);
-            gauge::TextLineList report;
-            gauge::ReportLedger ledger;
-            gauge::WriteReadOutReport(kept.read, ledger, report);
-            out << FormatReport(report, ParseEncoding(parsed.Value("--encoding").value_or("utf-8")));
-            return 0;
+            return Show(history.Get(parsed).read, ParseEncoding(parsed.Value("--encoding").value_or("utf-8")), out, err);
         }
         if (what == "dump") {
             const auto target = parsed.Value("-o");

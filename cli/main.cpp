@@ -23,6 +23,7 @@
 #include "cli/history_command.h"
 #include "cli/link_commands.h"
 #include "ork_version.h"
+#include "platform/atomic_file.h"
 #include "platform/command_line.h"
 
 namespace {
@@ -43,7 +44,10 @@ constexpr std::string_view kUsage =
     "      report, or writes it as a results file (Windows-1251, CR LF) with -o.\n"
     "\n"
     "  erase (--file N | --all) [--port CONN | --demo] [--no-v42] [--trace] --yes\n"
-    "      Erases one memory file or the whole memory; prints the report of the answer.\n"
+    "        [--even-if-not-kept]\n"
+    "      Erases one memory file or the whole memory; prints the report of the answer. It\n"
+    "      reads and keeps the files first, and erases only once they are kept (or with\n"
+    "      --even-if-not-kept).\n"
     "\n"
     "  dump [--file N | --all] [--port CONN | --demo] [--no-v42] [--trace] -o IMAGE\n"
     "      Saves the raw memory image, which decode reads back.\n"
@@ -65,7 +69,8 @@ constexpr std::string_view kNotes =
     "  --csv writes the results as a table for spreadsheets: a row a result, then a row a\n"
     "  statistic of each file; UTF-8 with its mark, semicolons and decimal commas unless\n"
     "  --separator and --decimal-point say otherwise (one character, or tab).\n"
-    "  Exit status: 0 done, 1 the gauge could not be read, 2 bad arguments.\n";
+    "  Exit status: 0 done, 1 the gauge could not be read (or an erase was not sent),\n"
+    "  2 bad arguments, 3 the answer came with bytes nobody asked for (it may be shifted).\n";
 
 // The usage, with the connections as the link names them.
 std::string Usage() {
@@ -86,6 +91,7 @@ ork::link::PortOptions Ports() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ork::platform::LetWritesPastTheSizeLimitFail();
 #ifdef _WIN32
     // The report's bytes go out as they are: no CR is to be put before each LF; and a console
     // shows the UTF-8 report as such.

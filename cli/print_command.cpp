@@ -103,11 +103,14 @@ int RunHistoryPrint(std::span<const std::string> args, std::ostream&, std::ostre
         const int number = ParseNumber("the read's number", p.positional[0], 1, static_cast<int>(names.size()));
         const auto kept = archive.Load(names[static_cast<std::size_t>(number - 1)]);
         if (!kept) throw UsageError("read " + p.positional[0] + " is no longer whole");
+        // Of an exchange that broke, the files that arrived whole.
+        const auto read = kept->read.WholeFiles();
+        if (!read) throw UsageError("read " + p.positional[0] + " holds no whole file: the exchange broke");
 
         gauge::ReportLedger ledger;
         MemoryReportView view;
-        const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(kept->read, ledger, view);
-        return PrintViewToPdf(*pdf, view, ledger, effects, kept->read.header, p, err);
+        const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(*read, ledger, view);
+        return PrintViewToPdf(*pdf, view, ledger, effects, read->header, p, err);
     } catch (const UsageError& e) {
         err << "ork-cli history print: " << e.what() << '\n';
         return kBadArguments;

@@ -10,6 +10,14 @@ int ReadOut::WholeBlocks() const {
     return static_cast<int>(std::min(image.size(), AnswerLength()) / kMemoryFileSize);
 }
 
+std::optional<ReadOut> ReadOut::WholeFiles() const {
+    if (WholeBlocks() == 0) return std::nullopt;
+    ReadOut whole = *this;
+    whole.image.resize(AnswerLength());
+    whole.lastFile = firstFile + WholeBlocks() - 1;
+    return whole;
+}
+
 std::vector<DecodedFile> ReadOut::Files() const {
     std::vector<std::uint8_t> bytes = image;
     bytes.resize(AnswerLength());

@@ -42,6 +42,9 @@ struct ReadOut {
     std::size_t AnswerLength() const;
     // How many blocks of the answer arrived whole.
     int WholeBlocks() const;
+    // The read cut to the files whose block arrived whole, with an image of the answer's
+    // length, so that it can be written as a report; none when no block arrived whole.
+    std::optional<ReadOut> WholeFiles() const;
     // The files of the range in order, each block normalised as the report reads it; of an
     // incomplete read only those whose block arrived whole.
     std::vector<DecodedFile> Files() const;

@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -224,5 +225,11 @@ WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes)
 }
 
 #endif
+
+void LetWritesPastTheSizeLimitFail() {
+#ifndef _WIN32
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
 
 }  // namespace ork::platform

@@ -33,4 +33,9 @@ WriteResult CheckWritable(const std::string& path);
 // `path`, never a temporary file.
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// A write past the process's file-size limit then fails with an error that is reported,
+// instead of the system ending the program half-way (with a gauge already erased). Called
+// once at start by each program.
+void LetWritesPastTheSizeLimitFail();
+
 }  // namespace ork::platform

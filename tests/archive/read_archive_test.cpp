@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "platform/utf8_paths.h"
 #include "tests/support/temp_folder.h"
@@ -27,7 +28,8 @@ KeptRead SomeRead(int first, int last, bool erase, gauge::LocalTime time = {2026
 bool Same(const KeptRead& a, const KeptRead& b) {
     const auto& x = a.read;
     const auto& y = b.read;
-    return x.image == y.image && x.firstFile == y.firstFile && x.lastFile == y.lastFile && x.erase == y.erase &&
+    return x.image == y.image && x.before == y.before && x.after == y.after && x.complete == y.complete &&
+           x.firstFile == y.firstFile && x.lastFile == y.lastFile && x.erase == y.erase &&
            x.header.description == y.header.description && x.header.operatorName == y.header.operatorName &&
            x.header.deviceNumber == y.header.deviceNumber && x.header.dateTime == y.header.dateTime &&
            x.time.year == y.time.year && x.time.second == y.time.second && a.connection == b.connection;
@@ -44,6 +46,27 @@ TEST(ReadArchive, AReadComesBackAsItWasKept) {
              KeptRead k = SomeRead(0, 9, false);
              k.read.header = {"Бак №2\nверх", "Иванов \\ Петров", "a=b", ""};
              k.connection = "d2xx:C:\\ftd2xx.dll";
+             return k;
+         }()},
+        {"an older gauge's first answer before the answer", [] {
+             KeptRead k = SomeRead(3, 3, false);
+             k.read.before.assign(256, 0x11);
+             return k;
+         }()},
+        {"stray bytes after the answer, one of them a line break", [] {
+             KeptRead k = SomeRead(0, 9, true);
+             k.read.after = {'\n', 'e', 'n', 'd', '\n'};
+             return k;
+         }()},
+        {"an exchange that broke after 1000 bytes", [] {
+             KeptRead k = SomeRead(0, 9, true);
+             k.read.image.resize(1000);
+             k.read.complete = false;
+             return k;
+         }()},
+        {"one that failed after its whole answer", [] {
+             KeptRead k = SomeRead(5, 5, false);
+             k.read.complete = false;
              return k;
          }()},
     };
@@ -65,6 +88,14 @@ TEST(ReadArchive, WhatIsNotAWholeReadIsPassedOver) {
     folder.Write("ork/.ork-1.tmp", whole);                                                // a temporary file
     folder.Write("ork/notes.txt", whole);
     folder.Write("ork/20261213-100008-001.orkread", "ork read 1\n\n" + std::string(256, 'x') + "\nend\n");
+    // A whole answer's length is required of a complete exchange, and no more of a broken one.
+    for (const auto& [name, length, complete] : {std::tuple{"ork/20261213-100009-001.orkread", 1000, true},
+                                                 std::tuple{"ork/20261213-100010-001.orkread", 2561, false}}) {
+        KeptRead odd = SomeRead(0, 9, false);
+        odd.read.image.resize(static_cast<std::size_t>(length));
+        odd.read.complete = complete;
+        folder.Write(name, EncodeRead(odd));
+    }
 
     const std::vector<std::string> names = archive.Names();
     ASSERT_EQ(names, std::vector<std::string>{"20261213-100005-001.orkread"});

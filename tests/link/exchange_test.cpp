@@ -229,3 +229,86 @@ TEST(Exchange, AnExceptionWhileTheDeviceIsOpenStillClosesIt) {
 
 }  // namespace
 }  // namespace ork::link
+
+namespace ork::link {
+namespace {
+
+// An older gauge's double answer is exactly one block more than asked for, whose first block
+// is file 0: all files begin with file 0 twice; a one-file answer's two blocks carry the same
+// firmware record, settings and overflow bits. Nothing else is one.
+TEST(Exchange, ADoubleAnswerIsRecognisedExactly) {
+    const GaugeModel model = DemoGaugeModel();
+    const auto demo = model.memory();
+    const auto bytes = [](std::initializer_list<std::span<const std::uint8_t>> parts) {
+        std::vector<std::uint8_t> all;
+        for (const auto part : parts) all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const std::vector<std::uint8_t> stray256(256, 0x5A);
+    const auto file = [&](int n) { return demo.subspan(static_cast<std::size_t>(n) * 256, 256); };
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> received;
+        std::uint32_t readLength;
+        bool doubled;
+    } cases[] = {
+        {"all files after file 0", bytes({file(0), demo}), 2560, true},
+        {"all files after 256 stray bytes", bytes({stray256, demo}), 2560, false},
+        {"all files and 256 stray bytes", bytes({demo, stray256}), 2560, false},
+        {"all files and their first block again", bytes({demo, file(0)}), 2560, false},
+        {"all files twice", bytes({demo, demo}), 2560, false},
+        {"all files and 255 bytes", bytes({file(0), demo.first(2559)}), 2560, false},
+        {"file 3 after file 0", bytes({file(0), file(3)}), 256, true},
+        {"file 3 and 256 stray bytes", bytes({file(3), stray256}), 256, false},
+        {"file 3 after 256 stray bytes", bytes({stray256, file(3)}), 256, false},
+        {"file 3 and 257 bytes", bytes({file(0), file(3), demo.first(1)}), 256, false},
+        {"file 3 alone", bytes({file(3)}), 256, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsDoubleAnswer(c.received, c.readLength), c.doubled) << c.name;
+    }
+}
+
+// Stray bytes, a repeated answer, noise before it: the read goes on with the answer as it
+// arrived first, says how many bytes nobody asked for came, and keeps them; the switch off,
+// the same stray block is never taken for a double answer.
+TEST(Exchange, BytesNobodyAskedForNeverFailOrMoveTheRead) {
+    const struct {
+        const char* name;
+        void (*inject)(DemoFaults&);
+        bool v42;
+        std::size_t before, after;
+        bool shifted;
+    } cases[] = {
+        {"one trailing byte", [](DemoFaults& f) { f.trailingBytes = 1; }, true, 0, 1, false},
+        {"a trailing block", [](DemoFaults& f) { f.trailingBytes = 256; }, true, 0, 256, false},
+        {"the answer twice", [](DemoFaults& f) { f.repeatAnswer = true; }, true, 0, 2560, false},
+        {"the answer twice, switch off", [](DemoFaults& f) { f.repeatAnswer = true; }, false, 0, 2560, false},
+        {"noise before", [](DemoFaults& f) { f.noiseBefore = 10; }, true, 0, 10, true},
+    };
+    const GaugeModel model = DemoGaugeModel();
+    const auto demo = model.memory();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandRig rig;
+        rig.gauge = DemoPort(DemoGaugeModel(c.v42));
+        rig.host.v42 = c.v42;
+        c.inject(rig.gauge.faults());
+        std::vector<gauge::ReadOut> kept;
+        rig.commands.keep = [&kept](const gauge::ReadOut& read) -> std::optional<std::string> {
+            kept.push_back(read);
+            return std::nullopt;
+        };
+        rig.commands.ReadAll();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].before.size(), c.before);
+        EXPECT_EQ(kept[0].after.size(), c.after);
+        EXPECT_EQ(std::ranges::equal(kept[0].image, demo), !c.shifted);
+        EXPECT_EQ(rig.host.view.RedLines(), std::vector<std::string>{UnexpectedBytesMessage(c.after)});
+        EXPECT_EQ(rig.host.Lines().back(), UnexpectedBytesMessage(c.after)) << "after the report";
+        EXPECT_EQ(rig.host.effects.size(), 1u);
+    }
+}
+
+}  // namespace
+}  // namespace ork::link

@@ -1,13 +1,22 @@
 // ork-gauge-sim: a gauge on a pseudo-terminal, for testing the serial link end to end.
 //
-//   ork-gauge-sim [IMAGE] [--v42|--no-v42] [--pace] [--noise N]
+//   ork-gauge-sim [IMAGE] [--v42|--no-v42] [--pace] [--noise N] [--memory-out FILE]
+//                 [--noise-before K] [--trailing K] [--repeat] [--cut K] [--die-after K]
+//                 [--only-erase]
 //
 // Opens a pseudo-terminal, prints the path of its device on the first line of stdout, and
 // answers requests on it as a gauge does, from the demo memory image or from IMAGE (2560
 // bytes), until it is stopped. --no-v42 plays a gauge older than v4.2, which takes no leading
 // zero byte; --pace holds each answer to the real 115,200 baud (about 87 µs a byte);
 // --noise N leaves N stray bytes waiting in the port before anyone opens it, as a gauge
-// switched on while no program listened does.
+// switched on while no program listened does. --memory-out writes the gauge's memory to
+// FILE after each request, so that a test sees what an erase left.
+//
+// A flaky cable, a noisy bridge or a failing gauge, each answer: --noise-before K sends K
+// stray bytes first, --trailing K sends K after it, --repeat sends it twice, --cut K sends
+// only its first K bytes, --die-after K sends K bytes of it and ends the simulator.
+// --only-erase keeps these to the answers of erase requests. A gauge erases after its
+// answer, whether or not the answer arrived.
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -20,6 +29,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
+#include <span>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -74,6 +85,40 @@ std::vector<std::uint8_t> LoadImage(const std::string& path) {
     return bytes;
 }
 
+struct Misbehaviour {
+    std::size_t noiseBefore = 0;
+    std::size_t trailing = 0;
+    bool repeat = false;
+    std::optional<std::size_t> cut;
+    std::optional<std::size_t> dieAfter;
+    bool onlyErase = false;
+};
+
+// The bytes that go on the wire for an answer.
+std::vector<std::uint8_t> OnTheWire(const std::vector<std::uint8_t>& answer, const Misbehaviour& m) {
+    constexpr std::uint8_t kStray = 0x5A;
+    std::vector<std::uint8_t> wire(m.noiseBefore, kStray);
+    const std::size_t kept = m.cut ? std::min(*m.cut, answer.size()) : answer.size();
+    wire.insert(wire.end(), answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(kept));
+    if (m.repeat) wire.insert(wire.end(), answer.begin(), answer.end());
+    wire.insert(wire.end(), m.trailing, kStray);
+    if (m.dieAfter && wire.size() > *m.dieAfter) wire.resize(*m.dieAfter);
+    return wire;
+}
+
+void WriteMemory(const std::string& path, std::span<const std::uint8_t> memory) {
+    if (path.empty()) return;
+    const std::string temporary = path + ".part";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(memory.data()), static_cast<std::streamsize>(memory.size()));
+        if (!file) Fail("cannot write " + temporary);
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) Fail("cannot write " + path);
+}
+
+std::size_t Count(const char* text) { return std::strtoul(text, nullptr, 10); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,14 +126,25 @@ int main(int argc, char** argv) {
     bool v42 = true;
     bool pace = false;
     std::size_t noise = 0;
+    std::string memoryOut;
+    Misbehaviour misbehaviour;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        const bool valued = i + 1 < argc;
         if (arg == "--v42") v42 = true;
         else if (arg == "--no-v42") v42 = false;
         else if (arg == "--pace") pace = true;
-        else if (arg == "--noise" && i + 1 < argc) noise = std::strtoul(argv[++i], nullptr, 10);
+        else if (arg == "--noise" && valued) noise = Count(argv[++i]);
+        else if (arg == "--memory-out" && valued) memoryOut = argv[++i];
+        else if (arg == "--noise-before" && valued) misbehaviour.noiseBefore = Count(argv[++i]);
+        else if (arg == "--trailing" && valued) misbehaviour.trailing = Count(argv[++i]);
+        else if (arg == "--repeat") misbehaviour.repeat = true;
+        else if (arg == "--cut" && valued) misbehaviour.cut = Count(argv[++i]);
+        else if (arg == "--die-after" && valued) misbehaviour.dieAfter = Count(argv[++i]);
+        else if (arg == "--only-erase") misbehaviour.onlyErase = true;
         else if (arg.rfind("--", 0) != 0 && imagePath.empty()) imagePath = arg;
-        else Fail("usage: ork-gauge-sim [IMAGE] [--v42|--no-v42] [--pace] [--noise N]");
+        else Fail("usage: ork-gauge-sim [IMAGE] [--v42|--no-v42] [--pace] [--noise N] [--memory-out FILE] "
+                  "[--noise-before K] [--trailing K] [--repeat] [--cut K] [--die-after K] [--only-erase]");
     }
     std::vector<std::uint8_t> memory;
     if (imagePath.empty()) {
@@ -129,10 +185,19 @@ int main(int argc, char** argv) {
         const ssize_t n = ::read(master, bytes, sizeof bytes);
         if (n <= 0) continue;
         for (ssize_t i = 0; i < n; ++i) {
-            const std::vector<std::uint8_t> answer = gauge.Receive(bytes[i]);
+            const std::uint8_t byte = bytes[i];
+            const std::vector<std::uint8_t> answer = gauge.Receive(byte);
             if (answer.empty()) continue;
-            const bool sent = pace ? WritePaced(master, answer) : WriteAll(master, answer.data(), answer.size());
+            const bool erase = (byte & ork::link::kEraseBits) == ork::link::kEraseBits;
+            const std::vector<std::uint8_t> wire =
+                misbehaviour.onlyErase && !erase ? answer : OnTheWire(answer, misbehaviour);
+            const bool sent = pace ? WritePaced(master, wire) : WriteAll(master, wire.data(), wire.size());
             if (!sent) Fail(std::string("cannot answer: ") + std::strerror(errno));
+            WriteMemory(memoryOut, gauge.memory());
+            if (misbehaviour.dieAfter && (erase || !misbehaviour.onlyErase)) {
+                ::tcdrain(master);
+                std::_Exit(0);
+            }
         }
     }
     ::close(keeper);
