@@ -1,15 +1,17 @@
 #include "archive/read_archive.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <ctime>
 #include <map>
 #include <system_error>
+#include <tuple>
 
 #include "gauge/integer_text.h"
 #include "gauge/number_format.h"
 #include "platform/atomic_file.h"
+#include "platform/own_files.h"
 #include "platform/utf8_paths.h"
 
 namespace ork::archive {
@@ -19,6 +21,7 @@ namespace {
 constexpr std::string_view kMagic = "ork read 1\n";
 constexpr std::string_view kEnd = "\nend\n";
 constexpr std::string_view kExtension = ".orkread";
+constexpr int kMostReadsASecond = 999;
 
 // A text on one line: backslashes and line breaks escaped.
 std::string Escaped(std::string_view text) {
@@ -55,36 +58,65 @@ std::string TimeText(const gauge::LocalTime& t) {
     return text;
 }
 
+template <class Number>
+std::optional<Number> ParseNumber(std::string_view text, Number least, Number most) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < least || value > most) return std::nullopt;
+    return value;
+}
+
+// "2026 12 13 10 00 05", each part within its range.
 std::optional<gauge::LocalTime> ParseTime(std::string_view text) {
+    constexpr int kLeast[6] = {1, 1, 1, 0, 0, 0};
+    constexpr int kMost[6] = {9999, 12, 31, 23, 59, 60};
     int parts[6] = {};
-    std::size_t at = 0;
-    for (int& part : parts) {
-        const std::size_t end = std::min(text.find(' ', at), text.size());
-        const auto value = text::ParseInteger(text.substr(at, end - at));
-        if (!value) return std::nullopt;
-        part = *value;
-        at = end + 1;
+    for (int i = 0; i < 6; ++i) {
+        const std::size_t blank = i < 5 ? text.find(' ') : text.size();
+        if (blank == std::string_view::npos) return std::nullopt;
+        const auto part = ParseNumber<int>(text.substr(0, blank), kLeast[i], kMost[i]);
+        if (!part) return std::nullopt;
+        parts[i] = *part;
+        text.remove_prefix(std::min(text.size(), blank + 1));
     }
     return gauge::LocalTime{parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]};
 }
 
-// "20261213-100000": the read's time, so that names sort as the reads were made.
-std::string NameStem(const gauge::LocalTime& t) {
-    std::string stem;
-    text::AppendDecimal(stem, t.year);
-    text::AppendTwoDigits(stem, t.month);
-    text::AppendTwoDigits(stem, t.day);
-    stem += '-';
-    text::AppendTwoDigits(stem, t.hour);
-    text::AppendTwoDigits(stem, t.minute);
-    text::AppendTwoDigits(stem, t.second);
-    return stem;
+// The UTC seconds of a read kept before the archive recorded them: its local time taken as
+// this computer's local time now.
+std::int64_t EstimatedUtc(const gauge::LocalTime& t) {
+    std::tm local{};
+    local.tm_year = t.year - 1900;
+    local.tm_mon = t.month - 1;
+    local.tm_mday = t.day;
+    local.tm_hour = t.hour;
+    local.tm_min = t.minute;
+    local.tm_sec = t.second;
+    local.tm_isdst = -1;
+    return std::max<std::int64_t>(0, static_cast<std::int64_t>(std::mktime(&local)));  // before 1970: first
 }
 
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(file), {});
+// "20261213-100005Z-001.orkread": the UTC time it was kept and its sequence in that second.
+std::string FileName(std::int64_t utcSeconds, int sequence) {
+    const std::time_t time = static_cast<std::time_t>(utcSeconds);
+    std::tm utc{};
+#ifdef _WIN32
+    gmtime_s(&utc, &time);
+#else
+    gmtime_r(&time, &utc);
+#endif
+    std::string name;
+    text::AppendDecimal(name, utc.tm_year + 1900);
+    text::AppendTwoDigits(name, utc.tm_mon + 1);
+    text::AppendTwoDigits(name, utc.tm_mday);
+    name += '-';
+    text::AppendTwoDigits(name, utc.tm_hour);
+    text::AppendTwoDigits(name, utc.tm_min);
+    text::AppendTwoDigits(name, utc.tm_sec);
+    name += "Z-";
+    name += sequence < 10 ? "00" : sequence < 100 ? "0" : "";
+    name += std::to_string(sequence);
+    return name + std::string(kExtension);
 }
 
 }  // namespace
@@ -96,6 +128,8 @@ std::string EncodeRead(const KeptRead& kept) {
         text.append(key).append("=").append(Escaped(value)).append("\n");
     };
     line("time", TimeText(read.time));
+    line("utc", std::to_string(kept.utcSeconds));
+    line("sequence", std::to_string(kept.sequence));
     line("first", std::to_string(read.firstFile));
     line("last", std::to_string(read.lastFile));
     line("erase", read.erase ? "1" : "0");
@@ -135,30 +169,38 @@ std::optional<KeptRead> DecodeRead(std::string_view bytes) {
         if (found == fields.end()) return std::nullopt;
         return found->second;
     };
-    const auto number = [&field](std::string_view key) -> std::optional<int> {
+    // A count or number; `fallback` when the field is absent (files of earlier versions).
+    const auto number = [&field](std::string_view key, int least, int most,
+                                 std::optional<int> fallback = std::nullopt) -> std::optional<int> {
         const auto value = field(key);
-        return value ? text::ParseInteger(*value) : std::nullopt;
+        return value ? ParseNumber<int>(*value, least, most) : fallback;
     };
-    const auto size = number("bytes");
-    const auto sizeBefore = field("before") ? number("before") : std::optional<int>(0);
-    const auto sizeAfter = field("after") ? number("after") : std::optional<int>(0);
-    const auto first = number("first");
-    const auto last = number("last");
+    constexpr int kMostBytes = static_cast<int>(kMostReadFileBytes);
+    const auto size = number("bytes", 0, kMostBytes);
+    const auto sizeBefore = number("before", 0, kMostBytes, 0);
+    const auto sizeAfter = number("after", 0, kMostBytes, 0);
+    const auto first = number("first", 0, gauge::kMemoryFileCount - 1);
+    const auto last = number("last", 0, gauge::kMemoryFileCount - 1);
+    const auto sequence = number("sequence", 0, kMostReadsASecond, 0);
     const auto time = field("time") ? ParseTime(*field("time")) : std::nullopt;
-    const bool complete = field("complete").value_or("1") == "1";
-    const std::size_t bodyAt = headerEnd + 2;
-    if (!size || !sizeBefore || !sizeAfter || !first || !last || !time || !field("erase")) return std::nullopt;
-    if (*size < 0 || *sizeBefore < 0 || *sizeAfter < 0) return std::nullopt;
+    const auto erase = field("erase");
+    const auto complete = field("complete").value_or("1");
+    if (!size || !sizeBefore || !sizeAfter || !first || !last || !sequence || !time) return std::nullopt;
+    if ((erase != "0" && erase != "1") || (complete != "0" && complete != "1")) return std::nullopt;
+    std::optional<std::int64_t> utc = time ? std::optional(EstimatedUtc(*time)) : std::nullopt;
+    if (const auto recorded = field("utc")) utc = ParseNumber<std::int64_t>(*recorded, 0, std::int64_t{1} << 40);
+    if (!utc) return std::nullopt;
+
     const auto imageSize = static_cast<std::size_t>(*size);
     const auto beforeSize = static_cast<std::size_t>(*sizeBefore);
     const auto afterSize = static_cast<std::size_t>(*sizeAfter);
+    const std::size_t bodyAt = headerEnd + 2;
     if (bodyAt + beforeSize + imageSize + afterSize + kEnd.size() != bytes.size()) return std::nullopt;
     // All ten files, or one file; an answer of its whole length unless the exchange broke.
     const bool allFiles = *first != *last;
-    const bool range = allFiles ? *first == 0 && *last == gauge::kMemoryFileCount - 1
-                                : *first >= 0 && *first < gauge::kMemoryFileCount;
+    if (allFiles && (*first != 0 || *last != gauge::kMemoryFileCount - 1)) return std::nullopt;
     const std::size_t answerLength = allFiles ? gauge::kAllFilesSize : gauge::kMemoryFileSize;
-    if (!range || (complete ? imageSize != answerLength : imageSize > answerLength)) return std::nullopt;
+    if (complete == "1" ? imageSize != answerLength : imageSize > answerLength) return std::nullopt;
 
     KeptRead kept;
     gauge::ReadOut& read = kept.read;
@@ -169,58 +211,99 @@ std::optional<KeptRead> DecodeRead(std::string_view bytes) {
     read.before = part(bodyAt, beforeSize);
     read.image = part(bodyAt + beforeSize, imageSize);
     read.after = part(bodyAt + beforeSize + imageSize, afterSize);
-    read.complete = complete;
+    read.complete = complete == "1";
     read.firstFile = *first;
     read.lastFile = *last;
-    read.erase = *field("erase") == "1";
+    read.erase = erase == "1";
     read.time = *time;
     read.header = {field("description").value_or(""), field("operator").value_or(""), field("device").value_or(""),
                    field("date").value_or("")};
     kept.connection = field("connection").value_or("");
+    kept.utcSeconds = *utc;
+    kept.sequence = *sequence;
     return kept;
 }
 
-std::optional<std::string> ReadArchive::Keep(const KeptRead& kept) const {
-    std::error_code error;
-    std::filesystem::create_directories(folder_, error);
-    if (error) return "cannot make the folder " + platform::Utf8FromPath(folder_) + ": " + error.message();
-    const std::string stem = NameStem(kept.read.time);
-    for (int n = 1; n < 1000; ++n) {  // reads within one second get the next number
-        std::string name = stem + "-" + (n < 10 ? "00" : n < 100 ? "0" : "") + std::to_string(n) + std::string(kExtension);
-        const std::filesystem::path path = folder_ / name;
-        if (std::filesystem::exists(path, error)) continue;
-        const platform::WriteResult written = platform::WriteFileAtomically(platform::Utf8FromPath(path), EncodeRead(kept));
-        if (!written.ok()) return written.message;
-        return std::nullopt;
+std::optional<std::string> ReadArchive::Keep(KeptRead kept) const {
+    if (folder_.empty()) return "there is no home folder to keep reads in";
+    const std::string folder = platform::Utf8FromPath(folder_);
+    if (const auto why = platform::MakePrivateFolder(folder)) return why;
+    kept.utcSeconds = static_cast<std::int64_t>(std::time(nullptr));
+    // A name that is taken (a read kept at the same moment by another program, or anything
+    // else under that name) is never written over: the next sequence is tried.
+    for (int sequence = 1; sequence <= kMostReadsASecond; ++sequence) {
+        kept.sequence = sequence;
+        const platform::WriteResult written =
+            platform::CreateNewFile(platform::Utf8FromPath(folder_ / FileName(kept.utcSeconds, sequence)), EncodeRead(kept));
+        if (written.ok()) return std::nullopt;
+        if (!written.taken) return written.message;
     }
     return "too many reads within one second";
 }
 
-std::vector<std::string> ReadArchive::Names() const {
-    std::vector<std::string> names;
+ArchiveListing ReadArchive::List() const {
+    ArchiveListing listing;
+    if (folder_.empty()) {
+        listing.problem = "there is no home folder to keep reads in";
+        return listing;
+    }
     std::error_code error;
-    for (std::filesystem::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
+    const auto status = std::filesystem::status(folder_, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        listing.missing = true;
+        return listing;
+    }
+    if (status.type() != std::filesystem::file_type::directory) {
+        listing.problem = platform::Utf8FromPath(folder_) + " is not a folder";
+        return listing;
+    }
+    struct Entry {
+        std::string name;
+        KeptRead kept;
+    };
+    std::vector<Entry> entries;
+    std::filesystem::directory_iterator it(folder_, error);
+    if (error) listing.problem = "cannot read the folder " + platform::Utf8FromPath(folder_) + ": " + error.message();
+    for (std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
         const std::string name = platform::Utf8FromPath(it->path().filename());
         if (!name.ends_with(kExtension) || name.starts_with(".")) continue;
-        if (const auto bytes = ReadFileBytes(it->path()); bytes && DecodeRead(*bytes)) names.push_back(name);
+        if (auto kept = Load(name)) {
+            entries.push_back({name, std::move(*kept)});
+        } else {
+            ++listing.passedOver;
+        }
     }
-    std::sort(names.begin(), names.end());
-    return names;
+    if (error && listing.problem.empty()) listing.problem = "cannot read the folder " + platform::Utf8FromPath(folder_) + ": " + error.message();
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return std::tie(a.kept.utcSeconds, a.kept.sequence, a.name) < std::tie(b.kept.utcSeconds, b.kept.sequence, b.name);
+    });
+    for (Entry& entry : entries) {
+        listing.names.push_back(std::move(entry.name));
+        listing.reads.push_back(std::move(entry.kept));
+    }
+    return listing;
 }
 
 std::optional<KeptRead> ReadArchive::Load(const std::string& name) const {
-    const auto bytes = ReadFileBytes(folder_ / platform::PathFromUtf8(name));
-    return bytes ? DecodeRead(*bytes) : std::nullopt;
+    const platform::FileRead file =
+        platform::ReadRegularFile(platform::Utf8FromPath(folder_ / platform::PathFromUtf8(name)), kMostReadFileBytes,
+                                  platform::Links::Refuse);
+    return file.bytes ? DecodeRead(*file.bytes) : std::nullopt;
 }
 
-std::size_t ReadArchive::Prune(std::size_t keep) const {
+PruneResult ReadArchive::Prune(std::size_t keep) const {
     const std::vector<std::string> names = Names();
-    std::size_t removed = 0;
+    PruneResult result;
     for (std::size_t i = 0; i + keep < names.size(); ++i) {
         std::error_code error;
-        if (std::filesystem::remove(folder_ / platform::PathFromUtf8(names[i]), error)) ++removed;
+        if (std::filesystem::remove(folder_ / platform::PathFromUtf8(names[i]), error)) {
+            ++result.removed;
+        } else {
+            ++result.failed;
+            if (result.why.empty()) result.why = error ? error.message() : "already gone";
+        }
     }
-    return removed;
+    return result;
 }
 
 std::filesystem::path DefaultArchiveFolder() {
@@ -228,13 +311,14 @@ std::filesystem::path DefaultArchiveFolder() {
     if (const wchar_t* local = _wgetenv(L"LOCALAPPDATA"); local != nullptr && local[0] != L'\0') {
         return std::filesystem::path(local) / "ork";
     }
-    return std::filesystem::path(L".") / "ork";
+    return {};
 #else
     if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome != nullptr && dataHome[0] == '/') {
         return std::filesystem::path(dataHome) / "ork";
     }
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home != nullptr ? home : ".") / ".local" / "share" / "ork";
+    const auto home = platform::HomeFolder();
+    if (!home) return {};
+    return std::filesystem::path(*home) / ".local" / "share" / "ork";
 #endif
 }
 

@@ -1,9 +1,12 @@
 // Every read that received data, kept: one small file per read in the user's data folder,
-// written whole or not at all, so that an erase never loses what the gauge held. A file that
-// is not a whole read (a crash while writing, a stray file) is passed over, never fatal.
+// written whole or not at all and never over another, so that an erase never loses what the
+// gauge held and reads kept side by side all land. Whatever else the folder holds (a crash
+// while writing, a stray or damaged file, a link, a pipe) is passed over and counted, never
+// fatal.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,13 +18,35 @@
 namespace ork::archive {
 
 struct KeptRead {
-    gauge::ReadOut read;     // the image as received, range, erase mark, header texts, time
+    gauge::ReadOut read;     // what the gauge sent, range, erase mark, header texts, local time
     std::string connection;  // how the gauge was reached
+    // When it was kept, in seconds since 1970 UTC, and its place among the reads kept in the
+    // same second: the archive's order, whatever the clock's zone. Set by the keep.
+    std::int64_t utcSeconds = 0;
+    int sequence = 0;
 };
 
-// The file's bytes for a read, and a read from a file's bytes (nullopt: not a whole read).
+// The file's bytes for a read, and a read from a file's bytes (nullopt: not a whole read,
+// or a field out of its range).
 std::string EncodeRead(const KeptRead& kept);
 std::optional<KeptRead> DecodeRead(std::string_view bytes);
+
+// A kept read's file is small; anything larger is no read of ours.
+inline constexpr std::size_t kMostReadFileBytes = 1024 * 1024;
+
+struct ArchiveListing {
+    std::vector<std::string> names;  // the whole reads, oldest first
+    std::vector<KeptRead> reads;     // the same reads, decoded
+    std::size_t passedOver = 0;      // entries named like reads that are not whole reads
+    bool missing = false;            // no archive yet
+    std::string problem;             // the folder could not be read: why (in English)
+};
+
+struct PruneResult {
+    std::size_t removed = 0;
+    std::size_t failed = 0;  // reads that were to go but could not be removed
+    std::string why;         // the first failure's reason
+};
 
 class ReadArchive {
 public:
@@ -29,19 +54,21 @@ public:
 
     const std::filesystem::path& folder() const { return folder_; }
 
-    // Keeps a read under a name of its time; nullopt when kept, else why not (in English).
-    std::optional<std::string> Keep(const KeptRead& kept) const;
-    // The names of the whole reads, oldest first.
-    std::vector<std::string> Names() const;
+    // Keeps a read under a new name (its time and sequence set now); nullopt when kept,
+    // else why not (in English).
+    std::optional<std::string> Keep(KeptRead kept) const;
+    ArchiveListing List() const;
+    std::vector<std::string> Names() const { return List().names; }
     std::optional<KeptRead> Load(const std::string& name) const;
-    // Removes all but the newest `keep` reads; returns how many it removed.
-    std::size_t Prune(std::size_t keep) const;
+    // Removes all but the newest `keep` reads.
+    PruneResult Prune(std::size_t keep) const;
 
 private:
     std::filesystem::path folder_;
 };
 
-// $XDG_DATA_HOME/ork (or ~/.local/share/ork) on Linux, %LOCALAPPDATA%\ork on Windows.
+// $XDG_DATA_HOME/ork (or ~/.local/share/ork, the home from the system when HOME is unset)
+// on Linux, %LOCALAPPDATA%\ork on Windows; empty when there is no such folder to be had.
 std::filesystem::path DefaultArchiveFolder();
 
 }  // namespace ork::archive

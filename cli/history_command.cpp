@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <ostream>
+#include <stdexcept>
 
 #include "archive/read_archive.h"
 #include "cli/arguments.h"
@@ -11,6 +12,7 @@
 #include "gauge/number_format.h"
 #include "output/results_csv.h"
 #include "platform/atomic_file.h"
+#include "platform/utf8_paths.h"
 
 namespace ork::cli {
 
@@ -41,6 +43,15 @@ std::string TimeText(const gauge::LocalTime& t) {
     return text;
 }
 
+// A text from a file on one line of the list: control characters (a line break above all)
+// become blanks, so that no field can start a line of its own.
+std::string OnOneLine(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    }
+    return text;
+}
+
 // "3  2026-12-13 10:00:00  files 0-9  erase  0:18 1:0 2:- ..." ("-": no valid block).
 std::string ListLine(std::size_t number, const archive::KeptRead& kept) {
     const gauge::ReadOut& read = kept.read;
@@ -57,7 +68,7 @@ std::string ListLine(std::size_t number, const archive::KeptRead& kept) {
         line += "  incomplete (" + std::to_string(read.image.size()) + " of " + std::to_string(read.AnswerLength()) + " bytes)";
     }
     if (!read.after.empty()) line += "  +" + std::to_string(read.after.size()) + " unexpected bytes";
-    return line + "  " + kept.connection;
+    return line + "  " + OnOneLine(kept.connection);
 }
 
 std::string FileSpan(int first, int last) {
@@ -89,35 +100,35 @@ int Show(const gauge::ReadOut& kept, Encoding encoding, std::ostream& out, std::
     return 0;
 }
 
-class History {
-public:
-    explicit History(const archive::ReadArchive& archive) : archive_(archive), names_(archive.Names()) {}
-
-    const std::vector<std::string>& names() const { return names_; }
-
-    // The read numbered N in the list (1 the oldest).
-    archive::KeptRead Get(const ParsedArguments& parsed) const {
-        if (parsed.positional.size() != 2) throw UsageError("name the read by its number in the list");
-        if (names_.empty()) throw UsageError("no read is kept yet");
-        const int number = ParseNumber("the read's number", parsed.positional[1], 1, static_cast<int>(names_.size()));
-        const auto kept = archive_.Load(names_[static_cast<std::size_t>(number - 1)]);
-        if (!kept) throw UsageError("read " + parsed.positional[1] + " is no longer whole");
-        return *kept;
+int Write(const std::string& path, std::string_view bytes, std::ostream& out, std::ostream& err) {
+    if (path == "-") {
+        out << bytes;
+        return 0;
     }
-
-private:
-    const archive::ReadArchive& archive_;
-    std::vector<std::string> names_;
-};
-
-int Write(const std::string& path, std::string_view bytes, std::ostream& err) {
     const platform::WriteResult written = platform::WriteFileAtomically(path, bytes);
     if (written.ok()) return 0;
     err << "ork-cli history: " << written.message << '\n';
     return 1;
 }
 
+// The folder itself cannot be read: said, exit status 1.
+struct ArchiveUnreadable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 }  // namespace
+
+archive::ArchiveListing ListArchive(const archive::ReadArchive& archive) {
+    archive::ArchiveListing listing = archive.List();
+    if (!listing.problem.empty()) throw ArchiveUnreadable(listing.problem);
+    return listing;
+}
+
+archive::KeptRead ChosenKeptRead(const archive::ArchiveListing& listing, const std::string& number) {
+    if (listing.reads.empty()) throw UsageError("no read is kept yet");
+    const int n = ParseNumber("the read's number", number, 1, static_cast<int>(listing.reads.size()));
+    return listing.reads[static_cast<std::size_t>(n - 1)];
+}
 
 int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     try {
@@ -125,39 +136,56 @@ int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostrea
         if (parsed.positional.empty()) throw UsageError("say what to do: list, show, dump, export or prune");
         const std::string& what = parsed.positional[0];
         const archive::ReadArchive archive(archive::DefaultArchiveFolder());
-        const History history(archive);
+        const archive::ArchiveListing listing = ListArchive(archive);
+        const auto chosen = [&parsed, &listing] {
+            if (parsed.positional.size() != 2) throw UsageError("name the read by its number in the list");
+            return ChosenKeptRead(listing, parsed.positional[1]);
+        };
         if (what == "list") {
-            for (std::size_t i = 0; i < history.names().size(); ++i) {
-                if (const auto kept = archive.Load(history.names()[i])) out << ListLine(i + 1, *kept) << '\n';
+            if (listing.missing) {
+                err << "ork-cli history: no read is kept yet (there is no " << platform::Utf8FromPath(archive.folder())
+                    << ")\n";
+            }
+            for (std::size_t i = 0; i < listing.reads.size(); ++i) out << ListLine(i + 1, listing.reads[i]) << '\n';
+            if (listing.passedOver > 0) {
+                err << "ork-cli history: passed over " << listing.passedOver << " file(s) in "
+                    << platform::Utf8FromPath(archive.folder()) << " that are not whole reads\n";
             }
             return 0;
         }
         if (what == "show") {
-            return Show(history.Get(parsed).read, ParseEncoding(parsed.Value("--encoding").value_or("utf-8")), out, err);
+            return Show(chosen().read, ParseEncoding(parsed.Value("--encoding").value_or("utf-8")), out, err);
         }
         if (what == "dump") {
             const auto target = parsed.Value("-o");
-            if (!target) throw UsageError("say where the image goes: -o IMAGE");
-            const archive::KeptRead kept = history.Get(parsed);
-            return Write(*target, std::string_view(reinterpret_cast<const char*>(kept.read.image.data()), kept.read.image.size()), err);
+            if (!target) throw UsageError("say where the image goes: -o IMAGE (- for standard output)");
+            const archive::KeptRead kept = chosen();
+            return Write(*target, std::string_view(reinterpret_cast<const char*>(kept.read.image.data()), kept.read.image.size()),
+                         out, err);
         }
         if (what == "export") {
             const auto target = parsed.Value("--csv");
-            if (!target) throw UsageError("say where the table goes: --csv FILE");
+            if (!target) throw UsageError("say where the table goes: --csv FILE (- for standard output)");
             const output::CsvFormat format = CsvFormatFrom(parsed);
-            return Write(*target, output::ResultsCsv(history.Get(parsed).read, format), err);
+            return Write(*target, output::ResultsCsv(chosen().read, format), out, err);
         }
         if (what == "prune") {
             const auto keep = parsed.Value("--keep");
             if (!keep) throw UsageError("say how many of the newest reads stay: --keep N");
-            const std::size_t removed = archive.Prune(static_cast<std::size_t>(ParseNumber("--keep", *keep, 0, 1000000)));
-            out << "removed " << removed << " of " << history.names().size() << " reads\n";
-            return 0;
+            const archive::PruneResult pruned = archive.Prune(static_cast<std::size_t>(ParseNumber("--keep", *keep, 0, 1000000)));
+            out << "removed " << pruned.removed << " of " << listing.reads.size() << " reads\n";
+            if (pruned.failed == 0) return 0;
+            err << "ork-cli history: " << pruned.failed << " read(s) could not be removed: " << pruned.why << '\n';
+            return 1;
         }
         throw UsageError("unknown history command " + what);
     } catch (const UsageError& e) {
         err << "ork-cli history: " << e.what() << '\n';
         return 2;
+    } catch (const std::exception& e) {
+        // The folder could not be read, or the system failed us: said, never a crash.
+        err << "ork-cli history: " << e.what() << '\n';
+        return 1;
     }
 }
 

@@ -4,11 +4,21 @@
 #include <span>
 #include <string>
 
+#include "archive/read_archive.h"
+
 namespace ork::cli {
 
 // `ork-cli history list | show N | dump N -o IMAGE | export N --csv FILE | prune --keep N`:
-// the reads kept in the archive (ARCHIVE: the folder, for tests; the user's data folder by
-// default). Returns the exit status: 0 done, 1 a file could not be written, 2 bad arguments.
+// the reads kept in the user's archive. Returns the exit status: 0 done, 1 the archive or a
+// file could not be read or written, 2 bad arguments. Nothing a file in the archive holds
+// ends it otherwise: what is not a whole read is passed over.
 int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+
+// The kept read numbered `number` in the list (1 the oldest); throws UsageError when there
+// is none.
+archive::KeptRead ChosenKeptRead(const archive::ArchiveListing& listing, const std::string& number);
+
+// The archive's listing; a folder that cannot be read throws std::runtime_error (exit 1).
+archive::ArchiveListing ListArchive(const archive::ReadArchive& archive);
 
 }  // namespace ork::cli

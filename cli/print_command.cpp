@@ -4,6 +4,7 @@
 
 #include "cli/decode_command.h"
 #include "cli/image_file.h"
+#include "cli/history_command.h"
 #include "cli/link_commands.h"
 #include "archive/read_archive.h"
 #include "output/qt/pdf_report.h"
@@ -98,13 +99,9 @@ int RunHistoryPrint(std::span<const std::string> args, std::ostream&, std::ostre
         if (!pdf) throw UsageError("say where the PDF goes: --pdf FILE");
         if (p.positional.size() != 1) throw UsageError("name the read by its number in the list");
         const archive::ReadArchive archive(archive::DefaultArchiveFolder());
-        const std::vector<std::string> names = archive.Names();
-        if (names.empty()) throw UsageError("no read is kept yet");
-        const int number = ParseNumber("the read's number", p.positional[0], 1, static_cast<int>(names.size()));
-        const auto kept = archive.Load(names[static_cast<std::size_t>(number - 1)]);
-        if (!kept) throw UsageError("read " + p.positional[0] + " is no longer whole");
+        const archive::KeptRead kept = ChosenKeptRead(ListArchive(archive), p.positional[0]);
         // Of an exchange that broke, the files that arrived whole.
-        const auto read = kept->read.WholeFiles();
+        const auto read = kept.read.WholeFiles();
         if (!read) throw UsageError("read " + p.positional[0] + " holds no whole file: the exchange broke");
 
         gauge::ReportLedger ledger;

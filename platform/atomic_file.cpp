@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
 
 #ifdef _WIN32
@@ -110,6 +111,23 @@ WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes)
     return {};
 }
 
+WriteResult CreateNewFile(const std::string& path, std::string_view bytes) {
+    const std::wstring file = WindowsPath(path);
+    std::random_device random;
+    const std::wstring temporary = FolderOf(file) + L"\\.ork-" + std::to_wstring(random()) + L".tmp";
+    HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return Failure("cannot write", path, GetLastError());
+    DWORD error = WriteAndFlush(handle, bytes);
+    CloseHandle(handle);
+    // Without MOVEFILE_REPLACE_EXISTING the move refuses a name that is taken.
+    if (error == 0 && !MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_WRITE_THROUGH)) error = GetLastError();
+    if (error == 0) return {};
+    DeleteFileW(temporary.c_str());
+    WriteResult failure = Failure("cannot write", path, error);
+    failure.taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+    return failure;
+}
+
 #else
 
 namespace {
@@ -165,6 +183,27 @@ WriteResult WriteInPlace(const std::string& file, const std::string& shown, std:
     return error == 0 ? WriteResult{} : Failure("cannot write", shown, error);
 }
 
+// A link is written through to the file that the kernel itself opens through it, with its
+// own checks (a link that another user planted in a shared sticky folder is refused), never
+// to a path resolved by hand alone: the two must be the same file. A dangling link's target
+// is made by that open, as writing through it would.
+std::optional<WriteResult> RefusedLink(const std::string& path, const std::string& file) {
+#ifdef O_PATH
+    int fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+#else
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+#endif
+    if (fd < 0 && errno == ENOENT) fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return Failure("cannot write", path, errno);
+    struct stat opened {};
+    struct stat named {};
+    const bool same = ::fstat(fd, &opened) == 0 && ::lstat(file.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+                      opened.st_ino == named.st_ino;
+    ::close(fd);
+    if (!same) return Failure("cannot write", path, ELOOP);
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool IsWritableFile(const std::string& path) {
@@ -187,6 +226,9 @@ WriteResult CheckWritable(const std::string& path) {
 
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes) {
     const std::string file = FollowLinks(path);
+    if (file != path) {
+        if (auto refused = RefusedLink(path, file)) return *refused;
+    }
     struct stat earlier {};
     const bool exists = ::stat(file.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode);
     if (exists && !IsWritableFile(file)) return Failure("cannot replace", path, EACCES);
@@ -221,6 +263,37 @@ WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes)
         return Failure("cannot write", path, error);
     }
     SyncFolder(folder);
+    return {};
+}
+
+WriteResult CreateNewFile(const std::string& path, std::string_view bytes) {
+    std::random_device random;
+    const std::string temporary = FolderOf(path) + "/.ork-" + std::to_string(random()) + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return Failure("cannot write", path, errno);
+    int error = WriteAll(fd, bytes);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    // A hard link is made only where the name is free, whatever is there: a file, or a link
+    // pointing anywhere; it is never followed.
+    if (error == 0 && ::link(temporary.c_str(), path.c_str()) != 0) error = errno;
+    ::unlink(temporary.c_str());
+    if (error == EPERM || error == ENOTSUP || error == EOPNOTSUPP) {
+        // A file system without hard links: the name is made exclusively and written there.
+        const int direct = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (direct < 0) {
+            error = errno;
+        } else {
+            error = WriteAll(direct, bytes);
+            if (::close(direct) != 0 && error == 0) error = errno;
+            if (error != 0) ::unlink(path.c_str());
+        }
+    }
+    if (error != 0) {
+        WriteResult failure = Failure("cannot write", path, error);
+        failure.taken = error == EEXIST;
+        return failure;
+    }
+    SyncFolder(FolderOf(path));
     return {};
 }
 

@@ -10,6 +10,7 @@ namespace ork::platform {
 struct WriteResult {
     int errorCode = 0;    // the system's error code (errno, or GetLastError on Windows); 0: done
     std::string message;  // what went wrong, in English, for logs and ork-cli
+    bool taken = false;   // CreateNewFile: the name was taken
 
     bool ok() const { return errorCode == 0; }
 };
@@ -32,6 +33,11 @@ WriteResult CheckWritable(const std::string& path);
 // over where it is (truncated, written, flushed), as a plain overwrite would. Messages name
 // `path`, never a temporary file.
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Writes `bytes` as a new file at `path`, whole or not at all, never in the place of anything
+// already there (a file, a link, a dangling link: `taken` then), so that writers side by
+// side never overwrite each other. The file is the user's alone (0600 on Linux).
+WriteResult CreateNewFile(const std::string& path, std::string_view bytes);
 
 // A write past the process's file-size limit then fails with an error that is reported,
 // instead of the system ending the program half-way (with a gauge already erased). Called

@@ -2,13 +2,12 @@
 
 #include <charconv>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "gauge/cp1251.h"
 #include "gauge/integer_text.h"
 #include "platform/atomic_file.h"
+#include "platform/own_files.h"
 
 namespace ork::settings {
 
@@ -67,12 +66,13 @@ std::string_view Unquote(std::string_view value) {
     return value;
 }
 
-std::string ReadFileBytes(const std::string& path) {
-    std::ifstream file(platform::PathFromUtf8(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+// An ini file is small: what is no regular file or larger than this reads as empty, so that a
+// pipe or a device under its name can neither hang the program nor fill its memory.
+constexpr std::size_t kMostIniBytes = 1024 * 1024;
 
-bool FileExists(const std::string& path) { return std::ifstream(platform::PathFromUtf8(path), std::ios::binary).good(); }
+std::string ReadFileBytes(const std::string& path) {
+    return platform::ReadRegularFile(path, kMostIniBytes, platform::Links::Follow).bytes.value_or(std::string());
+}
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
@@ -196,7 +196,7 @@ bool IniFile::HasKey(std::string_view section, std::string_view key) const {
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    const IniText earlier(FileExists(path_) ? ReadFileBytes(path_) : std::string());
+    const IniText earlier(ReadFileBytes(path_));
     // A line break would end the entry and start a line of its own.
     std::string bytes = earlier.Encode(value);
     for (char& c : bytes) {

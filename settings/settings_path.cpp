@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include "platform/utf8_paths.h"
+#else
+#include "platform/own_files.h"
 #endif
 
 namespace ork::settings {
@@ -29,8 +31,9 @@ std::string SettingsPath() {
     if (configHome != nullptr && configHome[0] == '/') {
         folder = configHome;
     } else {
-        const char* home = std::getenv("HOME");
-        folder = std::filesystem::path(home != nullptr ? home : ".") / ".config";
+        const auto home = platform::HomeFolder();
+        if (!home) return {};  // no file to keep settings in: reading finds none, a save says so
+        folder = std::filesystem::path(*home) / ".config";
     }
     folder /= "ork";
     std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be

@@ -4,7 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <set>
+#include <thread>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+
+#include <ctime>
+#endif
 #include <tuple>
 
 #include "platform/utf8_paths.h"
@@ -97,31 +106,59 @@ TEST(ReadArchive, WhatIsNotAWholeReadIsPassedOver) {
         folder.Write(name, EncodeRead(odd));
     }
 
-    const std::vector<std::string> names = archive.Names();
-    ASSERT_EQ(names, std::vector<std::string>{"20261213-100005-001.orkread"});
-    const auto kept = archive.Load(names[0]);
+    const ArchiveListing listing = archive.List();
+    ASSERT_EQ(listing.names.size(), 1u);
+    EXPECT_EQ(listing.passedOver, 5u) << "the .orkread files that are not whole reads";
+    const auto kept = archive.Load(listing.names[0]);
     ASSERT_TRUE(kept.has_value());
     EXPECT_TRUE(Same(*kept, SomeRead(0, 9, true)));
     EXPECT_EQ(archive.Load("20261213-100006-001.orkread"), std::nullopt);
 }
 
-TEST(ReadArchive, ReadsKeepTheirOrderAndOnlyPruneRemovesThem) {
+// The order is the order the reads were kept in, whatever their local times say: after a
+// change of time zone or the autumn clock change a later read may carry an earlier time.
+TEST(ReadArchive, ReadsKeepTheOrderTheyWereKeptInAndOnlyPruneRemovesThem) {
     testing::TemporaryFolder folder;
     const ReadArchive archive(platform::PathFromUtf8(folder.path()));
-    // Two reads in one second, then one a day earlier.
-    ASSERT_EQ(archive.Keep(SomeRead(1, 1, false, {2026, 12, 13, 9, 0, 0})), std::nullopt);
-    ASSERT_EQ(archive.Keep(SomeRead(2, 2, false, {2026, 12, 13, 9, 0, 0})), std::nullopt);
-    ASSERT_EQ(archive.Keep(SomeRead(3, 3, false, {2026, 12, 12, 23, 59, 59})), std::nullopt);
-    const std::vector<std::string> names = archive.Names();
-    ASSERT_EQ(names.size(), 3u);
-    EXPECT_EQ(archive.Load(names[0])->read.firstFile, 3);
-    EXPECT_EQ(archive.Load(names[1])->read.firstFile, 1);
-    EXPECT_EQ(archive.Load(names[2])->read.firstFile, 2);
+    ASSERT_EQ(archive.Keep(SomeRead(1, 1, false, {2026, 10, 25, 2, 30, 0})), std::nullopt);
+    ASSERT_EQ(archive.Keep(SomeRead(2, 2, false, {2026, 10, 25, 2, 10, 0})), std::nullopt);  // an hour back
+    ASSERT_EQ(archive.Keep(SomeRead(3, 3, false, {2026, 10, 24, 23, 59, 59})), std::nullopt);
+    const ArchiveListing listing = archive.List();
+    ASSERT_EQ(listing.reads.size(), 3u);
+    EXPECT_EQ(listing.reads[0].read.firstFile, 1);
+    EXPECT_EQ(listing.reads[1].read.firstFile, 2);
+    EXPECT_EQ(listing.reads[2].read.firstFile, 3);
 
-    EXPECT_EQ(archive.Prune(5), 0u);
-    EXPECT_EQ(archive.Prune(1), 2u);
+    EXPECT_EQ(archive.Prune(5).removed, 0u);
+    EXPECT_EQ(archive.Prune(1).removed, 2u);
     ASSERT_EQ(archive.Names().size(), 1u);
-    EXPECT_EQ(archive.Load(archive.Names()[0])->read.firstFile, 2) << "the newest stays";
+    EXPECT_EQ(archive.Load(archive.Names()[0])->read.firstFile, 3) << "the newest stays";
+}
+
+// Reads kept at the same moment, by the window and ork-cli or by two gauges on two ports,
+// all land: a keep never writes over another.
+TEST(ReadArchive, ReadsKeptSideBySideAllLand) {
+    testing::TemporaryFolder folder;
+    const ReadArchive archive(platform::PathFromUtf8(folder.path()) / "ork");
+    constexpr int kWriters = 4;
+    constexpr int kReadsEach = 25;
+    std::vector<std::thread> writers;
+    std::atomic<int> failures = 0;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&archive, &failures, w] {
+            for (int i = 0; i < kReadsEach; ++i) {
+                KeptRead kept = SomeRead(w, w, false);
+                kept.read.header.description = std::to_string(w) + "-" + std::to_string(i);
+                if (archive.Keep(kept)) ++failures;
+            }
+        });
+    }
+    for (std::thread& writer : writers) writer.join();
+    EXPECT_EQ(failures, 0);
+    const ArchiveListing listing = archive.List();
+    std::set<std::string> descriptions;
+    for (const KeptRead& kept : listing.reads) descriptions.insert(kept.read.header.description);
+    EXPECT_EQ(descriptions.size(), static_cast<std::size_t>(kWriters * kReadsEach));
 }
 
 TEST(ReadArchive, AnArchiveThatCannotBeWrittenSaysWhyAndThrowsNothing) {
@@ -134,5 +171,104 @@ TEST(ReadArchive, AnArchiveThatCannotBeWrittenSaysWhyAndThrowsNothing) {
     EXPECT_TRUE(archive.Names().empty());
 }
 
+// Fields out of their ranges, files of earlier versions, and texts with line breaks.
+TEST(ReadArchive, EveryFieldIsChecked) {
+    const std::string good = EncodeRead(SomeRead(0, 9, false));
+    const auto with = [&good](std::string_view from, std::string_view to) {
+        std::string bytes = good;
+        bytes.replace(bytes.find(from), from.size(), to);
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool whole;
+    } cases[] = {
+        {"as written", good, true},
+        {"a time of fewer parts", with("time=2026 12 13 10 00 05", "time=2026 12"), false},
+        {"a time of more parts", with("time=2026 12 13 10 00 05", "time=2026 12 13 10 00 05 7"), false},
+        {"a time out of range", with("time=2026 12 13 10 00 05", "time=2147483647 99 99 99 99 99"), false},
+        {"a month 13", with("time=2026 12 13", "time=2026 13 13"), false},
+        {"a negative time", with("time=2026 12 13 10 00 05", "time=-1 12 13 10 00 05"), false},
+        {"a file beyond 9", with("last=9", "last=10"), false},
+        {"a range that is neither one file nor all", with("first=0", "first=3"), false},
+        {"an erase mark that is not 0 or 1", with("erase=0", "erase=yes"), false},
+        {"a sequence out of range", with("sequence=0", "sequence=5000"), false},
+        {"a UTC time that is no number", with("utc=0", "utc=soon"), false},
+        {"a byte count beyond the file", with("bytes=2560", "bytes=2147483647"), false},
+        {"a file of an earlier version, without UTC time and sequence",
+         with("utc=0\nsequence=0\n", ""), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DecodeRead(c.bytes).has_value(), c.whole) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace ork::archive
+
+#ifndef _WIN32
+namespace ork::archive {
+namespace {
+
+// Whatever another program or another user leaves in the folder under a read's name is
+// passed over and counted: a pipe (which would block a plain read), a link to an endless
+// device, a folder, a file too large to be a read, a link to a whole read elsewhere.
+TEST(ReadArchive, WhatStandsUnderAReadsNameIsReadOnlyWhenItIsAFileOfItsOwn) {
+    testing::TemporaryFolder folder;
+    const ReadArchive archive(platform::PathFromUtf8(folder.path()) / "ork");
+    ASSERT_EQ(archive.Keep(SomeRead(0, 9, false)), std::nullopt);
+    const std::string ork = folder.path() + "/ork/";
+    ASSERT_EQ(mkfifo((ork + "20261213-100001Z-001.orkread").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (ork + "20261213-100002Z-001.orkread").c_str()), 0);
+    ASSERT_EQ(mkdir((ork + "20261213-100003Z-001.orkread").c_str(), 0700), 0);
+    folder.Write("ork/20261213-100004Z-001.orkread", std::string(kMostReadFileBytes + 1, 'x'));
+    folder.Write("elsewhere.orkread", EncodeRead(SomeRead(1, 1, false)));
+    ASSERT_EQ(symlink((folder.path() + "/elsewhere.orkread").c_str(), (ork + "20261213-100005Z-001.orkread").c_str()), 0);
+
+    const ArchiveListing listing = archive.List();
+    EXPECT_EQ(listing.reads.size(), 1u);
+    EXPECT_EQ(listing.passedOver, 5u);
+    EXPECT_TRUE(listing.problem.empty());
+}
+
+// The folder is the user's alone whatever the umask, and a keep never writes through a
+// link planted under the names it would take.
+TEST(ReadArchive, TheFolderIsPrivateAndAKeepNeverWritesThroughALink) {
+    testing::TemporaryFolder folder;
+    const std::string ork = folder.path() + "/ork";
+    const ReadArchive archive{std::filesystem::path(ork)};
+    const mode_t earlier = umask(0);
+    ASSERT_EQ(mkdir(ork.c_str(), 0777), 0);
+    // Dangling links under every name of the next few seconds.
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t t = now; t < now + 4; ++t) {
+        std::tm utc{};
+        gmtime_r(&t, &utc);
+        char stem[32];
+        std::strftime(stem, sizeof stem, "%Y%m%d-%H%M%SZ", &utc);
+        for (int sequence = 1; sequence <= 3; ++sequence) {
+            const std::string name = ork + "/" + stem + "-00" + std::to_string(sequence) + ".orkread";
+            ASSERT_EQ(symlink((folder.path() + "/planted-" + std::to_string(t) + std::to_string(sequence)).c_str(), name.c_str()), 0);
+        }
+    }
+    const auto kept = archive.Keep(SomeRead(0, 9, false));
+    umask(earlier);
+    EXPECT_EQ(kept, std::nullopt);
+    struct stat info {};
+    ASSERT_EQ(stat(ork.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        EXPECT_EQ(entry.path().filename().string().rfind("planted-", 0), std::string::npos) << "written through a link";
+    }
+    const ArchiveListing listing = archive.List();
+    ASSERT_EQ(listing.reads.size(), 1u);
+    EXPECT_EQ(listing.passedOver, 12u) << "the links themselves";
+    struct stat file {};
+    ASSERT_EQ(stat((ork + "/" + listing.names[0]).c_str(), &file), 0);
+    EXPECT_EQ(file.st_mode & 0777, 0600u);
+}
+
+}  // namespace
+}  // namespace ork::archive
+#endif

@@ -74,6 +74,39 @@ TEST(WriteFileAtomically, ALinkIsWrittenThroughToItsTargetWhichKeepsItsPermissio
     EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0640));
 }
 
+// A link another user planted in a shared sticky folder is not written through: the kernel's
+// own rule refuses it, where the system has the rule on.
+TEST(WriteFileAtomically, ALinkPlantedInAStickyFolderIsRefusedAsTheKernelRefusesIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the planted link must be another user's";
+    if (ReadWholeFile("/proc/sys/fs/protected_symlinks").rfind('1', 0) != 0) GTEST_SKIP() << "the system does not protect links";
+    TemporaryFolder folder;
+    const std::string shared = folder.File("shared");
+    ASSERT_EQ(::mkdir(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string target = folder.Write("mine.txt", "mine\n");
+    const std::string link = shared + "/report.txt";
+    ASSERT_TRUE(testing::RunAsOrdinaryUser([&] { return ::symlink(target.c_str(), link.c_str()) == 0; }));
+    EXPECT_FALSE(WriteFileAtomically(link, "theirs\n").ok());
+    EXPECT_EQ(ReadWholeFile(target), "mine\n");
+}
+
+// A new file never takes the place of anything under its name: a file, or a link that points
+// anywhere (the link stays, and nothing is made at its target).
+TEST(CreateNewFile, NeverTakesAPlaceThatIsTaken) {
+    TemporaryFolder folder;
+    ASSERT_TRUE(CreateNewFile(folder.File("a"), "first").ok());
+    const WriteResult again = CreateNewFile(folder.File("a"), "second");
+    EXPECT_TRUE(again.taken);
+    EXPECT_EQ(ReadWholeFile(folder.File("a")), "first");
+    std::filesystem::create_symlink(folder.File("nowhere"), folder.File("b"));
+    EXPECT_TRUE(CreateNewFile(folder.File("b"), "x").taken);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("nowhere")));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        EXPECT_NE(entry.path().filename().string().rfind(".ork-", 0), 0u) << "a temporary file left behind";
+    }
+    EXPECT_EQ(std::filesystem::status(folder.File("a")).permissions(), std::filesystem::perms(0600));
+}
+
 TEST(WriteFileAtomically, AnOwnersFileStaysTheirs) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another owner";
     TemporaryFolder folder;

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "gauge/cp1251.h"
 #include "tests/support/temp_folder.h"
@@ -162,3 +168,36 @@ TEST(IniFileEncoding, AMarkedFileIsUtf8AndStaysSo) {
 
 }  // namespace
 }  // namespace ork::settings
+
+#ifndef _WIN32
+namespace ork::settings {
+namespace {
+
+// Whatever stands under the name, reading comes back at once with what a regular file holds:
+// a pipe reads as no file (instead of waiting for a writer), an endless device as no file
+// (instead of filling the memory), and a link the user made to a file is read through.
+TEST(IniRead, OnlyARegularFileIsRead) {
+    testing::TemporaryFolder folder;
+    const std::string target = folder.Write("real.ini", "[Header]\r\nOperator=\xC8\xE2\xE0\xED\xEE\xE2\r\n");
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* value;
+    } cases[] = {
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "default"},
+        {"a link to an endless device", [](const std::string& path) { ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); }, "default"},
+        {"a folder", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); }, "default"},
+        {"a link to a file", [&target](const std::string& path) { ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0); },
+         "Иванов"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.File(std::string(c.name) + ".ini");
+        c.make(path);
+        EXPECT_EQ(IniFile(path).ReadString("Header", "Operator", "default"), c.value);
+    }
+}
+
+}  // namespace
+}  // namespace ork::settings
+#endif

@@ -195,7 +195,9 @@ int main(int argc, char** argv) {
             if (!sent) Fail(std::string("cannot answer: ") + std::strerror(errno));
             WriteMemory(memoryOut, gauge.memory());
             if (misbehaviour.dieAfter && (erase || !misbehaviour.onlyErase)) {
-                ::tcdrain(master);
+                // What was sent stays on the wire for the reader, as in a USB bridge's buffer;
+                // ending at once would hang up the terminal and drop it there.
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 std::_Exit(0);
             }
         }

@@ -1,0 +1,38 @@
+// The archive's decoder over any bytes: it must never fail, and every read it accepts must
+// encode to bytes that decode to the same read.
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "archive/read_archive.h"
+
+namespace {
+
+bool Same(const ork::archive::KeptRead& a, const ork::archive::KeptRead& b) {
+    const auto& x = a.read;
+    const auto& y = b.read;
+    return x.image == y.image && x.before == y.before && x.after == y.after && x.complete == y.complete &&
+           x.firstFile == y.firstFile && x.lastFile == y.lastFile && x.erase == y.erase &&
+           x.header.description == y.header.description && x.header.operatorName == y.header.operatorName &&
+           x.header.deviceNumber == y.header.deviceNumber && x.header.dateTime == y.header.dateTime &&
+           x.time.year == y.time.year && x.time.month == y.time.month && x.time.day == y.time.day &&
+           x.time.hour == y.time.hour && x.time.minute == y.time.minute && x.time.second == y.time.second &&
+           a.connection == b.connection && a.utcSeconds == b.utcSeconds && a.sequence == b.sequence;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace ork::archive;
+    const auto decoded = DecodeRead(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!decoded) return 0;
+    // What is decoded is shown and decoded again: its files and whole part must not fail.
+    (void)decoded->read.Files();
+    (void)decoded->read.WholeFiles();
+    const auto again = DecodeRead(EncodeRead(*decoded));
+    if (!again || !Same(*again, *decoded)) {
+        std::fprintf(stderr, "a decoded read does not survive encoding\n");
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,129 @@
+// ork-cli history over an archive that holds more than whole reads: a damaged file, a forged
+// field, a folder that refuses; it says what is wrong and never crashes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
+
+namespace ork::testing {
+namespace {
+
+const std::string kCli = ORK_CLI_PATH;
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A data folder of its own for each test, with a few demo reads kept in it.
+class History : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(setenv("XDG_DATA_HOME", data_.path().c_str(), 1), 0); }
+    void TearDown() override { unsetenv("XDG_DATA_HOME"); }
+
+    void KeepDemoReads(int count, const std::vector<std::string>& more = {}) {
+        for (int i = 0; i < count; ++i) {
+            std::vector<std::string> argv = {kCli, "read", "--demo", "--file", std::to_string(i)};
+            argv.insert(argv.end(), more.begin(), more.end());
+            ASSERT_EQ(RunProcess(argv).status, 0);
+        }
+    }
+    std::string Archive() const { return data_.path() + "/ork"; }
+
+    TemporaryFolder data_;
+};
+
+// One damaged file (a time of fewer parts, as a fuzzer found), a folder under a read's name:
+// every history command goes on with the whole reads, and the list counts what it passed over.
+TEST_F(History, DamagedFilesArePassedOverByEveryCommand) {
+    KeepDemoReads(2);
+    data_.Write("ork/20261213-100000Z-001.orkread", "ork read 1\ntime=2026 12\nfirst=0\nlast=0\nerase=0\nbytes=0\n\n\nend\n");
+    ASSERT_EQ(mkdir((Archive() + "/20261213-100001Z-001.orkread").c_str(), 0700), 0);
+
+    const ProcessResult list = RunProcess({kCli, "history", "list"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(SplitLines(list.out).size(), 2u) << list.out;
+    EXPECT_EQ(list.err, "ork-cli history: passed over 2 file(s) in " + Archive() + " that are not whole reads\n");
+    const std::vector<std::vector<std::string>> commands = {
+        {"show", "2"}, {"dump", "1", "-o", data_.File("1.img")}, {"export", "1", "--csv", data_.File("1.csv")},
+        {"prune", "--keep", "1"}};
+    for (const auto& command : commands) {
+        std::vector<std::string> argv = {kCli, "history"};
+        argv.insert(argv.end(), command.begin(), command.end());
+        const ProcessResult r = RunProcess(argv);
+        EXPECT_EQ(r.status, 0) << command[0] << ": " << r.err;
+    }
+    EXPECT_EQ(SplitLines(RunProcess({kCli, "history", "list"}).out).size(), 1u);
+}
+
+// A line break in a field stays on its read's line.
+TEST_F(History, AFieldCannotStartALineOfTheList) {
+    KeepDemoReads(1);
+    const std::string forged = "ork read 1\ntime=2026 12 13 10 00 05\nfirst=0\nlast=0\nerase=0\n"
+                               "connection=demo\\n2  2026-12-13 10:00:05  file 0  read   0:12  forged\n"
+                               "bytes=256\n\n" + std::string(256, '\xFF') + "\nend\n";
+    data_.Write("ork/20261213-100000Z-002.orkread", forged);
+    const ProcessResult list = RunProcess({kCli, "history", "list"});
+    ASSERT_EQ(list.status, 0);
+    EXPECT_EQ(SplitLines(list.out).size(), 2u) << list.out;
+}
+
+TEST_F(History, WhatIsWrongWithTheArchiveIsSaid) {
+    const ProcessResult none = RunProcess({kCli, "history", "list"});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "ork-cli history: no read is kept yet (there is no " + Archive() + ")\n");
+
+    data_.Write("ork", "a file where the archive should be");
+    const ProcessResult file = RunProcess({kCli, "history", "list"});
+    EXPECT_EQ(file.status, 1);
+    EXPECT_EQ(file.err, "ork-cli history: " + Archive() + " is not a folder\n");
+}
+
+// A folder that refuses removal: prune says so and fails. Run as an ordinary user, whom the
+// folder's permissions stop.
+TEST_F(History, APruneThatRemovedNothingSaysWhy) {
+    KeepDemoReads(2);
+    std::vector<std::string> argv = {kCli, "history", "prune", "--keep", "0"};
+    if (geteuid() == 0) {
+        if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to drop root with";
+        argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+        // Readable by nobody, but not writable: the reads are listed, none can go.
+        ASSERT_EQ(chmod(data_.path().c_str(), 0755), 0);
+        ASSERT_EQ(chmod(Archive().c_str(), 0755), 0);
+        for (const auto& entry : std::filesystem::directory_iterator(Archive())) {
+            ASSERT_EQ(chmod(entry.path().c_str(), 0644), 0);
+        }
+    } else {
+        ASSERT_EQ(chmod(Archive().c_str(), 0500), 0);
+    }
+    const ProcessResult r = RunProcess(argv);
+    chmod(Archive().c_str(), 0700);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "removed 0 of 2 reads\n");
+    EXPECT_EQ(r.err.rfind("ork-cli history: 2 read(s) could not be removed: ", 0), 0u) << r.err;
+}
+
+// "-" is standard output, not a file named "-".
+TEST_F(History, ADashIsStandardOutput) {
+    KeepDemoReads(1);
+    const ProcessResult table = RunProcess({kCli, "history", "export", "1", "--csv", "-"});
+    EXPECT_EQ(table.status, 0);
+    EXPECT_EQ(table.out.rfind("\xEF\xBB\xBF", 0), 0u);
+    const ProcessResult image = RunProcess({kCli, "history", "dump", "1", "-o", "-"});
+    EXPECT_EQ(image.status, 0);
+    EXPECT_EQ(image.out.size(), 256u);
+    EXPECT_FALSE(std::filesystem::exists("-"));
+}
+
+}  // namespace
+}  // namespace ork::testing
