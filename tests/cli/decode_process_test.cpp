@@ -1,6 +1,8 @@
 // ork-cli decode, run as a process the way scripts and support run it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <regex>
 
 #include "tests/support/image_builder.h"
@@ -103,6 +105,61 @@ TEST(CliDecode, BadInputIsRefusedWithOneLineAndStatusTwo) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
     }
+}
+
+// The table's separator and decimal mark as chosen on the command line, alone and together,
+// for decode and for a kept read's export: the bytes written, not a table read back.
+TEST(CliCsv, TheChosenSeparatorAndDecimalMarkAreTheOnesWritten) {
+    TemporaryFolder folder;
+    const std::string image = folder.Write("file7.img", ReadWholeFile(kDemoImage).substr(7 * 256, 256));
+    const std::string rows =
+        "Файл;Результат;Вид;Значение;Единица\r\n"
+        "7;1;толщина;12,3;мм\r\n"
+        "7;2;толщина;0,45;мм\r\n"
+        "7;3;скорость;5920;м/с\r\n"
+        "7;;толщина: среднее;6,375;мм\r\n"
+        "7;;толщина: минимум;0,45;мм\r\n"
+        "7;;толщина: максимум;12,30;мм\r\n"
+        "7;;скорость: среднее;5920;м/с\r\n"
+        "7;;скорость: минимум;5920;м/с\r\n"
+        "7;;скорость: максимум;5920;м/с\r\n";
+    const auto as = [&rows](char separator, char decimalMark) {
+        std::string text = "\xEF\xBB\xBF" + rows;
+        for (char& c : text) {
+            if (c == ';') c = separator;
+            else if (c == ',') c = decimalMark;
+        }
+        return text;
+    };
+    const struct {
+        std::vector<std::string> options;
+        std::string bytes;
+    } cases[] = {
+        {{}, as(';', ',')},
+        {{"--separator", "tab"}, as('\t', ',')},
+        {{"--decimal-point", "."}, as(';', '.')},
+        {{"--separator", ",", "--decimal-point", "."}, as(',', '.')},
+        {{"--separator", "tab", "--decimal-point", "."}, as('\t', '.')},
+        {{"--decimal-point", ".", "--separator", "|"}, as('|', '.')},
+    };
+    ASSERT_EQ(setenv("XDG_DATA_HOME", folder.path().c_str(), 1), 0);
+    ASSERT_EQ(RunProcess({kCli, "read", "--demo", "--file", "7"}).status, 0);
+    for (const auto& c : cases) {
+        std::string name;
+        for (const auto& option : c.options) name += option + " ";
+        SCOPED_TRACE(name);
+        std::vector<std::string> decode = {kCli, "decode", image, "--file", "7", "--csv"};
+        decode.insert(decode.end(), c.options.begin(), c.options.end());
+        const ProcessResult decoded = RunProcess(decode);
+        EXPECT_EQ(decoded.status, 0) << decoded.err;
+        EXPECT_EQ(decoded.out, c.bytes);
+        std::vector<std::string> exported = {kCli, "history", "export", "1", "--csv", "-"};
+        exported.insert(exported.end(), c.options.begin(), c.options.end());
+        EXPECT_EQ(RunProcess(exported).out, c.bytes);
+    }
+    unsetenv("XDG_DATA_HOME");
+    // The same character for both cannot be read back.
+    EXPECT_EQ(RunProcess({kCli, "decode", image, "--csv", "--separator", ","}).status, 2);
 }
 
 TEST(Cli, CommandsAndHelp) {

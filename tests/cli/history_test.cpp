@@ -113,6 +113,17 @@ TEST_F(History, APruneThatRemovedNothingSaysWhy) {
     EXPECT_EQ(r.err.rfind("ork-cli history: 2 read(s) could not be removed: ", 0), 0u) << r.err;
 }
 
+// A kept read's report in either encoding is the report the read showed or saved.
+TEST_F(History, AKeptReadShowsItsReportInEitherEncoding) {
+    const std::string saved = data_.File("saved.txt");
+    ASSERT_EQ(RunProcess({kCli, "read", "--demo", "--all", "--date", "d", "-o", saved}).status, 0);
+    const ProcessResult shown = RunProcess({kCli, "history", "show", "1", "--encoding", "cp1251"});
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.out, ReadWholeFile(saved));
+    const ProcessResult utf8 = RunProcess({kCli, "history", "show", "1"});
+    EXPECT_EQ(utf8.out, RunProcess({kCli, "read", "--demo", "--all", "--date", "d"}).out);
+}
+
 // "-" is standard output, not a file named "-".
 TEST_F(History, ADashIsStandardOutput) {
     KeepDemoReads(1);

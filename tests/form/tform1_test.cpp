@@ -2,6 +2,7 @@
 // one) gets from the form alone.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 
 #include "form/tform1.h"
@@ -21,11 +22,13 @@ class PortWithAMoment final : public link::ForwardingPort {
 public:
     explicit PortWithAMoment(link::DevicePort& inner) : inner_(inner) {}
     std::function<void()> duringTheExchange;
+    std::function<void()> atEveryCall;
     std::string Diagnostic() const override { return inner_.Diagnostic(); }
 
 private:
     DevicePort* Target() override { return &inner_; }
     link::PortStatus Pass(const Call& call) override {
+        if (atEveryCall) atEveryCall();
         if (duringTheExchange) std::exchange(duringTheExchange, nullptr)();
         return ForwardingPort::Pass(call);
     }
@@ -124,6 +127,41 @@ TEST_F(FormTest, DuringAnExchangeItsCommandsAreHeldAndAClosePends) {
     EXPECT_FALSE(closeAllowed);
     EXPECT_EQ(controls.closed, 1) << "the window closes once the exchange has ended";
     EXPECT_TRUE(form.MayClose());
+}
+
+// After a read has made print, save and erase available, the next exchange holds them too
+// (an erase menu left usable could start a second exchange), at every call to the gauge,
+// through both exchanges of an erase; each comes back afterwards.
+TEST_F(FormTest, AfterAReadTheNextExchangeHoldsEverythingAReadMadeAvailable) {
+    const char* const held[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Button1", "Button2", "Button3", "Button4",
+                                "MRead", "MReadAll", "MPrint", "MSave", "MExit", "MUseIni", "MSaveIni", "MDelIni",
+                                "M42", "MErase"};
+    controls["Edit5"].text = "3";
+    form.RunHandler([this] { form.Button1Click(); });
+    for (const char* name : held) ASSERT_TRUE(controls[name].enabled) << name << " after the first read";
+
+    const struct {
+        const char* name;
+        void (TForm1::*handler)();
+    } commands[] = {{"read", &TForm1::Button1Click}, {"read all", &TForm1::MReadAllClick},
+                    {"erase one", &TForm1::MEraseSelectedClick}, {"erase all", &TForm1::MEraseAllClick}};
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        std::set<std::string> usableDuring;
+        int calls = 0;
+        port.atEveryCall = [&] {
+            ++calls;
+            for (const char* name : held) {
+                if (controls[name].enabled) usableDuring.insert(name);
+            }
+        };
+        boxes.answers = {MessageAnswer::Yes};
+        form.RunHandler([&] { (form.*command.handler)(); });
+        port.atEveryCall = nullptr;
+        EXPECT_GT(calls, 0);
+        EXPECT_TRUE(usableDuring.empty()) << *usableDuring.begin() << " was usable during the exchange";
+        for (const char* name : held) EXPECT_TRUE(controls[name].enabled) << name << " after it";
+    }
 }
 
 TEST_F(FormTest, AFailedExchangeGivesItsCommandsBackAndSaysWhy) {

@@ -193,6 +193,58 @@ TEST(MemoryFile, SettingsDecoding) {
     }
 }
 
+// Every row of the block's decoding tables, each value as the gauge's documentation gives it.
+TEST(MemoryFile, EveryRowOfTheSettingsTables) {
+    const struct {
+        std::uint8_t code;
+        int gain;
+    } gains[] = {{0, 10}, {1, 20}, {2, 41}, {3, 72}, {4, 134}, {5, 196}, {6, 287}, {7, 424}, {8, 0}, {255, 0}};
+    for (const auto& row : gains) {
+        ImageBuilder builder = ImageBuilder::OneFile();
+        builder.Byte(0, offset::kGainCode, row.code);
+        EXPECT_EQ(builder.image().Block(0).Settings().gain, row.gain) << "gain code " << int(row.code);
+    }
+    // A prism delay of 4096 steps of 25/2048 µs is 50 µs before the scale.
+    const struct {
+        std::uint8_t scale;
+        float delay;
+    } scales[] = {{255, 100.0f}, {1, 25.0f}, {0, 50.0f}, {2, 50.0f}, {254, 50.0f}, {128, 50.0f}};
+    for (const auto& row : scales) {
+        ImageBuilder builder = ImageBuilder::OneFile();
+        builder.Byte(0, offset::kDelayScale, row.scale).Word(0, offset::kPrismDelay, 4096);
+        EXPECT_EQ(builder.image().Block(0).Settings().prismDelay, row.delay) << "delay scale " << int(row.scale);
+    }
+    const struct {
+        std::uint8_t flags;
+        bool hundredths, filter;
+    } modes[] = {{0x00, false, false}, {0x01, false, true}, {0x02, true, false}, {0x03, true, true}, {0xFC, false, false}};
+    for (const auto& row : modes) {
+        ImageBuilder builder = ImageBuilder::OneFile();
+        builder.Byte(0, offset::kModeFlags, row.flags);
+        const GaugeSettings s = builder.image().Block(0).Settings();
+        EXPECT_EQ(s.resolutionHundredths, row.hundredths) << "mode flags " << int(row.flags);
+        EXPECT_EQ(s.digitalFilter, row.filter) << "mode flags " << int(row.flags);
+    }
+    const struct {
+        std::uint8_t byte;
+        int seconds;
+    } backlights[] = {{0, 0}, {3, 0}, {4, 1}, {7, 1}, {40, 10}, {255, 63}};
+    for (const auto& row : backlights) {
+        ImageBuilder builder = ImageBuilder::OneFile();
+        builder.Byte(0, offset::kBacklightTime, row.byte);
+        EXPECT_EQ(builder.image().Block(0).Settings().backlightSeconds, row.seconds) << "backlight " << int(row.byte);
+    }
+    const struct {
+        std::uint16_t word;
+        int velocity;
+    } velocities[] = {{0, 0}, {5920, 5920}, {32767, 32767}, {32768, -32768}, {65535, -1}};
+    for (const auto& row : velocities) {
+        ImageBuilder builder = ImageBuilder::OneFile();
+        builder.Word(0, offset::kSoundVelocity, row.word);
+        EXPECT_EQ(builder.image().Block(0).Settings().soundVelocity, row.velocity) << "velocity word " << row.word;
+    }
+}
+
 TEST(MemoryFile, FirmwareRecord) {
     const struct {
         const char* name;

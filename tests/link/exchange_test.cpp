@@ -312,3 +312,34 @@ TEST(Exchange, BytesNobodyAskedForNeverFailOrMoveTheRead) {
 
 }  // namespace
 }  // namespace ork::link
+
+namespace ork::link {
+namespace {
+
+// An older gauge with the switch on, call by call: the answer asked for is read under the
+// read's time limit, then what follows under the listening limit until the line is silent;
+// the report is the second answer, the first kept before it.
+TEST(Exchange, AnOlderGaugesSecondAnswerIsTakenInUntilTheLineIsSilent) {
+    CommandRig rig;
+    rig.gauge = DemoPort(DemoGaugeModel(false));
+    std::vector<gauge::ReadOut> kept;
+    rig.commands.keep = [&kept](const gauge::ReadOut& read) -> std::optional<std::string> {
+        kept.push_back(read);
+        return std::nullopt;
+    };
+    rig.commands.ReadAll();
+    EXPECT_EQ(rig.calls, (Lines{"CreateDeviceInfoList() = 0, count 1", "Open(0) = 0", "SetDataCharacteristics(8, 0, 0) = 0",
+                                "SetBaudRate(115200) = 0", "SetTimeouts(2446, 2000) = 0", "Write(00) = 0, written 1",
+                                "Write(0F) = 0, written 1", "Read(2560) = 0, received 2560", "SetTimeouts(23, 2000) = 0",
+                                "Read(2560) = 0, received 256", "Read(2560) = 0, received 0", "Purge(3) = 0",
+                                "Close() = 0"}));
+    const GaugeModel model = DemoGaugeModel();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(std::ranges::equal(kept[0].image, model.memory()));
+    EXPECT_TRUE(std::ranges::equal(kept[0].before, model.memory().first(256))) << "file 0, the answer to the zero byte";
+    EXPECT_TRUE(kept[0].after.empty());
+    EXPECT_EQ(rig.host.view.RedLines(), Lines{std::string(kAnsweredTwiceMessage)});
+}
+
+}  // namespace
+}  // namespace ork::link

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "gauge/line_list.h"
@@ -22,6 +24,16 @@ struct PlacedText {
     bool operator==(const PlacedText&) const = default;
 };
 
+// The font a text was drawn in, as the metafile records it: its height in device units, its
+// weight and slant, its face.
+struct DrawnFont {
+    int height = 0;
+    bool bold = false;
+    bool italic = false;
+    std::string face;
+    bool operator==(const DrawnFont&) const = default;
+};
+
 // Passes every call on to the GDI canvas and keeps the texts drawn.
 class RecordingOver final : public PrintCanvas {
 public:
@@ -30,6 +42,7 @@ public:
     void SetFont(const CanvasFont& font) override { canvas_.SetFont(font); }
     void TextOut(int x, int y, std::string_view text) override {
         texts.push_back({x, y, std::string(text)});
+        fonts.push_back(canvas_.Font());
         canvas_.TextOut(x, y, text);
     }
     int TextWidth(std::string_view text) override { return canvas_.TextWidth(text); }
@@ -41,6 +54,7 @@ public:
     int PageNumber() const override { return canvas_.PageNumber(); }
 
     std::vector<PlacedText> texts;
+    std::vector<CanvasFont> fonts;  // the font of each text
 
 private:
     PrintCanvas& canvas_;
@@ -48,14 +62,28 @@ private:
 
 struct MetafileTexts {
     std::vector<PlacedText> texts;
+    std::vector<DrawnFont> fonts;  // the font selected when each text was drawn
     UINT alignment = TA_BASELINE;  // none set yet: not the top-left corner
     bool everyTextByItsTopLeft = true;
+    std::map<DWORD, DrawnFont> created;  // by the metafile's handle number
+    DrawnFont selected;
 };
 
 int CALLBACK CollectText(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
     auto& found = *reinterpret_cast<MetafileTexts*>(data);
     if (record->iType == EMR_SETTEXTALIGN) found.alignment = reinterpret_cast<const EMRSETTEXTALIGN*>(record)->iMode;
+    if (record->iType == EMR_EXTCREATEFONTINDIRECTW) {
+        const auto* font = reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record);
+        const LOGFONTW& logical = font->elfw.elfLogFont;
+        found.created[font->ihFont] = {static_cast<int>(logical.lfHeight), logical.lfWeight >= FW_BOLD, logical.lfItalic != 0,
+                                       platform::Utf8FromWide(logical.lfFaceName)};
+    }
+    if (record->iType == EMR_SELECTOBJECT) {
+        const auto chosen = found.created.find(reinterpret_cast<const EMRSELECTOBJECT*>(record)->ihObject);
+        if (chosen != found.created.end()) found.selected = chosen->second;
+    }
     if (record->iType == EMR_EXTTEXTOUTW) {
+        found.fonts.push_back(found.selected);
         found.everyTextByItsTopLeft = found.everyTextByItsTopLeft && found.alignment == (TA_LEFT | TA_TOP);
         const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
         const auto* chars = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) + text->emrtext.offString);
@@ -78,12 +106,20 @@ TEST(GdiCanvas, AMetafileHoldsTheTextsPrintingDrewInTheirPlaces) {
         HDC metafile = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(metafile, nullptr);
         std::vector<PlacedText> drawn;
+        std::vector<DrawnFont> fonts;
+        const int pixelsPerInch = GetDeviceCaps(metafile, LOGPIXELSY);
         {
             GdiCanvas canvas(metafile, [](HDC) { return true; });
             RecordingOver recording(canvas);
             const PrintOutcome outcome = PrintReportPages(recording, view, ledger, {"Резервуар", "Иванов", "12.12.2026", layout, 10});
             EXPECT_GT(outcome.pages, 1);
             drawn = recording.texts;
+            // What each asked-for font must be on the device: its points at the device's
+            // pixels per inch, its style, its face.
+            for (const CanvasFont& font : recording.fonts) {
+                fonts.push_back({-MulDiv(font.sizePoints, pixelsPerInch, 72), (font.style & kFontBold) != 0,
+                                 (font.style & kFontItalic) != 0, font.name});
+            }
         }
         HENHMETAFILE done = CloseEnhMetaFile(metafile);
         MetafileTexts recorded;
@@ -92,6 +128,13 @@ TEST(GdiCanvas, AMetafileHoldsTheTextsPrintingDrewInTheirPlaces) {
         ASSERT_GT(drawn.size(), 50u);
         EXPECT_EQ(recorded.texts, drawn);
         EXPECT_TRUE(recorded.everyTextByItsTopLeft);
+        ASSERT_EQ(recorded.fonts.size(), fonts.size());
+        for (std::size_t i = 0; i < fonts.size(); ++i) {
+            EXPECT_EQ(recorded.fonts[i], fonts[i]) << drawn[i].text;
+        }
+        // The printout uses more than one style and size: a fault in either would show.
+        EXPECT_TRUE(std::any_of(fonts.begin(), fonts.end(), [](const DrawnFont& f) { return f.italic; }));
+        EXPECT_TRUE(std::any_of(fonts.begin(), fonts.end(), [&](const DrawnFont& f) { return f.height != fonts[0].height; }));
     }
 }
 

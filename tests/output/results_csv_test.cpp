@@ -142,3 +142,55 @@ TEST(ResultsCsv, RandomReadsParseBackToTheReportsFigures) {
 
 }  // namespace
 }  // namespace ork::output
+
+#include "tests/support/image_builder.h"
+
+namespace ork::output {
+namespace {
+
+// The bytes a spreadsheet gets, for the default and every choice of separator and decimal
+// mark: a thickness with one decimal, one with two, a velocity without any.
+TEST(ResultsCsv, TheWrittenBytesForEachSeparatorAndDecimalMark) {
+    auto image = testing::ImageBuilder::OneFile();
+    image.Result(0, 0, 0x00, 123).Result(0, 1, 0x40, 45).Result(0, 2, 0x97, 0x20).Written(0, 6);
+    gauge::ReadOut read;
+    read.firstFile = read.lastFile = 7;
+    read.image = image.bytes();
+    const std::string header = "Файл;Результат;Вид;Значение;Единица\r\n";
+    const std::string rows =
+        "7;1;толщина;12,3;мм\r\n"
+        "7;2;толщина;0,45;мм\r\n"
+        "7;3;скорость;5920;м/с\r\n"
+        "7;;толщина: среднее;6,375;мм\r\n"
+        "7;;толщина: минимум;0,45;мм\r\n"
+        "7;;толщина: максимум;12,30;мм\r\n"
+        "7;;скорость: среднее;5920;м/с\r\n"
+        "7;;скорость: минимум;5920;м/с\r\n"
+        "7;;скорость: максимум;5920;м/с\r\n";
+    // The same table with ';' and ',' replaced by the chosen characters.
+    const auto as = [&](char separator, char decimalMark) {
+        std::string text = header + rows;
+        for (char& c : text) {
+            if (c == ';') c = separator;
+            else if (c == ',') c = decimalMark;
+        }
+        return text;
+    };
+    const std::string mark = "\xEF\xBB\xBF";
+    const struct {
+        CsvFormat format;
+        std::string bytes;
+    } cases[] = {
+        {{}, mark + header + rows},
+        {{',', '.', false}, as(',', '.')},
+        {{'\t', ',', false}, as('\t', ',')},
+        {{'\t', '.', true}, mark + as('\t', '.')},
+        {{';', '.', false}, as(';', '.')},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ResultsCsv(read, c.format), c.bytes) << "'" << c.format.separator << "' '" << c.format.decimalMark << "'";
+    }
+}
+
+}  // namespace
+}  // namespace ork::output

@@ -60,6 +60,27 @@ TEST(WriteFileAtomically, AFileNameAtTheSystemsLimitStillSaves) {
     EXPECT_EQ(ReadWholeFile(path), "newer\r\n");
 }
 
+// A new file never takes the place of anything under its name: a file, or a link that points
+// anywhere (the link stays, and nothing is made at its target).
+TEST(CreateNewFile, NeverTakesAPlaceThatIsTaken) {
+    TemporaryFolder folder;
+    ASSERT_TRUE(CreateNewFile(folder.File("a"), "first").ok());
+    const WriteResult again = CreateNewFile(folder.File("a"), "second");
+    EXPECT_TRUE(again.taken);
+    EXPECT_EQ(ReadWholeFile(folder.File("a")), "first");
+#ifndef _WIN32
+    std::filesystem::create_symlink(folder.File("nowhere"), folder.File("b"));
+    EXPECT_TRUE(CreateNewFile(folder.File("b"), "x").taken);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("nowhere")));
+#endif
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        EXPECT_NE(entry.path().filename().string().rfind(".ork-", 0), 0u) << "a temporary file left behind";
+    }
+#ifndef _WIN32
+    EXPECT_EQ(std::filesystem::status(folder.File("a")).permissions(), std::filesystem::perms(0600));
+#endif
+}
+
 #ifndef _WIN32
 
 TEST(WriteFileAtomically, ALinkIsWrittenThroughToItsTargetWhichKeepsItsPermissions) {
@@ -88,23 +109,6 @@ TEST(WriteFileAtomically, ALinkPlantedInAStickyFolderIsRefusedAsTheKernelRefuses
     ASSERT_TRUE(testing::RunAsOrdinaryUser([&] { return ::symlink(target.c_str(), link.c_str()) == 0; }));
     EXPECT_FALSE(WriteFileAtomically(link, "theirs\n").ok());
     EXPECT_EQ(ReadWholeFile(target), "mine\n");
-}
-
-// A new file never takes the place of anything under its name: a file, or a link that points
-// anywhere (the link stays, and nothing is made at its target).
-TEST(CreateNewFile, NeverTakesAPlaceThatIsTaken) {
-    TemporaryFolder folder;
-    ASSERT_TRUE(CreateNewFile(folder.File("a"), "first").ok());
-    const WriteResult again = CreateNewFile(folder.File("a"), "second");
-    EXPECT_TRUE(again.taken);
-    EXPECT_EQ(ReadWholeFile(folder.File("a")), "first");
-    std::filesystem::create_symlink(folder.File("nowhere"), folder.File("b"));
-    EXPECT_TRUE(CreateNewFile(folder.File("b"), "x").taken);
-    EXPECT_FALSE(std::filesystem::exists(folder.File("nowhere")));
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-        EXPECT_NE(entry.path().filename().string().rfind(".ork-", 0), 0u) << "a temporary file left behind";
-    }
-    EXPECT_EQ(std::filesystem::status(folder.File("a")).permissions(), std::filesystem::perms(0600));
 }
 
 TEST(WriteFileAtomically, AnOwnersFileStaysTheirs) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # ork-cli.exe through the Windows serial backend, under Wine: the gauge simulator's
 # pseudo-terminal becomes a COM port of the Wine prefix. A read of all files equals decode of
-# the same image; a gauge that never answers ends in the read error within the time limit.
+# the same image, also when stray bytes wait in the port before it is opened; a gauge that
+# never answers ends in the read error within the time limit.
 #
 #   serial_under_wine.sh GAUGE_SIM ORK_CLI_EXE IMAGE      (WINEPREFIX names the prefix)
 set -euo pipefail
@@ -10,6 +11,7 @@ sim=$1 cli=$2 image=$3
 work=$(mktemp -d)
 cleanup() {
   [ -n "${simulator:-}" ] && kill "$simulator" 2>/dev/null || true
+  [ -n "${noisy:-}" ] && kill "$noisy" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -36,6 +38,17 @@ ls "$WINEPREFIX"/drive_c/users/*/AppData/Local/ork/*.orkread > /dev/null 2>&1 ||
 wine "$cli" history dump 1 -o "$(winepath -w "$work/kept.img" 2>/dev/null)" 2>/dev/null
 cmp -s "$work/kept.img" "$image" || fail "the kept image differs from the gauge's"
 
+# Bytes a gauge sent while no program listened wait in the port: the open clears them, so
+# they are not taken for the start of the answer.
+mkfifo "$work/noisy.out"
+"$sim" "$image" --noise 300 > "$work/noisy.out" &
+noisy=$!
+read -r noisyDevice < "$work/noisy.out"
+[ -c "$noisyDevice" ] || fail "the noisy simulator gave no device: '$noisyDevice'"
+ln -sfn "$noisyDevice" "$WINEPREFIX/dosdevices/com8"
+wine "$cli" read --all --port serial:COM8 --date d > "$work/noisy.txt" 2> "$work/noisy.err" || fail "read after noise: $(cat "$work/noisy.err")"
+cmp -s "$work/noisy.txt" "$work/decoded.txt" || fail "stray bytes in the port changed the read: $(diff "$work/noisy.txt" "$work/decoded.txt" | head -5)"
+
 # Without the leading zero a v4.2 gauge never answers.
 start=$SECONDS
 status=0
@@ -46,4 +59,4 @@ took=$((SECONDS - start))
 tr -d "\r" < "$work/silent.err" | grep -qFx "Ошибка чтения порта" || fail "a silent gauge said: $(cat "$work/silent.err")"
 [ ! -s "$work/silent.txt" ] || fail "a silent gauge wrote a report"
 [ "$took" -le 20 ] || fail "a silent gauge took $took s (its limit is about 2 s, Wine's start a few)"
-echo "serial_under_wine: a read through COM7 equals decode; a silent gauge ended in the read error after $took s"
+echo "serial_under_wine: a read through COM7 equals decode, also after stray bytes; a silent gauge ended in the read error after $took s"
