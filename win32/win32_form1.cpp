@@ -90,6 +90,10 @@ LRESULT Win32Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND: OnCommand(wParam, lParam); return 0;
         case WM_VSCROLL: OnScroll(wParam); return 0;
+        case WM_ACTIVATE: OnActivate(wParam); return 0;
+        case WM_SETFOCUS:
+            if (focusBeforeLeaving_ != nullptr && IsWindow(focusBeforeLeaving_)) SetFocus(focusBeforeLeaving_);
+            return 0;
         case kFlushReportMessage: view_.Flush(); return 0;
         case WM_SETCURSOR:
             if (SetPointer(reinterpret_cast<HWND>(wParam))) return TRUE;
@@ -128,7 +132,28 @@ void Win32Form1::OnCommand(WPARAM wParam, LPARAM lParam) {
 void Win32Form1::OnScroll(WPARAM wParam) {
     const int code = LOWORD(wParam);
     if (code < static_cast<int>(ScrollCode::LineUp) || code > static_cast<int>(ScrollCode::EndScroll)) return;
+    // A held arrow's repeat timer fires inside the loop of a box that the last step showed:
+    // those notifications are not the operator's, and would each stack a box of their own.
+    if (scrolling_) return;
+    scrolling_ = true;
+    struct EndOnExit {
+        bool& flag;
+        ~EndOnExit() { flag = false; }
+    } end{scrolling_};
     form_.RunHandler([this, code] { form_.ScrollBar1Scroll(static_cast<ScrollCode>(code)); });
+}
+
+void Win32Form1::OnActivate(WPARAM wParam) {
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(window_, focus)) focusBeforeLeaving_ = focus;
+        return;
+    }
+    if (focusBeforeLeaving_ != nullptr && IsWindow(focusBeforeLeaving_) && IsWindowEnabled(focusBeforeLeaving_)) {
+        SetFocus(focusBeforeLeaving_);
+    } else if (HWND first = GetNextDlgTabItem(window_, nullptr, FALSE)) {
+        SetFocus(first);
+    }
 }
 
 bool Win32Form1::Reachable(std::string_view item) const {
@@ -229,11 +254,18 @@ void Win32Form1::MoveTo(int left, int top) {
 void Win32Form1::Close() { PostMessageW(window_, WM_CLOSE, 0, 0); }
 
 void Win32Form1::LetGoOfPointer() {
-    // A box shown while an arrow of the scroller is held down: the scroller stops tracking
-    // the mouse, or it would step again and again by itself behind the box.
-    if (HWND scroller = Control("ScrollBar1"); scroller != nullptr && GetCapture() == scroller) {
-        SendMessageW(scroller, WM_CANCELMODE, 0, 0);
-    }
+    // A box shown while an arrow of the scroller is held down: the scroller tracks the held
+    // arrow in a loop of its own, with a repeating timer that fires in the box's loop too.
+    // A release of the button ends its tracking wherever the capture is; the box then has
+    // the mouse to itself.
+    HWND scroller = Control("ScrollBar1");
+    if (scroller == nullptr || (!scrolling_ && GetCapture() != scroller)) return;
+    POINT at{};
+    GetCursorPos(&at);
+    ScreenToClient(scroller, &at);
+    SendMessageW(scroller, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    SendMessageW(scroller, WM_CANCELMODE, 0, 0);
+    if (GetCapture() == scroller) ReleaseCapture();
 }
 
 }  // namespace ork::win32

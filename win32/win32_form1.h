@@ -57,6 +57,9 @@ private:
     void BuildAccelerators();
     void OnCommand(WPARAM wParam, LPARAM lParam);
     void OnScroll(WPARAM wParam);
+    // Keeps the control that had the keyboard when the window is left, and gives it back
+    // when the window is active again, as every Windows form does.
+    void OnActivate(WPARAM wParam);
     bool SetPointer(HWND over);
     // A menu item is chosen only while it and every menu above it are enabled.
     bool Reachable(std::string_view item) const;
@@ -86,6 +89,8 @@ private:
     std::map<std::string, HWND, std::less<>> controls_;
     std::map<std::string, ItemState, std::less<>> items_;  // menu items, by name
     bool closing_ = false;
+    bool scrolling_ = false;       // a scroller notification's handler runs (its box may be up)
+    HWND focusBeforeLeaving_ = nullptr;
 };
 
 }  // namespace ork::win32

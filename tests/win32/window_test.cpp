@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "cli/decode_command.h"
@@ -372,6 +374,100 @@ TEST(Win32Settings, TheFileInTheWindowsFolderIsReadAtTheNextStart) {
     again.Form().FormCreate();
     EXPECT_EQ(TextOf(again.Control("Edit2")), "Петров");
     EXPECT_TRUE(boxes.shown.empty());
+    DeleteFileW(platform::WindowsPath(path).c_str());
+}
+
+// Runs a program of the system that Wine runs on (a Unix path); Wine neither waits for such a
+// program nor gives its exit status, so the caller looks for its effect.
+void RunSystemProgram(const std::wstring& program, const std::wstring& arguments) {
+    std::wstring command = program + L" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        return;
+    }
+    WaitForSingleObject(process.hProcess, 10000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+bool MayCreateIn(const std::wstring& folder) {
+    HANDLE probe = CreateFileW((folder + L"\\probe.tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(probe);
+    return true;
+}
+
+// The file of the system under a Windows path, as Wine maps it.
+std::wstring UnixPathOf(const std::wstring& path) {
+    using ToUnix = char* (*)(LPCWSTR);
+    const auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (toUnix == nullptr) return {};
+    char* unix = toUnix(path.c_str());
+    if (unix == nullptr) return {};
+    const std::wstring wide = platform::WideFromUtf8(unix);
+    HeapFree(GetProcessHeap(), 0, unix);
+    return wide;
+}
+
+// The settings of a standard user, who may not write the Windows folder (made unchangeable
+// for the test, which holds even for the administrator Wine runs as): they live in the
+// user's VirtualStore copy, which starts as the Windows folder's file, takes the saves and
+// is read at the next start; the Windows folder's file stays as it was.
+TEST(Win32Settings, WhereTheWindowsFolderCannotBeWrittenTheUsersCopyIsUsed) {
+    wchar_t buffer[MAX_PATH + 1] = {};
+    const std::wstring folder(buffer, GetWindowsDirectoryW(buffer, MAX_PATH + 1));
+    const std::wstring inWindows = folder + L"\\ork.ini";
+    {
+        std::ofstream file(std::filesystem::path(inWindows), std::ios::binary);
+        file << "[Settings]\r\nMUseIni=1\r\nMSaveIni=1\r\n[Header]\r\nOperator=\xC8\xE2\xE0\xED\xEE\xE2\r\n";
+    }
+    const std::wstring unixFolder = UnixPathOf(folder);
+    const std::wstring unixFile = UnixPathOf(inWindows);
+    struct Changeable {
+        std::wstring arguments;
+        ~Changeable() { RunSystemProgram(L"/usr/bin/chattr", arguments); }
+    } again{L"-i \"" + unixFile + L"\" \"" + unixFolder + L"\""};
+    if (!unixFolder.empty()) RunSystemProgram(L"/usr/bin/chattr", L"+i \"" + unixFile + L"\" \"" + unixFolder + L"\"");
+    for (int i = 0; i < 40 && MayCreateIn(folder); ++i) Sleep(50);  // the program may still be running
+    if (MayCreateIn(folder)) {
+        RunSystemProgram(L"/usr/bin/chattr", again.arguments);
+        DeleteFileW(inWindows.c_str());
+        GTEST_SKIP() << "the Windows folder cannot be made unchangeable here: " << platform::Utf8FromWide(unixFolder);
+    }
+
+    const std::string path = settings::SettingsPath();
+    EXPECT_NE(path.find("\\AppData\\Local\\VirtualStore\\windows\\ork.ini"), std::string::npos) << path;
+    link::DemoPort gauge{link::DemoGaugeModel()};
+    link::ScriptedMessages boxes;
+    NoPrinters printers;
+    ChosenSaveDialog saveDialog;
+    {
+        Win32Form1 window(gauge, false, boxes, printers, saveDialog);
+        ASSERT_TRUE(window.Create(GetModuleHandleW(nullptr)));
+        window.Form().UseSettingsFile(path, "C:\\ork\\ork.exe");
+        window.Form().FormCreate();
+        EXPECT_EQ(TextOf(window.Control("Edit2")), "Иванов") << "the Windows folder's settings, copied";
+        SetWindowTextW(window.Control("Edit2"), L"Петров");
+        SendMessageW(window.Control("Button4"), BM_CLICK, 0, 0);
+    }
+    EXPECT_TRUE(boxes.shown.empty()) << "the save went through";
+    const std::string nextPath = settings::SettingsPath();
+    EXPECT_EQ(nextPath, path);
+    Win32Form1 next(gauge, false, boxes, printers, saveDialog);
+    ASSERT_TRUE(next.Create(GetModuleHandleW(nullptr)));
+    next.Form().UseSettingsFile(nextPath, "C:\\ork\\ork.exe");
+    next.Form().FormCreate();
+    EXPECT_EQ(TextOf(next.Control("Edit2")), "Петров");
+    std::ifstream windowsCopy(std::filesystem::path(inWindows), std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(windowsCopy)), std::istreambuf_iterator<char>());
+    EXPECT_NE(kept.find("Operator=\xC8\xE2\xE0\xED\xEE\xE2"), std::string::npos) << "the Windows folder's file is unchanged";
+    RunSystemProgram(L"/usr/bin/chattr", again.arguments);
+    for (int i = 0; i < 40 && !MayCreateIn(folder); ++i) Sleep(50);
+    DeleteFileW(inWindows.c_str());
     DeleteFileW(platform::WindowsPath(path).c_str());
 }
 

@@ -1,0 +1,184 @@
+// The Windows window under the real mouse and keyboard (xdotool on the X display that Wine
+// draws on) with the system's own message boxes: what happens inside a box's loop while the
+// operator still holds a scroller's arrow, and where the keyboard goes once a box is gone.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "link/demo_port.h"
+#include "platform/utf8_paths.h"
+#include "tests/link/fake_host.h"
+#include "win32/win32_dialogs.h"
+#include "win32/win32_form1.h"
+
+namespace ork::win32 {
+namespace {
+
+using platform::Utf8FromWide;
+using platform::WideFromUtf8;
+
+struct NoPrinters final : output::Printers {
+    std::unique_ptr<output::PrintJob> Choose() override { return nullptr; }
+};
+struct NoSaveDialog final : output::SaveDialog {
+    std::optional<std::string> Execute(std::string_view, std::string_view) override { return std::nullopt; }
+};
+
+std::string TextOf(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return Utf8FromWide(text);
+}
+
+// Runs xdotool with `arguments` (Wine starts a program of the system by its path, without
+// waiting for it: the callers give it time).
+bool Xdotool(const std::string& arguments) {
+    std::wstring command = L"/usr/bin/xdotool " + WideFromUtf8(arguments);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(L"/usr/bin/xdotool", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        return false;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+// The system's message boxes this process shows now.
+int VisibleBoxes() {
+    int count = 0;
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            wchar_t name[16] = {};
+            GetClassNameW(window, name, 16);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process == GetCurrentProcessId() && IsWindowVisible(window) && std::wstring(name) == L"#32770") {
+                ++*reinterpret_cast<int*>(data);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// Handles the window's messages for `time`, as the program's loop does.
+void RunMessagesFor(Win32Form1& window, std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (window.TranslateKeys(message)) continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+}
+
+class RealInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (GetFileAttributesW(L"Z:\\usr\\bin\\xdotool") == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "no xdotool on this system";
+        ASSERT_TRUE(window.Create(GetModuleHandleW(nullptr)));
+        boxes.SetOwner(window.window());
+        window.Form().FormCreate();
+        ShowWindow(window.window(), SW_SHOW);
+        SetForegroundWindow(window.window());
+        RunMessagesFor(window, std::chrono::milliseconds(500));
+    }
+
+    // The centre of a control, or of its top `height` pixels, on the screen.
+    POINT Centre(const char* name, int height = 0) {
+        RECT r{};
+        GetWindowRect(window.Control(name), &r);
+        return {(r.left + r.right) / 2, height > 0 ? r.top + height / 2 : (r.top + r.bottom) / 2};
+    }
+
+    link::DemoPort gauge{link::DemoGaugeModel()};
+    Win32MessageBoxes boxes;
+    NoPrinters printers;
+    NoSaveDialog saveDialog;
+    Win32Form1 window{gauge, true, boxes, printers, saveDialog};
+};
+
+// "abc" in the file field, the scroller's upper arrow pressed with the mouse and held: one
+// error box, however long the arrow is held, and none after it is answered.
+TEST_F(RealInput, AHeldScrollerArrowGivesOneBoxAndNoneAfterIt) {
+    SetWindowTextW(window.Control("Edit5"), L"abc");
+    const POINT arrow = Centre("ScrollBar1", GetSystemMetrics(SM_CYVSCROLL));
+    std::atomic<int> most = 0;
+    std::atomic<int> afterAnswer = -1;
+    std::thread watcher([&] {
+        // Press, hold for 0.6 s while the boxes are counted, release, answer with Enter.
+        Xdotool("mousemove " + std::to_string(arrow.x) + " " + std::to_string(arrow.y) + " mousedown 1");
+        for (int i = 0; i < 60; ++i) {
+            most = std::max(most.load(), VisibleBoxes());
+            Sleep(10);
+        }
+        Xdotool("mouseup 1");
+        for (int i = 0; i < 40; ++i) {
+            most = std::max(most.load(), VisibleBoxes());
+            Sleep(10);
+        }
+        for (int answer = 0; answer < 3 && VisibleBoxes() > 0; ++answer) {
+            Xdotool("key Return");
+            Sleep(300);
+        }
+        Sleep(700);  // a repeat that slipped through would have shown its box by now
+        afterAnswer = VisibleBoxes();
+        // Whatever still stands is closed, so that the test ends; boxes that keep coming
+        // would hold this thread's partner in their loops for ever: the program ends then.
+        for (int i = 0; i < 50 && VisibleBoxes() > 0; ++i) {
+            Xdotool("key Escape");
+            Sleep(50);
+        }
+        if (VisibleBoxes() > 0) {
+            std::fprintf(stderr, "[  FAILED  ] the boxes keep coming: %d at most at once, %d after the answer\n",
+                         most.load(), afterAnswer.load());
+            std::fflush(stderr);
+            TerminateProcess(GetCurrentProcess(), 1);
+        }
+    });
+    RunMessagesFor(window, std::chrono::milliseconds(4000));
+    watcher.join();
+    EXPECT_EQ(most, 1) << "boxes at once";
+    EXPECT_EQ(afterAnswer, 0) << "boxes after the answer";
+    EXPECT_EQ(TextOf(window.Control("Edit5")), "abc");
+}
+
+// Keys typed into the file field go on into it after a box has come and gone.
+TEST_F(RealInput, TheKeyboardGoesBackToTheFieldThatHadItAfterABox) {
+    SetWindowTextW(window.Control("Edit5"), L"");
+    SetWindowTextW(window.Control("Edit1"), L"Бак");
+    const POINT field = Centre("Edit5");
+    std::thread typist([&] {
+        Xdotool("mousemove " + std::to_string(field.x) + " " + std::to_string(field.y) + " click 1");
+        Sleep(200);
+        Xdotool("type 77");
+        Sleep(200);
+        Xdotool("key ctrl+r");  // 77 is no file number: a box
+        for (int i = 0; i < 100 && VisibleBoxes() == 0; ++i) Sleep(20);
+        Xdotool("key Return");
+        for (int i = 0; i < 100 && VisibleBoxes() > 0; ++i) Sleep(20);
+        Sleep(300);
+        Xdotool("type 5");
+        Sleep(300);
+    });
+    RunMessagesFor(window, std::chrono::milliseconds(4000));
+    typist.join();
+    EXPECT_EQ(TextOf(window.Control("Edit5")), "775");
+    EXPECT_EQ(TextOf(window.Control("Edit1")), "Бак") << "the description is untouched";
+    EXPECT_EQ(GetFocus(), window.Control("Edit5"));
+}
+
+}  // namespace
+}  // namespace ork::win32
