@@ -16,6 +16,7 @@ public:
     ~ResponsivePort() override;
 
     std::string Diagnostic() const override { return inner_.Diagnostic(); }
+    std::string NoDeviceReason() const override { return inner_.NoDeviceReason(); }
 
 private:
     link::DevicePort* Target() override { return &inner_; }

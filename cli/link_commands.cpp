@@ -84,13 +84,14 @@ gauge::TextLineList ReportLines(const MemoryReportView& view) {
 
 int ReportLinkFailure(link::LinkError error, link::DevicePort& port, std::ostream& err) {
     err << link::LinkErrorMessage(error) << '\n';
-    if (const std::string why = port.Diagnostic(); !why.empty()) err << "ork-cli: " << why << '\n';
+    if (const std::string why = link::FailureReason(error, port); !why.empty()) err << "ork-cli: " << why << '\n';
     return kLinkFailed;
 }
 
-int ReportAbortedRead(const MemoryReportView& view, link::DevicePort& port, std::ostream& err) {
+int ReportAbortedRead(const link::CommandAborted& aborted, const MemoryReportView& view, link::DevicePort& port,
+                      std::ostream& err) {
     for (const std::string& line : view.RedLinesAdded()) err << line << '\n';
-    if (const std::string why = port.Diagnostic(); !why.empty()) err << "ork-cli: " << why << '\n';
+    if (const std::string why = link::FailureReason(aborted.error(), port); !why.empty()) err << "ork-cli: " << why << '\n';
     return kLinkFailed;
 }
 
@@ -125,8 +126,8 @@ int RunReadOutCommand(const char* name, std::span<const std::string> args, std::
             if (!erase) commands.Read();
             else if (a.selection.allFiles) commands.EraseAll();
             else commands.EraseFile();
-        } catch (const link::CommandAborted&) {
-            return ReportAbortedRead(host.view(), chosen.port(), err);
+        } catch (const link::CommandAborted& aborted) {
+            return ReportAbortedRead(aborted, host.view(), chosen.port(), err);
         }
         // Red lines (a purge failure, a gauge that answered twice, bytes nobody asked for, a
         // read not kept) go to stderr, the report without them to stdout or the file.

@@ -54,7 +54,8 @@ gauge::TextLineList ReportLines(const MemoryReportView& view);
 int ReportLinkFailure(link::LinkError error, link::DevicePort& port, std::ostream& err);
 // A read command that ended early: its red lines (the failure's, what was kept, whether the
 // gauge may have erased) and the port's reason on `err`; returns kLinkFailed.
-int ReportAbortedRead(const MemoryReportView& view, link::DevicePort& port, std::ostream& err);
+int ReportAbortedRead(const link::CommandAborted& aborted, const MemoryReportView& view, link::DevicePort& port,
+                      std::ostream& err);
 
 // ork-cli read [--file N | --all] [--port CONN | --demo] [--no-v42] [--trace]
 //              [--description T] [--operator T] [--device T] [--date T] [-o FILE]

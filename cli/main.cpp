@@ -52,6 +52,7 @@ constexpr std::string_view kUsage =
     "  dump [--file N | --all] [--port CONN | --demo] [--no-v42] [--trace] -o IMAGE\n"
     "      Saves the raw memory image, which decode reads back.\n"
     "\n"
+#ifdef ORK_HAVE_QT
     "  history list | show N [--encoding E] | dump N -o IMAGE | print N --pdf FILE [--table]\n"
     "        [--rows N] | export N --csv FILE [--separator C] [--decimal-point C] | prune --keep N\n"
     "      The reads kept (every read and erase of ork and ork-cli): the list, numbered from\n"
@@ -62,6 +63,12 @@ constexpr std::string_view kUsage =
     "        [--description TEXT] [--operator TEXT] [--device TEXT] [--date TEXT]\n"
     "      Prints the report of that read into a PDF (A4, 600 dpi): one page per file with\n"
     "      data, the results as a list or with --table in columns of N rows (25).\n"
+#else
+    "  history list | show N [--encoding E] | dump N -o IMAGE\n"
+    "        | export N --csv FILE [--separator C] [--decimal-point C] | prune --keep N\n"
+    "      The reads kept (every read and erase of ork and ork-cli): the list, numbered from\n"
+    "      the oldest; a read's report; its raw image; its results table; removing the oldest.\n"
+#endif
     "\n";
 constexpr std::string_view kNotes =
     "  --no-v42 is for gauges older than v4.2, which take no leading zero byte. --trace shows\n"

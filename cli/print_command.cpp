@@ -73,8 +73,8 @@ int RunPrint(std::span<const std::string> args, std::ostream&, std::ostream& err
             KeepReads(commands, a);
             try {
                 commands.Read();
-            } catch (const link::CommandAborted&) {
-                return ReportAbortedRead(host.view(), chosen.port(), err);
+            } catch (const link::CommandAborted& aborted) {
+                return ReportAbortedRead(aborted, host.view(), chosen.port(), err);
             }
             for (const std::string& line : host.view().RedLinesAdded()) err << line << '\n';
             const gauge::TextLineList report = ReportLines(host.view());

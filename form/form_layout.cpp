@@ -63,6 +63,11 @@ constexpr std::array kMenu = std::to_array<MenuSpec>({
 
 std::span<const ControlSpec> Controls() { return kControls; }
 
+int WidthInsideGroup(const ControlSpec& control, const ControlSpec& group) {
+    constexpr int kBorder = 2;
+    return std::min(control.width, group.width - control.left - kBorder);
+}
+
 const ControlSpec* FindControl(std::string_view name) {
     const auto it = std::find_if(kControls.begin(), kControls.end(), [&](const ControlSpec& c) { return c.name == name; });
     return it != kControls.end() ? &*it : nullptr;

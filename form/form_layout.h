@@ -42,6 +42,10 @@ struct ControlSpec {
 std::span<const ControlSpec> Controls();
 const ControlSpec* FindControl(std::string_view name);
 
+// A control of a group box ends inside the box's border, two pixels short of its right edge
+// at most, so that it never paints over the frame.
+int WidthInsideGroup(const ControlSpec& control, const ControlSpec& group);
+
 struct MenuSpec {
     std::string_view name;
     std::string_view parent;    // empty: the menu bar

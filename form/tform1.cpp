@@ -134,9 +134,9 @@ void TForm1::RunExchangeCommand(void (commands::ReadCommands::*command)()) {
     } end{*this};
     try {
         (commands_.*command)();
-    } catch (const link::CommandAborted&) {
-        // The link may know why, in words a support person can act on.
-        if (const std::string reason = port_.Diagnostic(); !reason.empty()) {
+    } catch (const link::CommandAborted& aborted) {
+        // The link may know why, in words an operator or a support person can act on.
+        if (const std::string reason = link::FailureReason(aborted.error(), port_); !reason.empty()) {
             ReportView& view = controls_.Report();
             view.SetColor(TextColor::Red);
             view.Add(reason);

@@ -110,6 +110,7 @@ private:
     public:
         HoldingPort(TForm1& form, link::DevicePort& inner) : form_(form), inner_(inner) {}
         std::string Diagnostic() const override { return inner_.Diagnostic(); }
+        std::string NoDeviceReason() const override { return inner_.NoDeviceReason(); }
 
     private:
         DevicePort* Target() override { return &inner_; }

@@ -145,6 +145,13 @@ PortStatus AutoPort::CreateDeviceInfoList(std::uint32_t& deviceCount) {
     return chosen_ != nullptr ? kPortOk : firstStatus;
 }
 
+std::string AutoPort::NoDeviceReason() const {
+    for (const auto& candidate : candidates_) {
+        if (std::string why = candidate->NoDeviceReason(); !why.empty()) return why;
+    }
+    return {};
+}
+
 std::string AutoPort::Diagnostic() const {
     if (chosen_ != nullptr) return chosen_->Diagnostic();
     std::string text;

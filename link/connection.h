@@ -67,6 +67,7 @@ public:
     void SetConnection(const Connection& connection);
     const Connection& connection() const { return connection_; }
     std::string Diagnostic() const override { return inner_ ? inner_->Diagnostic() : std::string(); }
+    std::string NoDeviceReason() const override { return inner_ ? inner_->NoDeviceReason() : std::string(); }
 
 private:
     DevicePort* Target() override;
@@ -84,6 +85,9 @@ public:
 
     PortStatus CreateDeviceInfoList(std::uint32_t& deviceCount) override;
     std::string Diagnostic() const override;
+    // The first candidate's reason: the backend tried first is the one the system has (on
+    // Windows a missing vendor library means a missing driver, which brings the ports too).
+    std::string NoDeviceReason() const override;
 
 private:
     DevicePort* Target() override { return chosen_; }

@@ -80,7 +80,15 @@ bool D2xxPort::EnsureLoaded() {
     return library_->createDeviceInfoList != nullptr;
 }
 
-std::string D2xxPort::Diagnostic() const { return library_ ? library_->file.error() : std::string(); }
+std::string D2xxPort::Diagnostic() const {
+    if (!openFailure_.empty()) return openFailure_;
+    return library_ ? library_->file.error() : std::string();
+}
+
+std::string D2xxPort::NoDeviceReason() const {
+    if (!library_) return {};
+    return std::string(library_->createDeviceInfoList != nullptr ? kNothingAttachedReason : kDriverMissingReason);
+}
 
 PortStatus D2xxPort::CreateDeviceInfoList(std::uint32_t& deviceCount) {
     deviceCount = 0;
@@ -98,6 +106,8 @@ PortStatus D2xxPort::Open(int deviceIndex) {
     FtHandle handle = nullptr;
     const PortStatus status = library_->open(deviceIndex, &handle);
     if (status == kPortOk) handle_ = handle;
+    // The library says "not opened" when another program has the device.
+    openFailure_ = status == kPortDeviceNotOpened ? std::string(kDeviceHeldReason) : std::string();
     return status;
 }
 

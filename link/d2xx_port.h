@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "link/device_port.h"
 
@@ -27,6 +28,7 @@ public:
     PortStatus Purge(std::uint32_t mask) override;
     PortStatus Close() override;
     std::string Diagnostic() const override;
+    std::string NoDeviceReason() const override;
 
 private:
     struct Library;
@@ -35,6 +37,15 @@ private:
     std::string libraryPath_;
     std::unique_ptr<Library> library_;
     void* handle_ = nullptr;
+    std::string openFailure_;  // why the last open failed
 };
+
+// The reasons the vendor-library backend gives, for the tests that look for them.
+inline constexpr std::string_view kDriverMissingReason =
+    "Драйвер FTDI не установлен: нет его библиотеки ftd2xx (установите драйвер FTDI, он её ставит)";
+inline constexpr std::string_view kNothingAttachedReason =
+    "Прибор не подключён: не найдено ни одного устройства FTDI (проверьте кабель и включите прибор)";
+inline constexpr std::string_view kDeviceHeldReason =
+    "Устройство FTDI занято другой программой: закройте её и попробуйте ещё раз";
 
 }  // namespace ork::link

@@ -43,6 +43,9 @@ public:
     // Why the last failing call failed, in words for a support person (English, may be
     // empty): a library that did not load, a port without access.
     virtual std::string Diagnostic() const { return {}; }
+    // When the last device list counted no device: why, in words an operator can act on
+    // (the driver is missing, nothing is plugged in); may be empty.
+    virtual std::string NoDeviceReason() const { return {}; }
 };
 
 }  // namespace ork::link

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <exception>
+#include <string>
 #include <string_view>
+
+#include "link/device_port.h"
 
 namespace ork::link {
 
@@ -20,6 +23,12 @@ enum class LinkError {
 
 // The red line the report view shows for an error (UTF-8; the one for several devices holds a line break).
 std::string_view LinkErrorMessage(LinkError error);
+
+// Why an exchange ended with `error`, as the port knows it (may be empty): for no device the
+// cause an operator can act on, for the rest the failing call's reason.
+inline std::string FailureReason(LinkError error, const DevicePort& port) {
+    return error == LinkError::NoDevice ? port.NoDeviceReason() : port.Diagnostic();
+}
 
 inline constexpr std::string_view kPurgeFailedMessage = "Ошибка очистки буфера порта";
 

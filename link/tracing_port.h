@@ -26,6 +26,7 @@ public:
     PortStatus Purge(std::uint32_t mask) override;
     PortStatus Close() override;
     std::string Diagnostic() const override { return inner_.Diagnostic(); }
+    std::string NoDeviceReason() const override { return inner_.NoDeviceReason(); }
 
 private:
     PortStatus Trace(std::string call, PortStatus status, std::string_view detail = {});

@@ -44,6 +44,7 @@ std::vector<std::string> WrapTitle(PrintCanvas& canvas, std::string_view title, 
 }
 
 std::string OperatorLine(std::string_view operatorName) { return "Оператор ______________ / " + std::string(operatorName); }
+std::string DateLine(std::string_view dateText) { return "Дата и время: " + std::string(dateText); }
 
 }  // namespace
 
@@ -72,7 +73,7 @@ int PrintSignatureBlock(PrintCanvas& canvas, std::string_view dateText, std::str
     CanvasFont font = canvas.Font();
     font.style = kFontItalic;
     canvas.SetFont(font);
-    canvas.TextOut(left + 800, y, "Дата и время: " + std::string(dateText));
+    canvas.TextOut(left + 800, y, DateLine(dateText));
     y += 3 * lineHeight;
     canvas.TextOut(left + 800, y, OperatorLine(operatorName));
     return y;
@@ -80,6 +81,10 @@ int PrintSignatureBlock(PrintCanvas& canvas, std::string_view dateText, std::str
 
 int SignatureOperatorLineEnd(PrintCanvas& canvas, std::string_view operatorName, int left) {
     return left + 800 + canvas.TextWidth(OperatorLine(operatorName));
+}
+
+int SignatureDateLineEnd(PrintCanvas& canvas, std::string_view dateText, int left) {
+    return left + 800 + canvas.TextWidth(DateLine(dateText));
 }
 
 }  // namespace ork::output

@@ -24,5 +24,7 @@ int PrintSignatureBlock(PrintCanvas& canvas, std::string_view dateText, std::str
 
 // Where the operator line of the signature block ends, in the canvas's current font.
 int SignatureOperatorLineEnd(PrintCanvas& canvas, std::string_view operatorName, int left);
+// Where the date line of the signature block ends, in the block's font.
+int SignatureDateLineEnd(PrintCanvas& canvas, std::string_view dateText, int left);
 
 }  // namespace ork::output

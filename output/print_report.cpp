@@ -76,13 +76,26 @@ private:
     // The signature block at the page's foot and the page number on its operator line, or
     // below it when a long operator name would reach the number.
     void FinishPage() {
-        int footY = PrintSignatureBlock(canvas_, inputs_.dateTime, inputs_.operatorName, kLeftX,
-                                        canvas_.PageHeight() - 6 * metrics_.lineHeight, metrics_.lineHeight);
+        const int operatorY = PrintSignatureBlock(canvas_, inputs_.dateTime, inputs_.operatorName, kLeftX,
+                                                  canvas_.PageHeight() - 6 * metrics_.lineHeight, metrics_.lineHeight);
+        const std::string number = "стр. " + std::to_string(canvas_.PageNumber());
         const int numberX = canvas_.PageWidth() - 10 * metrics_.avgCharWidth;
-        if (SignatureOperatorLineEnd(canvas_, inputs_.operatorName, kLeftX) + metrics_.avgCharWidth > numberX) {
-            footY += metrics_.lineHeight;
+        const auto reaches = [&](int lineEnd) { return lineEnd + metrics_.avgCharWidth > numberX; };
+        // Beside the operator line; below it when a long name reaches the number and the page
+        // has room; else beside the date line, which is short. Always on the page.
+        int numberY = operatorY;
+        if (reaches(SignatureOperatorLineEnd(canvas_, inputs_.operatorName, kLeftX))) {
+            const int below = operatorY + metrics_.lineHeight;
+            const int dateY = operatorY - 3 * metrics_.lineHeight;
+            if (below + canvas_.TextHeight(number) <= canvas_.PageHeight()) {
+                numberY = below;
+            } else if (!reaches(SignatureDateLineEnd(canvas_, inputs_.dateTime, kLeftX))) {
+                numberY = dateY;
+            } else {
+                numberY = canvas_.PageHeight() - canvas_.TextHeight(number);
+            }
         }
-        canvas_.TextOut(numberX, footY, "стр. " + std::to_string(canvas_.PageNumber()));
+        canvas_.TextOut(numberX, numberY, number);
     }
 
     // The results in columns, as a list or as a table, with the statistics kept together.

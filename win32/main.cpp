@@ -43,7 +43,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
             options.fixed = true;
             const bool given = arg.size() > 6;  // "--port=CONN"
             if (!given && i + 1 >= args.size()) {
-                options.error = "--port takes " + ork::link::ConnectionSyntax();
+                options.error = "После --port нужно подключение.";
                 continue;
             }
             options.connection = given ? arg.substr(7) : args[++i];
@@ -52,15 +52,31 @@ Options ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--version") {
             options.version = true;
         } else {
-            options.error = "unknown argument: " + arg;
+            options.error = "Неизвестный параметр: " + arg;
         }
     }
     return options;
 }
 
+// The connections as the operator reads them: the link's kinds, their arguments in Russian.
+std::string ConnectionChoices() {
+    std::string text;
+    const auto kinds = ork::link::ConnectionKinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (i > 0) text += i + 1 == kinds.size() ? " или " : ", ";
+        text += kinds[i].name;
+        if (kinds[i].argument == "LIBRARY") text += "[:БИБЛИОТЕКА]";
+        if (kinds[i].argument == "PORT") text += "[:ПОРТ] (или имя порта, например COM3)";
+    }
+    return text;
+}
+
 std::string Usage() {
-    return "ork [--demo | --port CONN]\n\n--demo\tRun on the built-in demo gauge.\n--version\tShow the version.\n--port CONN\tHow the gauge is reached: " +
-           ork::link::ConnectionSyntax() + ".";
+    return "ork [--demo | --port ПОДКЛЮЧЕНИЕ]\n\n"
+           "--demo\tработать со встроенным демонстрационным прибором\n"
+           "--version\tпоказать версию программы\n"
+           "--port ПОДКЛЮЧЕНИЕ\tкак подключён прибор: " +
+           ConnectionChoices() + "; по умолчанию auto";
 }
 
 std::string ProgramPath() {
@@ -74,14 +90,14 @@ std::string ProgramPath() {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     Options options = ParseOptions(ork::platform::CommandLineArguments(0, nullptr));
     const auto connection = ork::link::ParseConnection(options.connection);
-    if (!connection && options.error.empty()) options.error = "--port takes " + ork::link::ConnectionSyntax();
+    if (!connection && options.error.empty()) options.error = "Неизвестное подключение: " + options.connection;
     if (options.version) {
         MessageBoxW(nullptr, WideFromUtf8("ork " + std::string(ork::kVersion)).c_str(), L"ork", MB_ICONINFORMATION);
         return 0;
     }
     if (options.help || !options.error.empty()) {
         const std::string text = (options.error.empty() ? "" : options.error + "\n\n") + Usage();
-        MessageBoxW(nullptr, WideFromUtf8(text).c_str(), L"ork", options.help ? MB_ICONINFORMATION : MB_ICONERROR);
+        MessageBoxW(nullptr, WideFromUtf8(text).c_str(), L"Толщиномер ОРВЕН-К5", options.help ? MB_ICONINFORMATION : MB_ICONERROR);
         return options.help ? 0 : 2;
     }
 

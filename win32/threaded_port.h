@@ -11,6 +11,7 @@ class ThreadedPort final : public link::ForwardingPort {
 public:
     explicit ThreadedPort(link::DevicePort& inner) : inner_(inner) {}
     std::string Diagnostic() const override { return inner_.Diagnostic(); }
+    std::string NoDeviceReason() const override { return inner_.NoDeviceReason(); }
 
 private:
     DevicePort* Target() override { return &inner_; }

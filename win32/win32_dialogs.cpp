@@ -1,6 +1,8 @@
 #include "win32/win32_dialogs.h"
 
 #include <commdlg.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include "platform/utf8_paths.h"
 
@@ -34,10 +36,23 @@ std::optional<std::string> Win32SaveDialog::Execute(std::string_view title, std:
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
     dialog.lpstrTitle = caption.c_str();
+    // The folder of the last save, else the user's documents: never the working folder,
+    // which is Program Files when the program is started from the Start menu.
+    const std::wstring folder = InitialFolder();
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (GetSaveFileNameW(&dialog) == 0) return std::nullopt;
     path.resize(path.find(L'\0'));
+    if (const std::size_t slash = path.find_last_of(L"\\/"); slash != std::wstring::npos) lastFolder_ = path.substr(0, slash);
     return platform::Utf8FromWide(path);
+}
+
+std::wstring Win32SaveDialog::DocumentsFolder() {
+    PWSTR found = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &found))) folder = found;
+    CoTaskMemFree(found);
+    return folder;
 }
 
 }  // namespace ork::win32

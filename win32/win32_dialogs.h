@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "output/results_files.h"
 #include "ui/message_boxes.h"
 
@@ -22,9 +24,14 @@ class Win32SaveDialog final : public output::SaveDialog {
 public:
     void SetOwner(HWND owner) { owner_ = owner; }
     std::optional<std::string> Execute(std::string_view title, std::string_view filter) override;
+    // Where the dialog opens: the folder of the last save, else the user's documents.
+    std::wstring InitialFolder() const { return lastFolder_.empty() ? DocumentsFolder() : lastFolder_; }
 
 private:
+    static std::wstring DocumentsFolder();
+
     HWND owner_ = nullptr;
+    std::wstring lastFolder_;
 };
 
 }  // namespace ork::win32

@@ -91,6 +91,7 @@ LRESULT Win32Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND: OnCommand(wParam, lParam); return 0;
         case WM_VSCROLL: OnScroll(wParam); return 0;
         case WM_ACTIVATE: OnActivate(wParam); return 0;
+        case WM_DRAWITEM: DrawGroupBox(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
         case WM_SETFOCUS:
             if (focusBeforeLeaving_ != nullptr && IsWindow(focusBeforeLeaving_)) SetFocus(focusBeforeLeaving_);
             return 0;

@@ -18,6 +18,9 @@
 
 namespace ork::win32 {
 
+// What stands between a menu item's caption and the tab before its shortcut.
+inline constexpr std::string_view kShortcutGap = "   ";
+
 class Win32Form1 final : private form::FormControls {
 public:
     // `port` is the link every exchange goes through; `demo` marks the caption.
@@ -60,6 +63,7 @@ private:
     // Keeps the control that had the keyboard when the window is left, and gives it back
     // when the window is active again, as every Windows form does.
     void OnActivate(WPARAM wParam);
+    void DrawGroupBox(const DRAWITEMSTRUCT& item);
     bool SetPointer(HWND over);
     // A menu item is chosen only while it and every menu above it are enabled.
     bool Reachable(std::string_view item) const;

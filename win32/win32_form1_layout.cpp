@@ -30,7 +30,9 @@ ClassAndStyle ClassOf(ControlKind kind) {
         case ControlKind::Edit: return {L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
         case ControlKind::ReportView:
             return {MSFTEDIT_CLASS, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
-        case ControlKind::GroupBox: return {L"BUTTON", BS_GROUPBOX, 0};
+        // Drawn by the window (DrawGroupBox): the system's own group box clips the last letter
+        // of its caption where the font's measured and drawn widths differ.
+        case ControlKind::GroupBox: return {L"BUTTON", BS_OWNERDRAW | WS_CLIPSIBLINGS, 0};
         case ControlKind::ScrollBar: return {L"SCROLLBAR", SBS_VERT | WS_TABSTOP, 0};
         case ControlKind::CheckBox: return {L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
         case ControlKind::Button: return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
@@ -59,10 +61,12 @@ void Win32Form1::CreateControls(HINSTANCE instance) {
     for (const form::ControlSpec* control : order) {
         int left = control->left;
         int top = control->top;
+        int width = control->width;
         if (!control->parent.empty()) {  // the group box is a frame: its controls are the window's
             const form::ControlSpec* group = form::FindControl(control->parent);
             left += group->left;
             top += group->top;
+            width = form::WidthInsideGroup(*control, *group);  // they never paint over its border
         }
         const ClassAndStyle kind = ClassOf(control->kind);
         // A new group of arrow-key navigation starts at every control but the second radio button.
@@ -70,10 +74,14 @@ void Win32Form1::CreateControls(HINSTANCE instance) {
         const DWORD style = WS_CHILD | WS_VISIBLE | kind.style | (startsGroup ? WS_GROUP : 0) |
                             (control->enabled ? 0 : WS_DISABLED);
         HWND handle = CreateWindowExW(kind.extendedStyle, kind.className, WideFromUtf8(control->caption).c_str(), style,
-                                      left, top, control->width, control->height, window_,
+                                      left, top, width, control->height, window_,
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
         SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         controls_[std::string(control->name)] = handle;
+        // A frame lies under every control: it never paints over what it holds.
+        if (control->kind == ControlKind::GroupBox) {
+            SetWindowPos(handle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
         if (control->checked) SendMessageW(handle, BM_SETCHECK, BST_CHECKED, 0);
         switch (control->kind) {
             case ControlKind::ReportView:
@@ -88,14 +96,14 @@ void Win32Form1::CreateControls(HINSTANCE instance) {
                 HWND arrows = CreateWindowExW(0, UPDOWN_CLASSW, L"",
                                               WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS |
                                                   (control->enabled ? 0 : WS_DISABLED),
-                                              left + control->width - arrowsWidth, top, arrowsWidth, control->height,
+                                              left + width - arrowsWidth, top, arrowsWidth, control->height,
                                               window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
                 SendMessageW(arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(handle), 0);
                 SendMessageW(arrows, UDM_SETRANGE32, form::kRowsMinimum, form::kRowsMaximum);
                 SendMessageW(arrows, UDM_SETPOS32, 0, control->value);
                 // Placed again after the buddy is set: the arrows fit themselves to it.
-                SetWindowPos(handle, nullptr, left, top, control->width - arrowsWidth, control->height, SWP_NOZORDER);
-                SetWindowPos(arrows, nullptr, left + control->width - arrowsWidth, top, arrowsWidth, control->height,
+                SetWindowPos(handle, nullptr, left, top, width - arrowsWidth, control->height, SWP_NOZORDER);
+                SetWindowPos(arrows, nullptr, left + width - arrowsWidth, top, arrowsWidth, control->height,
                              SWP_NOZORDER);
                 controls_[std::string(control->name) + ".arrows"] = arrows;
                 break;
@@ -103,6 +111,30 @@ void Win32Form1::CreateControls(HINSTANCE instance) {
             default: break;
         }
     }
+}
+
+void Win32Form1::DrawGroupBox(const DRAWITEMSTRUCT& item) {
+    // As the system draws a group box: an etched frame whose top runs through the middle of
+    // the caption, and the caption on the window's face, measured in the font it is drawn in.
+    HDC dc = item.hDC;
+    const HGDIOBJ earlier = SelectObject(dc, font_);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    RECT frame = item.rcItem;
+    frame.top += metrics.tmHeight / 2 - 1;
+    DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+    std::wstring caption(static_cast<std::size_t>(GetWindowTextLengthW(item.hwndItem)) + 1, L'\0');
+    caption.resize(static_cast<std::size_t>(GetWindowTextW(item.hwndItem, caption.data(), static_cast<int>(caption.size()))));
+    if (!caption.empty()) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+        RECT text{item.rcItem.left + 7, item.rcItem.top, item.rcItem.left + 7 + size.cx + 2, item.rcItem.top + metrics.tmHeight};
+        FillRect(dc, &text, GetSysColorBrush(COLOR_BTNFACE));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        TextOutW(dc, text.left + 1, text.top, caption.c_str(), static_cast<int>(caption.size()));
+    }
+    SelectObject(dc, earlier);
 }
 
 void Win32Form1::CreateToolTips(HINSTANCE instance) {
@@ -150,9 +182,11 @@ void Win32Form1::BuildMenu() {
         } else if (entry.caption == "-") {
             AppendMenuW(parent, MF_SEPARATOR, 0, nullptr);
         } else {
-            // The text after a tab is what the menu shows as the shortcut.
+            // The text after a tab is what the menu shows as the shortcut, in a column of its
+            // own; the blanks before the tab keep the widest caption off that column (Wine's
+            // menus leave no gap of their own).
             std::string caption(entry.caption);
-            if (!entry.shortcut.empty()) caption.append("\t").append(entry.shortcut);
+            if (!entry.shortcut.empty()) caption.append(kShortcutGap).append("\t").append(entry.shortcut);
             AppendMenuW(parent, MF_STRING | grayed | (state.checked ? MF_CHECKED : 0), MenuCommand(entry.name),
                         WideFromUtf8(caption).c_str());
         }

@@ -131,6 +131,9 @@ public:
     }
 
     std::string Diagnostic() const override { return diagnostic_; }
+    std::string NoDeviceReason() const override {
+        return explicitName_.isEmpty() ? "Прибор не подключён: нет ни одного последовательного порта FTDI" : std::string();
+    }
 
 private:
     // Qt says "permission" both when the user may not open the port and when another program

@@ -13,7 +13,8 @@ namespace {
 
 using platform::WideFromUtf8;
 
-constexpr const char* kInUseHint = "the port is in use by another program: close it (or end it) and try again";
+// An operator's words on the system whose operators read Russian.
+constexpr const char* kInUseHint = "порт занят другой программой: закройте её и попробуйте ещё раз";
 
 // The COM ports of the devices whose hardware identifier names the FTDI vendor (0403).
 std::vector<std::wstring> FtdiPorts() {
@@ -66,8 +67,8 @@ public:
             const DWORD error = GetLastError();
             diagnostic_ = platform::Utf8FromWide(name) + ": " +
                           (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ? kInUseHint
-                           : error == ERROR_FILE_NOT_FOUND ? "no such port"
-                                                           : "the port did not open (system error " + std::to_string(error) + ")");
+                           : error == ERROR_FILE_NOT_FOUND ? "такого порта нет"
+                                                           : "порт не открылся (ошибка системы " + std::to_string(error) + ")");
             return kPortDeviceNotOpened;
         }
         diagnostic_.clear();
@@ -152,6 +153,9 @@ public:
     }
 
     std::string Diagnostic() const override { return diagnostic_; }
+    std::string NoDeviceReason() const override {
+        return explicitName_.empty() ? "Прибор не подключён: нет ни одного последовательного порта FTDI" : std::string();
+    }
 
 private:
     std::string explicitName_;

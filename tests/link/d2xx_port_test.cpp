@@ -98,7 +98,47 @@ TEST(D2xxPort, AMissingLibraryIsADeviceListFailure) {
             EXPECT_EQ(aborted.error(), LinkError::DeviceList) << path;
         }
         EXPECT_FALSE(port.Diagnostic().empty()) << "it says why: " << path;
+        EXPECT_EQ(port.NoDeviceReason(), kDriverMissingReason) << path;
     }
+}
+
+// Why no gauge was found, or why it did not open, in words an operator can act on.
+TEST(D2xxPort, SaysWhyNoGaugeWasFoundOrOpened) {
+    const struct {
+        const char* name;
+        std::string library;
+        void (*inject)(DemoFaults&);
+        LinkError error;
+        std::string_view reason;
+    } cases[] = {
+        {"no library", "/nonexistent/libftd2xx.so", [](DemoFaults&) {}, LinkError::DeviceList, kDriverMissingReason},
+        {"nothing attached", kStandIn, [](DemoFaults& f) { f.deviceCount = 0; }, LinkError::NoDevice, kNothingAttachedReason},
+        {"held by another program", kStandIn, [](DemoFaults& f) { f.failing = {PortCall::Open}; }, LinkError::Open,
+         kDeviceHeldReason},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInGauge().faults() = {};
+        c.inject(StandInGauge().faults());
+        D2xxPort port(c.library);
+        FakeHost host;
+        gauge::ReportLedger ledger;
+        ReadCommands commands(host, port, ledger);
+        host.selectAll = true;
+        std::optional<LinkError> error;
+        try {
+            commands.Read();
+        } catch (const CommandAborted& aborted) {
+            error = aborted.error();
+        }
+        ASSERT_EQ(error, c.error);
+        if (c.error == LinkError::DeviceList) {
+            EXPECT_EQ(port.NoDeviceReason(), c.reason);
+        } else {
+            EXPECT_EQ(FailureReason(*error, port), c.reason);
+        }
+    }
+    StandInGauge().faults() = {};
 }
 
 }  // namespace

@@ -337,6 +337,38 @@ TEST(PrintedPage, LongTitleAndOperatorStayInsideThePage) {
     EXPECT_LE(number.y + canvas.TextHeight(number.text), canvas.PageHeight());
 }
 
+// The page number stays whole on the page, clear of the operator line, on an A4 page at
+// 300 and at 600 dpi, whatever the operator's name.
+TEST(PrintedPage, ThePageNumberStaysOnThePageAtAnyResolutionAndName) {
+    ImageBuilder builder = ImageBuilder::OneFile();
+    builder.Results(0, ValueKind::vkThicknessHundredths, Values(3));
+    const struct {
+        int dpi;
+        int width, height;
+        double scale;
+    } printers[] = {{300, 2480, 3508, 300.0 / 720}, {600, 4960, 7016, 600.0 / 720}};
+    for (const auto& printer : printers) {
+        for (const std::string& operatorName :
+             {std::string("Иванов"), std::string("Иванов Иван Иванович"),
+              std::string("Иванов Иван Иванович, ведущий инженер-дефектоскопист лаборатории неразрушающего контроля")}) {
+            SCOPED_TRACE(std::to_string(printer.dpi) + " dpi, " + operatorName);
+            const Report report = ReadOut(builder, 0, 0, {"Бак", operatorName, "1024", "d"});
+            RecordingCanvas canvas(printer.width, printer.height, printer.scale);
+            PrintReportPages(canvas, report.view, report.ledger, {"Бак", operatorName, "13.12.2026, 10:00:05", PrintLayout::List, 25});
+            const DrawnText& number = canvas.Get("стр. 1");
+            EXPECT_GE(number.y, 0);
+            EXPECT_LE(number.y + canvas.TextHeight(number.text), canvas.PageHeight()) << "the whole number is on the page";
+            EXPECT_LE(number.x + canvas.TextWidth(number.text), canvas.PageWidth());
+            for (const char* line : {"Оператор ______________ / ", "Дата и время: "}) {
+                const DrawnText& other = canvas.Get(line);
+                const bool sameRow = number.y < other.y + canvas.TextHeight(other.text) &&
+                                     other.y < number.y + canvas.TextHeight(number.text);
+                EXPECT_FALSE(sameRow && other.x + canvas.TextWidth(other.text) > number.x) << "runs into " << line;
+            }
+        }
+    }
+}
+
 TEST(PrintedPage, SettingsLinesWithAndWithoutFirmware) {
     const struct {
         const char* name;

@@ -1,5 +1,6 @@
 // A canvas that records what is drawn, with simple fixed metrics: a character is 5 units
-// wide per point of font size, a text is 10 units high per point (10 pt: 50 and 100).
+// wide per point of font size, a text is 10 units high per point (10 pt: 50 and 100), all
+// times `scale` (a printer of another resolution: 300 dpi is about 0.42, 600 dpi 0.83).
 #pragma once
 
 #include <stdexcept>
@@ -25,15 +26,16 @@ struct DrawnLine {
 
 class RecordingCanvas final : public PrintCanvas {
 public:
-    explicit RecordingCanvas(int width = 4000, int height = 6000) : width_(width), height_(height) {}
+    explicit RecordingCanvas(int width = 4000, int height = 6000, double scale = 1.0)
+        : width_(width), height_(height), scale_(scale) {}
 
     const CanvasFont& Font() const override { return font_; }
     void SetFont(const CanvasFont& font) override { font_ = font; }
     void TextOut(int x, int y, std::string_view text) override { texts.push_back({x, y, std::string(text), font_, page_}); }
     int TextWidth(std::string_view text) override {
-        return static_cast<int>(text::CharCount(text)) * 5 * font_.sizePoints;
+        return static_cast<int>(static_cast<double>(text::CharCount(text)) * 5 * font_.sizePoints * scale_);
     }
-    int TextHeight(std::string_view) override { return 10 * font_.sizePoints; }
+    int TextHeight(std::string_view) override { return static_cast<int>(10 * font_.sizePoints * scale_); }
     void HorizontalLine(int x1, int x2, int y) override { lines.push_back({x1, x2, y, page_}); }
     int PageWidth() const override { return width_; }
     int PageHeight() const override { return height_; }
@@ -64,6 +66,7 @@ public:
 private:
     int width_;
     int height_;
+    double scale_;
     CanvasFont font_{"Default", 10, kFontRegular};
     int page_ = 1;
 };

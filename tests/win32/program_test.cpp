@@ -54,4 +54,45 @@ TEST(WindowsPrograms, CarryTheirVersionIconAndManifest) {
     }
 }
 
+// Runs a program with `arguments`, gives what it wrote to standard output.
+std::string OutputOf(const std::string& program, const std::wstring& arguments) {
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return {};
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    std::wstring command = L"\"" + WindowsPath(program) + L"\" " + arguments;
+    PROCESS_INFORMATION process{};
+    const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    CloseHandle(writeEnd);
+    std::string output;
+    char buffer[4096];
+    DWORD got = 0;
+    while (started && ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0) output.append(buffer, got);
+    CloseHandle(readEnd);
+    if (started) {
+        WaitForSingleObject(process.hProcess, 30000);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    return output;
+}
+
+// ork-cli.exe's help lists what this build does: no printing, which it refuses.
+TEST(WindowsPrograms, TheCommandLineProgramsHelpListsWhatItDoes) {
+    const std::string help = OutputOf(ORK_CLI_EXE, L"--help");
+    EXPECT_NE(help.find("  decode IMAGE"), std::string::npos) << help;
+    EXPECT_NE(help.find("  history list"), std::string::npos);
+    EXPECT_EQ(help.find("  print ("), std::string::npos) << help;
+    EXPECT_EQ(help.find("print N --pdf"), std::string::npos) << help;
+    EXPECT_EQ(help.find("--pdf"), std::string::npos) << help;
+    EXPECT_NE(OutputOf(ORK_CLI_EXE, L"print --demo --pdf x.pdf").find("not available in this build"), std::string::npos);
+}
+
 }  // namespace

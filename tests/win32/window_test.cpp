@@ -16,7 +16,10 @@
 #include "form/form_layout.h"
 #include "form/form_rules.h"
 #include "gauge/cp1251.h"
+#include "link/connection.h"
+#include "link/d2xx_port.h"
 #include "link/demo_port.h"
+#include "link/win32/win32_serial_port.h"
 #include "link/link_error.h"
 #include "platform/utf8_paths.h"
 #include "settings/settings_path.h"
@@ -139,7 +142,10 @@ TEST_F(Win32Window, EveryControlIsWhereTheLayoutPutsIt) {
         const form::ControlSpec* group = control.parent.empty() ? nullptr : form::FindControl(control.parent);
         EXPECT_EQ(place.left, control.left + (group != nullptr ? group->left : 0));
         EXPECT_EQ(place.top, control.top + (group != nullptr ? group->top : 0));
-        EXPECT_EQ(place.right - place.left, control.width);
+        EXPECT_EQ(place.right - place.left, group != nullptr ? form::WidthInsideGroup(control, *group) : control.width);
+        if (group != nullptr) {
+            EXPECT_LE(place.right, group->left + group->width - 2) << "inside the frame";
+        }
         EXPECT_EQ(place.bottom - place.top, control.height);
         if (!control.caption.empty()) {
             EXPECT_EQ(TextOf(handle), control.caption);
@@ -179,7 +185,7 @@ TEST_F(Win32Window, TheMenuShowsTheVisibleItemsInTheirStates) {
     ASSERT_EQ(GetMenuItemCount(bar), 3);
     EXPECT_EQ(itemText(bar, 0), "Файл");
     HMENU file = GetSubMenu(bar, 0);
-    EXPECT_EQ(itemText(file, 0), "Прочитать\tCtrl+R");
+    EXPECT_EQ(itemText(file, 0), "Прочитать" + std::string(kShortcutGap) + "\tCtrl+R");
     EXPECT_EQ(itemText(file, 4), "Стереть");
     EXPECT_NE(GetMenuState(file, 4, MF_BYPOSITION) & MF_GRAYED, 0u) << "erase before any read";
     EXPECT_EQ(GetMenuItemCount(GetSubMenu(file, 4)), 0) << "its items are hidden";
@@ -192,7 +198,7 @@ TEST_F(Win32Window, TheMenuShowsTheVisibleItemsInTheirStates) {
     bar = GetMenu(window.window());
     file = GetSubMenu(bar, 0);
     EXPECT_EQ(GetMenuState(file, 4, MF_BYPOSITION) & MF_GRAYED, 0u);
-    EXPECT_EQ(itemText(GetSubMenu(file, 4), 1), "Стереть всё\tShift+Ctrl+F8");
+    EXPECT_EQ(itemText(GetSubMenu(file, 4), 1), "Стереть всё" + std::string(kShortcutGap) + "\tShift+Ctrl+F8");
     EXPECT_EQ(GetMenuState(bar, Win32Form1::MenuCommand("MPrint"), MF_BYCOMMAND) & MF_GRAYED, 0u);
 }
 
@@ -215,6 +221,55 @@ TEST_F(Win32Window, AReadFillsTheViewAndAFailureAddsItsRedLine) {
     EXPECT_EQ(window.reportView().ColorOfLine(0), TextColor::WindowText);
     EXPECT_EQ(window.reportView().ColorOfLine(1), TextColor::Red);
     EXPECT_EQ(lines[1], link::LinkErrorMessage(link::LinkError::Open));
+}
+
+// The cause of a failure follows its red line, in the operator's words: FTDI's driver not
+// installed (no ftd2xx.dll, no FTDI ports), no gauge attached, the device held by another
+// program. The vendor library here is the stand-in beside this program.
+TEST(Win32Connection, TheRedLineIsFollowedByItsCause) {
+    const struct {
+        const char* name;
+        const char* library;
+        void (*inject)(link::DemoFaults&);
+        link::LinkError error;
+        std::string_view cause;
+    } cases[] = {
+        {"no driver", "C:\\nowhere\\ftd2xx.dll", [](link::DemoFaults&) {}, link::LinkError::NoDevice,
+         link::kDriverMissingReason},
+        {"no gauge", "ftd2xx.dll", [](link::DemoFaults& f) { f.deviceCount = 0; }, link::LinkError::NoDevice,
+         link::kNothingAttachedReason},
+        {"held", "ftd2xx.dll", [](link::DemoFaults& f) { f.failing = {link::PortCall::Open}; }, link::LinkError::Open,
+         link::kDeviceHeldReason},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<link::DevicePort>> candidates;
+        candidates.push_back(std::make_unique<link::D2xxPort>(c.library));
+        candidates.push_back(link::MakeWin32SerialPort(""));
+        link::AutoPort port(std::move(candidates));
+        std::uint32_t ignored = 0;
+        port.CreateDeviceInfoList(ignored);  // loads the library, so that its gauge can be reached
+        if (HMODULE standIn = GetModuleHandleW(L"ftd2xx.dll")) {
+            using GaugeFn = link::DemoPort* (*)();
+            auto gauge = reinterpret_cast<GaugeFn>(reinterpret_cast<void*>(GetProcAddress(standIn, "OrkStandInGauge")));
+            gauge()->faults() = {};
+            c.inject(gauge()->faults());
+        }
+        link::ScriptedMessages boxes;
+        NoPrinters printers;
+        ChosenSaveDialog saveDialog;
+        Win32Form1 window(port, false, boxes, printers, saveDialog);
+        ASSERT_TRUE(window.Create(GetModuleHandleW(nullptr)));
+        window.Form().FormCreate();
+        SetWindowTextW(window.Control("Edit5"), L"0");
+        SendMessageW(window.Control("Button1"), BM_CLICK, 0, 0);
+        RichEditView& view = window.reportView();
+        RunMessagesUntil(window, [&view] { return view.Count() >= 3; }, std::chrono::seconds(5));
+        ASSERT_EQ(view.Count(), 3);
+        EXPECT_EQ(view.Line(1), link::LinkErrorMessage(c.error));
+        EXPECT_EQ(view.Line(2), c.cause);
+        EXPECT_EQ(view.ColorOfLine(2), TextColor::Red);
+    }
 }
 
 // The erase shortcut does nothing before a read has made its menu available; the read
