@@ -64,16 +64,21 @@ fuzz-ci: fuzz-build
 	tools/run-fuzzers 30
 
 # The window on the demo gauge where there is a display; otherwise the demo read-out as text.
-demo: build
+# Installs and builds only the programs (no tests, no Windows tools): a plain build of its own.
+DEMO_DIR := build/demo
+demo:
+	tools/install-deps --demo
+	cmake -S . -B $(DEMO_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(DEMO_DIR) --target ork ork-cli
 	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
 	  echo "Opening the window on the demo gauge: press \"Чтение данных\" or Ctrl+W."; \
-	  $(BUILD_DIR)/app/ork --demo; \
+	  $(DEMO_DIR)/app/ork --demo; \
 	else \
-	  $(BUILD_DIR)/cli/ork-cli read --all --demo; \
+	  $(DEMO_DIR)/cli/ork-cli read --all --demo; \
 	  echo; \
 	  echo "No display here, so this was the demo read-out as text. To open the window:"; \
-	  echo "  $(BUILD_DIR)/app/ork --demo     (on a desktop)"; \
-	  echo "  xvfb-run $(BUILD_DIR)/app/ork --demo   (without one)"; \
+	  echo "  $(DEMO_DIR)/app/ork --demo     (on a desktop)"; \
+	  echo "  xvfb-run $(DEMO_DIR)/app/ork --demo   (without one)"; \
 	fi
 
 bench: build

@@ -1,5 +1,7 @@
 #include "app/application_setup.h"
 
+#include <QIcon>
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -25,6 +27,11 @@ bool InstallRussianTranslations(QApplication& application) {
     }
     QApplication::installTranslator(translator);
     return true;
+}
+
+void SetProgramIcon(QApplication& application) {
+    application.setWindowIcon(QIcon::fromTheme("ork", QIcon(":/ork/ork.png")));
+    QGuiApplication::setDesktopFileName("io.github.ork.Ork");
 }
 
 }  // namespace ork::app

@@ -1,5 +1,6 @@
 // What the window's program sets up around its QApplication: the layout's pixels at any
-// pixel density, and Qt's own texts (dialog buttons, the file and print dialogs) in Russian.
+// pixel density, Qt's own texts (dialog buttons, the file and print dialogs) in Russian, and
+// the program's icon.
 #pragma once
 
 class QApplication;
@@ -12,5 +13,10 @@ void KeepLayoutPixels();
 
 // Loads Qt's Russian translations where they are installed; returns whether they were.
 bool InstallRussianTranslations(QApplication& application);
+
+// The program's icon for its windows (the window manager shows it in the frame and the task
+// list): the installed icon theme's, else the one built into the program; and the desktop
+// entry's name, by which a Wayland desktop finds it.
+void SetProgramIcon(QApplication& application);
 
 }  // namespace ork::app

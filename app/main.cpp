@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QMessageBox>
 #include <memory>
+#include <string_view>
 
 #include "app/application_setup.h"
 #include "app/qt_form1.h"
@@ -18,23 +19,59 @@
 #include "platform/atomic_file.h"
 #include "settings/settings_path.h"
 
+namespace {
+
+// The command line, as the help tells it.
+struct CommandLine {
+    QCommandLineParser parser;
+    const QCommandLineOption demo{"demo", "Run on the built-in demo gauge."};
+    const QCommandLineOption port{"port", ork::QtText("How the gauge is reached: " + ork::link::ConnectionSyntax() + "."),
+                                  "CONN", ork::QtText(ork::link::kDefaultConnection)};
+
+    CommandLine() {
+        parser.setApplicationDescription("Сервисная программа толщиномера ОРВЕН-К5");
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOption(demo);
+        parser.addOption(port);
+    }
+};
+
+// Whether the command line only asks for the help or the version, which need no display.
+bool AsksOnlyForText(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "-h" || arg == "--help" || arg == "--help-all" || arg == "-?" || arg == "-v" || arg == "--version") return true;
+    }
+    return false;
+}
+
+void NameTheProgram() {
+    QCoreApplication::setApplicationName("ork");
+    QCoreApplication::setApplicationVersion(ork::QtText(ork::kVersion));
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     ork::platform::LetWritesPastTheSizeLimitFail();
+    if (AsksOnlyForText(argc, argv)) {  // answered without opening a display (over SSH, say)
+        QCoreApplication core(argc, argv);
+        NameTheProgram();
+        CommandLine commandLine;
+        commandLine.parser.process(core);  // prints and ends the program
+        return 0;
+    }
     ork::app::KeepLayoutPixels();
     QApplication application(argc, argv);
-    QApplication::setApplicationName("ork");
-    QApplication::setApplicationVersion(ork::QtText(ork::kVersion));
+    NameTheProgram();
     ork::app::InstallRussianTranslations(application);
+    ork::app::SetProgramIcon(application);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription("Сервисная программа толщиномера ОРВЕН-К5");
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption demoOption("demo", "Run on the built-in demo gauge.");
-    const QCommandLineOption portOption("port", ork::QtText("How the gauge is reached: " + ork::link::ConnectionSyntax() + "."),
-                                        "CONN", ork::QtText(ork::link::kDefaultConnection));
-    parser.addOption(demoOption);
-    parser.addOption(portOption);
+    CommandLine commandLine;
+    QCommandLineParser& parser = commandLine.parser;
+    const QCommandLineOption& demoOption = commandLine.demo;
+    const QCommandLineOption& portOption = commandLine.port;
     parser.process(application);
 
     // A connection on the command line holds for this run; otherwise the settings choose.

@@ -64,6 +64,8 @@ int RunDecode(std::span<const std::string> args, std::ostream& out, std::ostream
             read.image = image;
             read.firstFile = range.first;
             read.lastFile = range.last;
+            read.header = header;
+            read.time = commands::LocalTimeNow();  // an image's table is dated as a read now would be
             out << output::ResultsCsv(read, format);
             out.flush();
             return 0;

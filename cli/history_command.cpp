@@ -18,8 +18,9 @@ namespace ork::cli {
 
 namespace {
 
-constexpr std::array<OptionSpec, 6> kHistoryOptions = {{
+constexpr std::array<OptionSpec, 7> kHistoryOptions = {{
     {"-o", true},
+    {"--all", false},
     {"--csv", true},
     {"--keep", true},
     {"--encoding", true},
@@ -167,6 +168,12 @@ int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostrea
             const auto target = parsed.Value("--csv");
             if (!target) throw UsageError("say where the table goes: --csv FILE (- for standard output)");
             const output::CsvFormat format = CsvFormatFrom(parsed);
+            if (parsed.Has("--all")) {  // every kept read in one table, oldest first
+                if (parsed.positional.size() != 1) throw UsageError("--all takes no read's number");
+                std::vector<gauge::ReadOut> reads;
+                for (const archive::KeptRead& kept : listing.reads) reads.push_back(kept.read);
+                return Write(*target, output::ResultsCsv(reads, format), out, err);
+            }
             return Write(*target, output::ResultsCsv(chosen().read, format), out, err);
         }
         if (what == "prune") {

@@ -54,10 +54,11 @@ constexpr std::string_view kUsage =
     "\n"
 #ifdef ORK_HAVE_QT
     "  history list | show N [--encoding E] | dump N -o IMAGE | print N --pdf FILE [--table]\n"
-    "        [--rows N] | export N --csv FILE [--separator C] [--decimal-point C] | prune --keep N\n"
+    "        [--rows N] | export (N | --all) --csv FILE [--separator C] [--decimal-point C]\n"
+    "        | prune --keep N\n"
     "      The reads kept (every read and erase of ork and ork-cli): the list, numbered from\n"
-    "      the oldest; a read's report; its raw image; its printed report; its results table;\n"
-    "      removing the oldest.\n"
+    "      the oldest; a read's report; its raw image; its printed report; its results table\n"
+    "      (or that of every kept read); removing the oldest. - as FILE or IMAGE is stdout.\n"
     "\n"
     "  print (IMAGE [--file N] | --demo | --port CONN ...) --pdf FILE [--table] [--rows N]\n"
     "        [--description TEXT] [--operator TEXT] [--device TEXT] [--date TEXT]\n"
@@ -65,9 +66,10 @@ constexpr std::string_view kUsage =
     "      data, the results as a list or with --table in columns of N rows (25).\n"
 #else
     "  history list | show N [--encoding E] | dump N -o IMAGE\n"
-    "        | export N --csv FILE [--separator C] [--decimal-point C] | prune --keep N\n"
+    "        | export (N | --all) --csv FILE [--separator C] [--decimal-point C] | prune --keep N\n"
     "      The reads kept (every read and erase of ork and ork-cli): the list, numbered from\n"
-    "      the oldest; a read's report; its raw image; its results table; removing the oldest.\n"
+    "      the oldest; a read's report; its raw image; its results table (or that of every\n"
+    "      kept read); removing the oldest. - as FILE or IMAGE is standard output.\n"
 #endif
     "\n";
 constexpr std::string_view kNotes =

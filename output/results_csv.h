@@ -1,8 +1,11 @@
-// The results of a read as a table for spreadsheets: one row a result (file, number, kind,
-// value, unit), then one row a statistic of each file (file, empty number, the statistic's
-// name, value, unit). Values are the report's own figures, with its rounding.
+// The results of reads as a table for spreadsheets: each row begins with its read's date and
+// time, description, device number and operator, so that tables of several reads can be put
+// together and filtered; then one row a result (file, number, kind, value, unit), then one
+// row a statistic of each file (file, empty number, the statistic's name, value, unit).
+// Values are the report's own figures, with its rounding.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "gauge/read_out.h"
@@ -20,8 +23,10 @@ inline constexpr const char* kThicknessKind = "толщина";
 inline constexpr const char* kVelocityKind = "скорость";
 inline constexpr const char* kNoValueKind = "метка";  // a result of kind 3, which holds no value
 
-// The whole table, CR LF after each row; a field holding the separator, a quote or a line
-// break is quoted.
+// The whole table, CR LF after each row; a field holding a separator of any spreadsheet's
+// choice (tab, comma, semicolon), a quote or a line break is quoted.
 std::string ResultsCsv(const gauge::ReadOut& read, const CsvFormat& format = {});
+// The reads in order, under one header.
+std::string ResultsCsv(std::span<const gauge::ReadOut> reads, const CsvFormat& format = {});
 
 }  // namespace ork::output

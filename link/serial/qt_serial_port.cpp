@@ -16,8 +16,9 @@ namespace {
 
 constexpr const char* kInUseHint = "the port is in use by another program: close it (or end it) and try again";
 constexpr const char* kAccessHint =
-    "no access to the port: add your user to the dialout group (sudo usermod -aG dialout $USER, then log in again), "
-    "or install packaging/linux/99-ork-gauge.rules (see the README)";
+    "no access to the port: unplug the gauge and plug it in again (the installed package's udev rule gives the "
+    "port to the user at the computer), or add your user to the dialout group (sudo usermod -aG dialout $USER, then "
+    "log in again); from a build of the source, install packaging/linux/70-ork-gauge.rules first (see the README)";
 
 class QtSerialPort final : public DevicePort {
 public:

@@ -12,6 +12,10 @@
 
 namespace ork::output {
 
+void SetUpReportPage(QPagedPaintDevice& device) {
+    device.setPageMargins(QMarginsF(kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints), QPageLayout::Point);
+}
+
 PrintOutcome PrintReportToPdf(const std::string& path, const gauge::LineList& view, const gauge::ReportLedger& ledger,
                               const PrintInputs& inputs) {
     QSaveFile file(QtText(path));
@@ -21,8 +25,7 @@ PrintOutcome PrintReportToPdf(const std::string& path, const gauge::LineList& vi
         QPdfWriter writer(&file);
         writer.setResolution(kPdfResolution);
         writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints),
-                              QPageLayout::Point);
+        SetUpReportPage(writer);
         writer.setTitle("ork");
         QPainter painter;
         if (!painter.begin(&writer)) throw std::runtime_error("cannot start the PDF " + path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPagedPaintDevice>
 #include <string>
 
 #include "output/print_report.h"
@@ -9,6 +10,12 @@ namespace ork::output {
 inline constexpr int kPdfResolution = 600;
 // The margins of the PDF page around its printable area, in points, as a printer has them.
 inline constexpr double kPdfMarginPoints = 10;
+
+// Sets up a page as every printout of ork has it, a PDF or a printer's: 600 dpi, and margins
+// of 10 points or the printer's own least margins where they are wider (a printer's page
+// layout keeps its margins inside its printable area). The report's places, which are in the
+// device's pixels, then fall on the same places of the page.
+void SetUpReportPage(QPagedPaintDevice& device);
 
 // Prints the report into a PDF file of A4 pages at 600 dpi, as a printer would get it. The
 // file appears only when complete, and not at all when no file of the range holds data

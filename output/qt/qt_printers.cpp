@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "output/qt/pdf_report.h"
 #include "output/qt/qpainter_canvas.h"
 
 namespace ork::output {
@@ -42,6 +43,13 @@ std::unique_ptr<PrintJob> QtPrinters::Choose() {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(printer.get(), owner_);
     if (dialog.exec() != QDialog::Accepted) return nullptr;
+    return StartPrintJob(std::move(printer));
+}
+
+std::unique_ptr<PrintJob> StartPrintJob(std::unique_ptr<QPrinter> printer) {
+    // The same page as ork-cli's PDF: the report's places are the device's pixels.
+    printer->setResolution(kPdfResolution);
+    SetUpReportPage(*printer);
     return std::make_unique<QtPrintJob>(std::move(printer));
 }
 

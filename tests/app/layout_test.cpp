@@ -212,3 +212,83 @@ TEST(WindowPlacement, ByTheScreensSize) {
 
 }  // namespace
 }  // namespace ork::app
+
+#include <QApplication>
+#include <QFile>
+
+#include "app/application_setup.h"
+
+namespace ork::app {
+namespace {
+
+// The program's icon is inside the program, so that the window manager shows it without an
+// installed icon theme; the window takes it.
+TEST_F(WindowTest, TheWindowCarriesTheProgramsIcon) {
+    EXPECT_TRUE(QFile(":/ork/ork.png").exists());
+    SetProgramIcon(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    const QIcon icon = window.windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixmap(64, 64).size(), QSize(64, 64));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "io.github.ork.Ork");
+}
+
+}  // namespace
+}  // namespace ork::app
+
+#include <QPrinter>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "gauge/read_out_report.h"
+#include "link/demo_image.h"
+#include "output/qt/pdf_report.h"
+#include "output/qt/qt_printers.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
+
+namespace ork::app {
+namespace {
+
+// The left and top of the first word of a PDF's first page, in points (pdftotext -bbox).
+std::pair<double, double> FirstWordPlace(const std::string& pdf) {
+    const std::string html = pdf + ".html";
+    if (testing::RunProcess({"/usr/bin/pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, html}).status != 0) return {-1, -1};
+    std::ifstream file(html);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::smatch word;
+    if (!std::regex_search(text, word, std::regex(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)")re"))) return {-1, -1};
+    return {std::stod(word[1]), std::stod(word[2])};
+}
+
+// Printing from the window and ork-cli's PDF put the report on the same places of the page.
+TEST(Printing, TheWindowsPrinterAndThePdfPutTheReportInTheSamePlaces) {
+    if (!std::filesystem::exists("/usr/bin/pdftotext")) GTEST_SKIP() << "no pdftotext";
+    std::vector<std::uint8_t> image(link::DemoMemoryImage().begin(), link::DemoMemoryImage().end());
+    gauge::ReportLedger ledger;
+    ledger.BeginRead(0, 9);
+    gauge::TextLineList view;
+    gauge::WriteReadOutReport(gauge::MemoryImage(image), {"Бак", "Иванов", "1024", "d"}, {}, ledger, view);
+    const output::PrintInputs inputs{"Бак", "Иванов", "d", output::PrintLayout::List, 25};
+
+    testing::TemporaryFolder folder;
+    const std::string direct = folder.File("direct.pdf");
+    const std::string printed = folder.File("printed.pdf");
+    output::PrintReportToPdf(direct, view, ledger, inputs);
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(printed));
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    auto job = output::StartPrintJob(std::move(printer));
+    output::PrintReportPages(job->canvas(), view, ledger, inputs);
+    job->End();
+
+    const auto [directLeft, directTop] = FirstWordPlace(direct);
+    const auto [printedLeft, printedTop] = FirstWordPlace(printed);
+    ASSERT_GE(directLeft, 0);
+    EXPECT_NEAR(printedLeft, directLeft, 0.5);
+    EXPECT_NEAR(printedTop, directTop, 0.5);
+}
+
+}  // namespace
+}  // namespace ork::app

@@ -107,60 +107,111 @@ TEST(CliDecode, BadInputIsRefusedWithOneLineAndStatusTwo) {
     }
 }
 
+// Each row of a table without its first field, which must be a date and time
+// ("13.12.2026 10:00:05"): the moment of a read or a decode, which no two runs share.
+std::string WithoutTheDate(const std::string& table, char separator) {
+    std::string rest;
+    std::size_t at = 0;
+    bool header = true;
+    while (at < table.size()) {
+        const std::size_t end = table.find('\n', at);
+        const std::string line = table.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+        at = end == std::string::npos ? table.size() : end + 1;
+        const std::size_t cut = line.find(separator);
+        const std::string date = line.substr(0, cut);
+        if (!header && !std::regex_match(date, std::regex(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d)"))) return "no date: " + line;
+        rest += header ? line : line.substr(cut);
+        header = false;
+    }
+    return rest;
+}
+
 // The table's separator and decimal mark as chosen on the command line, alone and together,
 // for decode and for a kept read's export: the bytes written, not a table read back.
 TEST(CliCsv, TheChosenSeparatorAndDecimalMarkAreTheOnesWritten) {
     TemporaryFolder folder;
     const std::string image = folder.Write("file7.img", ReadWholeFile(kDemoImage).substr(7 * 256, 256));
+    const std::string read7 = "01.01.2000 00:00:00;Бак;5;О;7;";  // any date: it is not compared
     const std::string rows =
-        "Файл;Результат;Вид;Значение;Единица\r\n"
-        "7;1;толщина;12,3;мм\r\n"
-        "7;2;толщина;0,45;мм\r\n"
-        "7;3;скорость;5920;м/с\r\n"
-        "7;;толщина: среднее;6,375;мм\r\n"
-        "7;;толщина: минимум;0,45;мм\r\n"
-        "7;;толщина: максимум;12,30;мм\r\n"
-        "7;;скорость: среднее;5920;м/с\r\n"
-        "7;;скорость: минимум;5920;м/с\r\n"
-        "7;;скорость: максимум;5920;м/с\r\n";
+        "Дата и время;Описание;Номер прибора;Оператор;Файл;№;Вид;Значение;Единица\r\n" +
+        read7 + "1;толщина;\"12,3\";мм\r\n" +
+        read7 + "2;толщина;\"0,45\";мм\r\n" +
+        read7 + "3;скорость;5920;м/с\r\n" +
+        read7 + ";толщина: среднее;\"6,375\";мм\r\n" +
+        read7 + ";толщина: минимум;\"0,45\";мм\r\n" +
+        read7 + ";толщина: максимум;\"12,30\";мм\r\n" +
+        read7 + ";скорость: среднее;5920;м/с\r\n" +
+        read7 + ";скорость: минимум;5920;м/с\r\n" +
+        read7 + ";скорость: максимум;5920;м/с\r\n";
+    // The same table with another separator, and with a point the figures need no quotes.
     const auto as = [&rows](char separator, char decimalMark) {
         std::string text = "\xEF\xBB\xBF" + rows;
+        if (decimalMark == '.') {
+            for (const char* figure : {"12,3", "0,45", "6,375", "12,30"}) {
+                const std::string quoted = std::string("\"") + figure + "\"";
+                std::string plain = figure;
+                plain[plain.find(',')] = '.';
+                for (std::size_t at; (at = text.find(quoted)) != std::string::npos;) text.replace(at, quoted.size(), plain);
+            }
+        }
         for (char& c : text) {
             if (c == ';') c = separator;
-            else if (c == ',') c = decimalMark;
         }
         return text;
     };
     const struct {
         std::vector<std::string> options;
+        char separator;
         std::string bytes;
     } cases[] = {
-        {{}, as(';', ',')},
-        {{"--separator", "tab"}, as('\t', ',')},
-        {{"--decimal-point", "."}, as(';', '.')},
-        {{"--separator", ",", "--decimal-point", "."}, as(',', '.')},
-        {{"--separator", "tab", "--decimal-point", "."}, as('\t', '.')},
-        {{"--decimal-point", ".", "--separator", "|"}, as('|', '.')},
+        {{}, ';', as(';', ',')},
+        {{"--separator", "tab"}, '\t', as('\t', ',')},
+        {{"--decimal-point", "."}, ';', as(';', '.')},
+        {{"--separator", ",", "--decimal-point", "."}, ',', as(',', '.')},
+        {{"--separator", "tab", "--decimal-point", "."}, '\t', as('\t', '.')},
+        {{"--decimal-point", ".", "--separator", "|"}, '|', as('|', '.')},
     };
+    const std::vector<std::string> header = {"--description", "Бак", "--device", "5", "--operator", "О"};
     ASSERT_EQ(setenv("XDG_DATA_HOME", folder.path().c_str(), 1), 0);
-    ASSERT_EQ(RunProcess({kCli, "read", "--demo", "--file", "7"}).status, 0);
+    std::vector<std::string> read = {kCli, "read", "--demo", "--file", "7"};
+    read.insert(read.end(), header.begin(), header.end());
+    ASSERT_EQ(RunProcess(read).status, 0);
     for (const auto& c : cases) {
         std::string name;
         for (const auto& option : c.options) name += option + " ";
         SCOPED_TRACE(name);
         std::vector<std::string> decode = {kCli, "decode", image, "--file", "7", "--csv"};
+        decode.insert(decode.end(), header.begin(), header.end());
         decode.insert(decode.end(), c.options.begin(), c.options.end());
         const ProcessResult decoded = RunProcess(decode);
         EXPECT_EQ(decoded.status, 0) << decoded.err;
-        EXPECT_EQ(decoded.out, c.bytes);
+        EXPECT_EQ(WithoutTheDate(decoded.out, c.separator), WithoutTheDate(c.bytes, c.separator));
         std::vector<std::string> exported = {kCli, "history", "export", "1", "--csv", "-"};
         exported.insert(exported.end(), c.options.begin(), c.options.end());
-        EXPECT_EQ(RunProcess(exported).out, c.bytes);
+        EXPECT_EQ(WithoutTheDate(RunProcess(exported).out, c.separator), WithoutTheDate(c.bytes, c.separator));
     }
     unsetenv("XDG_DATA_HOME");
     // The same character for both cannot be read back.
     EXPECT_EQ(RunProcess({kCli, "decode", image, "--csv", "--separator", ","}).status, 2);
 }
+
+#ifdef ORK_PATH
+// The window program tells its version and its help without a display (over SSH, say).
+TEST(WindowProgram, AnswersHelpAndVersionWithoutADisplay) {
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (const char* value = std::getenv(name)) kept.emplace_back(name, value);
+        unsetenv(name);
+    }
+    const ProcessResult version = RunProcess({ORK_PATH, "--version"});
+    const ProcessResult help = RunProcess({ORK_PATH, "--help"});
+    for (const auto& [name, value] : kept) setenv(name.c_str(), value.c_str(), 1);
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_EQ(version.out.rfind("ork ", 0), 0u) << version.out;
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_NE(help.out.find("--port"), std::string::npos) << help.out;
+}
+#endif
 
 TEST(Cli, CommandsAndHelp) {
     const ProcessResult help = RunProcess({kCli, "--help"});

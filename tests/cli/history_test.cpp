@@ -124,6 +124,20 @@ TEST_F(History, AKeptReadShowsItsReportInEitherEncoding) {
     EXPECT_EQ(utf8.out, RunProcess({kCli, "read", "--demo", "--all", "--date", "d"}).out);
 }
 
+// Every kept read in one table: one header, each read's rows with its own texts.
+TEST_F(History, EveryKeptReadGoesIntoOneTable) {
+    ASSERT_EQ(RunProcess({kCli, "read", "--demo", "--file", "2", "--description", "Бак 1"}).status, 0);
+    ASSERT_EQ(RunProcess({kCli, "read", "--demo", "--file", "7", "--description", "Бак 2, пояс 3"}).status, 0);
+    const ProcessResult all = RunProcess({kCli, "history", "export", "--all", "--csv", "-"});
+    EXPECT_EQ(all.status, 0) << all.err;
+    const std::vector<std::string> lines = SplitLines(all.out);
+    ASSERT_EQ(lines.size(), 1u + (6 + 3) + (3 + 6)) << all.out;  // file 2: 6 velocities; file 7: 3 results
+    EXPECT_EQ(lines[0].rfind("\xEF\xBB\xBFДата и время;", 0), 0u);
+    EXPECT_NE(lines[1].find(";Бак 1;;;2;1;"), std::string::npos) << lines[1];
+    EXPECT_NE(lines.back().find(";\"Бак 2, пояс 3\";;;7;;"), std::string::npos) << lines.back();
+    EXPECT_EQ(RunProcess({kCli, "history", "export", "1", "--all", "--csv", "-"}).status, 2);
+}
+
 // "-" is standard output, not a file named "-".
 TEST_F(History, ADashIsStandardOutput) {
     KeepDemoReads(1);

@@ -129,11 +129,24 @@ TEST_F(SerialLink, AnEraseOfAllFilesIsKeptInTheArchive) {
     EXPECT_EQ(ReadWholeFile(data.File("kept.img")), ReadWholeFile(kDemoImage)) << "the memory before the erase";
     EXPECT_EQ(RunProcess({kCli, "history", "show", "2"}).out, erase.out);
 
-    // The table of a kept read is the table of its image.
+    // The table of a kept read is the table of its image, each row dated by its read.
     ASSERT_EQ(RunProcess({kCli, "history", "export", "1", "--csv", data.File("kept.csv")}).status, 0);
     const ProcessResult table = RunProcess({kCli, "decode", data.File("kept.img"), "--csv"});
-    EXPECT_EQ(ReadWholeFile(data.File("kept.csv")), table.out);
-    EXPECT_EQ(table.out.rfind("\xEF\xBB\xBF\u0424\u0430\u0439\u043b;", 0), 0u);
+    const std::string kept = ReadWholeFile(data.File("kept.csv"));
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), std::count(table.out.begin(), table.out.end(), '\n'));
+    // Past each row's date (its read's moment, or the decode's), the two tables are the same.
+    const auto afterTheDates = [](const std::string& csv) {
+        std::string rest;
+        for (std::size_t at = csv.find('\n') + 1; at < csv.size();) {
+            const std::size_t end = csv.find('\n', at);
+            rest += csv.substr(csv.find(';', at), end + 1 - csv.find(';', at));
+            at = end + 1;
+        }
+        return rest;
+    };
+    EXPECT_EQ(afterTheDates(kept), afterTheDates(table.out));
+    EXPECT_NE(kept.find(";;;;9;15;"), std::string::npos) << "file 9's last result";
+    EXPECT_EQ(table.out.rfind("\xEF\xBB\xBF\u0414\u0430\u0442\u0430 \u0438 \u0432\u0440\u0435\u043c\u044f;", 0), 0u);
 
     EXPECT_EQ(RunProcess({kCli, "history", "show", "3"}).status, 2);
     ASSERT_EQ(RunProcess({kCli, "history", "prune", "--keep", "0"}).status, 0);
@@ -170,9 +183,10 @@ TEST_F(SerialLink, APortWithoutAccessSaysHowToGetIt) {
     }
     const ProcessResult r = RunProcess(argv);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.rfind("Ошибка открытия порта!\nork-cli: " + device_ + ": no access to the port: add your user to the dialout group", 0), 0u)
+    EXPECT_EQ(r.err.rfind("Ошибка открытия порта!\nork-cli: " + device_ + ": no access to the port: unplug the gauge and plug it in again", 0), 0u)
         << r.err;
-    EXPECT_NE(r.err.find("packaging/linux/99-ork-gauge.rules"), std::string::npos);
+    EXPECT_NE(r.err.find("dialout group"), std::string::npos) << "the way without the package's rule";
+    EXPECT_NE(r.err.find("packaging/linux/70-ork-gauge.rules"), std::string::npos) << "the way from a source build";
 }
 
 // A port that another program holds is not a permission problem, whoever runs the program.

@@ -64,7 +64,8 @@ gauge::ReadOut RandomRead(std::mt19937& random) {
         const int count = std::uniform_int_distribution<int>(0, 230)(random);
         read.image[static_cast<std::size_t>(f) * gauge::kMemoryFileSize] = static_cast<std::uint8_t>(count > 210 ? 255 : count);
     }
-    read.header.dateTime = "d";
+    read.header = {"Бак №2; верх", "Иванов", "1024", "d"};
+    read.time = {2012, 3, 5, 9, 7, 5};
     return read;
 }
 
@@ -86,14 +87,17 @@ TEST(ResultsCsv, RandomReadsParseBackToTheReportsFigures) {
             EXPECT_EQ(csv.rfind("\xEF\xBB\xBF", 0) == 0, format.byteOrderMark);
             const auto rows = ParseCsv(csv, format.separator);
             ASSERT_FALSE(rows.empty());
-            EXPECT_EQ(rows[0], (std::vector<std::string>{"Файл", "Результат", "Вид", "Значение", "Единица"}));
+            EXPECT_EQ(rows[0], (std::vector<std::string>{"Дата и время", "Описание", "Номер прибора", "Оператор", "Файл",
+                                                         "№", "Вид", "Значение", "Единица"}));
 
             // Each result row is the report's result line of that file and number.
             std::map<int, int> resultsOfFile;
             std::map<std::pair<int, std::string>, std::string> statistics;
             for (std::size_t r = 1; r < rows.size(); ++r) {
-                const auto& row = rows[r];
-                ASSERT_EQ(row.size(), 5u) << r;
+                ASSERT_EQ(rows[r].size(), 9u) << r;
+                EXPECT_EQ(rows[r][0], "05.03.2012 09:07:05");
+                EXPECT_EQ(rows[r][1], "Бак №2; верх");
+                const std::vector<std::string> row(rows[r].begin() + 4, rows[r].end());  // the result's own columns
                 const int file = std::stoi(row[0]);
                 const std::string figure = ReportFigure(row[3], format.decimalMark);
                 if (row[1].empty()) {
@@ -149,47 +153,145 @@ namespace ork::output {
 namespace {
 
 // The bytes a spreadsheet gets, for the default and every choice of separator and decimal
-// mark: a thickness with one decimal, one with two, a velocity without any.
+// mark: a thickness with one decimal, one with two, a velocity without any; the read's date
+// and time and header texts on every row; a field that holds a comma, a semicolon or a tab in
+// quotes, whatever the separator.
 TEST(ResultsCsv, TheWrittenBytesForEachSeparatorAndDecimalMark) {
     auto image = testing::ImageBuilder::OneFile();
     image.Result(0, 0, 0x00, 123).Result(0, 1, 0x40, 45).Result(0, 2, 0x97, 0x20).Written(0, 6);
     gauge::ReadOut read;
     read.firstFile = read.lastFile = 7;
     read.image = image.bytes();
-    const std::string header = "Файл;Результат;Вид;Значение;Единица\r\n";
-    const std::string rows =
-        "7;1;толщина;12,3;мм\r\n"
-        "7;2;толщина;0,45;мм\r\n"
-        "7;3;скорость;5920;м/с\r\n"
-        "7;;толщина: среднее;6,375;мм\r\n"
-        "7;;толщина: минимум;0,45;мм\r\n"
-        "7;;толщина: максимум;12,30;мм\r\n"
-        "7;;скорость: среднее;5920;м/с\r\n"
-        "7;;скорость: минимум;5920;м/с\r\n"
-        "7;;скорость: максимум;5920;м/с\r\n";
-    // The same table with ';' and ',' replaced by the chosen characters.
-    const auto as = [&](char separator, char decimalMark) {
-        std::string text = header + rows;
+    read.header = {"Бак 2", "Иванов, мастер", "1024", "d"};
+    read.time = {2026, 12, 13, 10, 0, 5};
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string header = "Дата и время;Описание;Номер прибора;Оператор;Файл;№;Вид;Значение;Единица\r\n";
+    const std::string read7 = "13.12.2026 10:00:05;Бак 2;1024;\"Иванов, мастер\";7;";
+    // The default: semicolons, decimal commas (each such value quoted).
+    const std::string semicolonsAndCommas = mark + header +
+        read7 + "1;толщина;\"12,3\";мм\r\n" +
+        read7 + "2;толщина;\"0,45\";мм\r\n" +
+        read7 + "3;скорость;5920;м/с\r\n" +
+        read7 + ";толщина: среднее;\"6,375\";мм\r\n" +
+        read7 + ";толщина: минимум;\"0,45\";мм\r\n" +
+        read7 + ";толщина: максимум;\"12,30\";мм\r\n" +
+        read7 + ";скорость: среднее;5920;м/с\r\n" +
+        read7 + ";скорость: минимум;5920;м/с\r\n" +
+        read7 + ";скорость: максимум;5920;м/с\r\n";
+    // Another separator and mark: the same fields, quoted where they hold a comma.
+    const auto as = [&](char separator, char decimalMark, bool withMark) {
+        std::string text = semicolonsAndCommas.substr(mark.size());
         for (char& c : text) {
             if (c == ';') c = separator;
-            else if (c == ',') c = decimalMark;
         }
-        return text;
+        if (decimalMark == '.') {
+            for (const char* figure : {"12,3", "0,45", "6,375", "12,30"}) {
+                std::string quoted = std::string("\"") + figure + "\"";
+                std::string plain = figure;
+                plain[plain.find(',')] = '.';
+                for (std::size_t at; (at = text.find(quoted)) != std::string::npos;) text.replace(at, quoted.size(), plain);
+            }
+        }
+        return (withMark ? mark : "") + text;
     };
-    const std::string mark = "\xEF\xBB\xBF";
     const struct {
         CsvFormat format;
         std::string bytes;
     } cases[] = {
-        {{}, mark + header + rows},
-        {{',', '.', false}, as(',', '.')},
-        {{'\t', ',', false}, as('\t', ',')},
-        {{'\t', '.', true}, mark + as('\t', '.')},
-        {{';', '.', false}, as(';', '.')},
+        {{}, semicolonsAndCommas},
+        {{',', '.', false}, as(',', '.', false)},
+        {{'\t', ',', false}, as('\t', ',', false)},
+        {{'\t', '.', true}, as('\t', '.', true)},
+        {{';', '.', false}, as(';', '.', false)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ResultsCsv(read, c.format), c.bytes) << "'" << c.format.separator << "' '" << c.format.decimalMark << "'";
     }
+    EXPECT_NE(cases[1].bytes.find(",12.3,"), std::string::npos) << "the case table itself";
+}
+
+// Cells as a spreadsheet's import makes them: LibreOffice's default splits on tab, comma and
+// semicolon at once; Excel's (a Russian list separator) on semicolons; both honour quotes.
+std::vector<std::vector<std::string>> ImportCells(std::string text, std::string_view separators) {
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    std::vector<std::vector<std::string>> rows(1);
+    std::string cell;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                cell += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (separators.find(c) != std::string_view::npos) {
+            rows.back().push_back(std::move(cell));
+            cell.clear();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            rows.back().push_back(std::move(cell));
+            cell.clear();
+            rows.emplace_back();
+            ++i;
+        } else {
+            cell += c;
+        }
+    }
+    rows.pop_back();
+    return rows;
+}
+
+TEST(ResultsCsv, EveryChoiceSurvivesASpreadsheetsDefaultImport) {
+    auto image = testing::ImageBuilder::OneFile();
+    image.Result(0, 0, 0x00, 83).Result(0, 1, 0x40, 45).Result(0, 2, 0x97, 0x20).Written(0, 6);
+    gauge::ReadOut read;
+    read.firstFile = read.lastFile = 2;
+    read.image = image.bytes();
+    read.header = {"Бак; пояс 3, север", "Петров\tИ.", "1024", "d"};
+    read.time = {2026, 12, 13, 10, 0, 5};
+    const CsvFormat formats[] = {{}, {',', '.', false}, {'\t', ',', false}, {'\t', '.', true}, {';', '.', false}, {',', ';', true}};
+    for (const CsvFormat& format : formats) {
+        SCOPED_TRACE(std::string("'") + format.separator + "' '" + format.decimalMark + "'");
+        const std::string csv = ResultsCsv(read, format);
+        for (const std::string_view separators : {std::string_view("\t,;"), std::string_view(&format.separator, 1)}) {
+            const auto rows = ImportCells(csv, separators);
+            ASSERT_EQ(rows.size(), 1u + 3 + 3 + 3);
+            for (const auto& row : rows) {
+                ASSERT_EQ(row.size(), 9u) << row[0];
+            }
+            EXPECT_EQ(rows[1][1], "Бак; пояс 3, север");
+            EXPECT_EQ(rows[1][3], "Петров\tИ.");
+            EXPECT_EQ(rows[1][7], std::string("8") + format.decimalMark + "3");
+            EXPECT_EQ(rows[1][8], "мм");
+            EXPECT_EQ(rows[2][7], std::string("0") + format.decimalMark + "45");
+        }
+    }
+}
+
+// Several reads in one table: one header, each read's rows under its own date and texts.
+TEST(ResultsCsv, SeveralReadsUnderOneHeader) {
+    auto image = testing::ImageBuilder::OneFile();
+    image.Results(0, gauge::ValueKind::vkThicknessTenths, {83});
+    std::vector<gauge::ReadOut> reads(2);
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        reads[i].firstFile = reads[i].lastFile = static_cast<int>(i);
+        reads[i].image = image.bytes();
+        reads[i].header.description = "Бак " + std::to_string(i + 1);
+        reads[i].time = {2026, 12, 13 + static_cast<int>(i), 10, 0, 5};
+    }
+    const auto rows = ImportCells(ResultsCsv(reads, {}), ";");
+    ASSERT_EQ(rows.size(), 1u + 2 * 4);
+    EXPECT_EQ(rows[0][0], "Дата и время");
+    EXPECT_EQ(rows[1][0], "13.12.2026 10:00:05");
+    EXPECT_EQ(rows[1][1], "Бак 1");
+    EXPECT_EQ(rows[5][0], "14.12.2026 10:00:05");
+    EXPECT_EQ(rows[5][1], "Бак 2");
+    EXPECT_EQ(rows[5][4], "1") << "the second read's file";
 }
 
 }  // namespace

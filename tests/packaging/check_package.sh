@@ -14,7 +14,7 @@ fail() { echo "check_package: $*" >&2; exit 1; }
 
 [ "$(basename "$deb")" = "ork_${version}_amd64.deb" ] || fail "the package is named $(basename "$deb")"
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' > "$work/files"
-for path in /usr/bin/ork /usr/bin/ork-cli /usr/bin/ork-gauge-sim /usr/lib/udev/rules.d/99-ork-gauge.rules \
+for path in /usr/bin/ork /usr/bin/ork-cli /usr/bin/ork-gauge-sim /usr/lib/udev/rules.d/70-ork-gauge.rules \
     /usr/share/applications/io.github.ork.Ork.desktop /usr/share/metainfo/io.github.ork.Ork.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/ork.svg /usr/share/icons/hicolor/48x48/apps/ork.png \
     /usr/share/icons/hicolor/256x256/apps/ork.png /usr/share/man/man1/ork.1.gz /usr/share/man/man1/ork-cli.1.gz \
@@ -24,6 +24,8 @@ done
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "the dependencies name no Qt library: $(dpkg-deb -f "$deb" Depends)"
 dpkg-deb -e "$deb" "$work/control"
 grep -q 'udevadm control --reload-rules' "$work/control/postinst" || fail "the maintainer script does not reload the udev rules"
+grep -q 'udevadm trigger --subsystem-match=usb --attr-match=idVendor=0403' "$work/control/postinst" ||
+  fail "the maintainer script does not give an already plugged bridge its access"
 
 lintian --fail-on error --tag-display-limit 0 "$deb" > "$work/lintian" 2>&1 ||
   fail "lintian found errors: $(grep -v 'root privileges' "$work/lintian")"
@@ -35,6 +37,25 @@ dpkg-deb -x "$deb" "$root"
 "$root/usr/bin/ork-cli" decode tools/demo-image/demo.img --date "12.12.2026, 10:00:00" --operator "Иванов И.И." \
   --device 1024 --description "Резервуар РВС-5000" --ledger > "$work/report.txt"
 cmp -s "$work/report.txt" tests/fixtures/demo-report.utf8.txt || fail "the unpacked ork-cli decodes the demo image otherwise"
+
+# The rule, under its installed name, runs before the seat's rules that turn its tag into the
+# desktop user's access: udev's own dry run on a device of this machine (the rule's match on
+# the FTDI vendor put on that device) ends with the device tagged for the seat and the access
+# given. The device is the first virtual console, which no rule of the system gives the
+# seat's user. Rules in /run take the place of installed ones of the same name for this run only.
+rule=/usr/lib/udev/rules.d/70-ork-gauge.rules
+grep -q 'TAG+="uaccess"' "$root$rule" || fail "the rule does not tag the bridge for the seat's user"
+if command -v udevadm > /dev/null && [ -w /run ] && [ -e /sys/class/tty/tty1 ]; then
+  mkdir -p /run/udev/rules.d
+  trial=/run/udev/rules.d/$(basename "$rule")
+  sed 's/ATTRS{idVendor}=="0403"/KERNEL=="tty1"/' "$root$rule" > "$trial"
+  udevadm test /sys/class/tty/tty1 > "$work/udev" 2>&1 || true
+  rm -f "$trial"
+  grep -q '^TAGS=.*:seat:' "$work/udev" && grep -q "^run: 'uaccess'" "$work/udev" ||
+    fail "the rule's tag comes too late for the seat's access: $(grep -E 'TAGS=|run:|Reading rules' "$work/udev")"
+else
+  echo "check_package: no udevadm or no /run here: the rule's order is not tried" >&2
+fi
 
 desktop-file-validate "$root/usr/share/applications/io.github.ork.Ork.desktop" || fail "the desktop entry"
 appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.ork.Ork.metainfo.xml" > "$work/appstream" ||
