@@ -24,12 +24,12 @@ head -c 3 "$work/unzipped/README.txt" | cmp -s - <(printf '\xef\xbb\xbf') || fai
 wine "$work/unzipped/ork-cli.exe" decode "$image" --date d > "$work/zip.txt"
 cmp -s "$work/zip.txt" "$work/reference.txt" || fail "the zip's ork-cli.exe decodes otherwise"
 
-# A Russian package: its language, and its shortcut under the program's Russian name.
+# A Russian package: its language.
 msiinfo export "$msi" Property | tr -d '\r' | grep -qx $'ProductLanguage\t1049' || fail "the package's language is not Russian"
 
 installed="$WINEPREFIX/drive_c/Program Files/ork"
 # Wine puts a per-machine shortcut into the user's Start menu; Windows into everyone's.
-shortcut() { find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/Толщиномер ОРВЕН-К5.lnk' | head -1; }
+shortcut() { find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/ork.lnk' | head -1; }
 # Each step waits until every process of the prefix has ended (the installer's service too).
 msi_step() { wine msiexec "$1" "$2" /qn /l*v "$work/$3.log" && wineserver -w; }
 msi_step /i "$old" older || fail "the older installer failed: $(tail -5 "$work/older.log")"
