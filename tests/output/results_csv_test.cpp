@@ -6,6 +6,7 @@
 
 #include <map>
 #include <random>
+#include <string_view>
 
 #include "gauge/line_list.h"
 #include "gauge/read_out_report.h"
@@ -13,7 +14,10 @@
 namespace ork::output {
 namespace {
 
-std::vector<std::vector<std::string>> ParseCsv(std::string text, char separator) {
+// Cells as a spreadsheet's import makes them, splitting on any of `separators` and honouring
+// quotes: LibreOffice's default splits on tab, comma and semicolon at once; Excel's (a Russian
+// list separator) on semicolons.
+std::vector<std::vector<std::string>> ImportCells(std::string text, std::string_view separators) {
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     std::vector<std::vector<std::string>> rows(1);
     std::string field;
@@ -31,7 +35,7 @@ std::vector<std::vector<std::string>> ParseCsv(std::string text, char separator)
             }
         } else if (c == '"') {
             quoted = true;
-        } else if (c == separator) {
+        } else if (separators.find(c) != std::string_view::npos) {
             rows.back().push_back(std::move(field));
             field.clear();
         } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
@@ -45,6 +49,10 @@ std::vector<std::vector<std::string>> ParseCsv(std::string text, char separator)
     }
     rows.pop_back();  // after the last line break
     return rows;
+}
+
+std::vector<std::vector<std::string>> ParseCsv(const std::string& text, char separator) {
+    return ImportCells(text, std::string_view(&separator, 1));
 }
 
 // The figure of a field as the report writes it.
@@ -208,42 +216,6 @@ TEST(ResultsCsv, TheWrittenBytesForEachSeparatorAndDecimalMark) {
         EXPECT_EQ(ResultsCsv(read, c.format), c.bytes) << "'" << c.format.separator << "' '" << c.format.decimalMark << "'";
     }
     EXPECT_NE(cases[1].bytes.find(",12.3,"), std::string::npos) << "the case table itself";
-}
-
-// Cells as a spreadsheet's import makes them: LibreOffice's default splits on tab, comma and
-// semicolon at once; Excel's (a Russian list separator) on semicolons; both honour quotes.
-std::vector<std::vector<std::string>> ImportCells(std::string text, std::string_view separators) {
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-    std::vector<std::vector<std::string>> rows(1);
-    std::string cell;
-    bool quoted = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                cell += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                cell += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (separators.find(c) != std::string_view::npos) {
-            rows.back().push_back(std::move(cell));
-            cell.clear();
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            rows.back().push_back(std::move(cell));
-            cell.clear();
-            rows.emplace_back();
-            ++i;
-        } else {
-            cell += c;
-        }
-    }
-    rows.pop_back();
-    return rows;
 }
 
 TEST(ResultsCsv, EveryChoiceSurvivesASpreadsheetsDefaultImport) {

@@ -15,6 +15,7 @@
 #include "platform/utf8_paths.h"
 #include "tests/link/fake_host.h"
 #include "win32/win32_dialogs.h"
+#include "tests/win32/window_messages.h"
 #include "win32/win32_form1.h"
 
 namespace ork::win32 {
@@ -29,12 +30,6 @@ struct NoPrinters final : output::Printers {
 struct NoSaveDialog final : output::SaveDialog {
     std::optional<std::string> Execute(std::string_view, std::string_view) override { return std::nullopt; }
 };
-
-std::string TextOf(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return Utf8FromWide(text);
-}
 
 // Runs xdotool with `arguments` (Wine starts a program of the system by its path, without
 // waiting for it: the callers give it time).
@@ -70,18 +65,8 @@ int VisibleBoxes() {
     return count;
 }
 
-// Handles the window's messages for `time`, as the program's loop does.
 void RunMessagesFor(Win32Form1& window, std::chrono::milliseconds time) {
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (window.TranslateKeys(message)) continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
-    }
+    RunMessagesUntil(window, [] { return false; }, time);
 }
 
 class RealInput : public ::testing::Test {

@@ -25,6 +25,7 @@
 #include "settings/settings_path.h"
 #include "tests/link/fake_host.h"
 #include "tests/support/temp_folder.h"
+#include "tests/win32/window_messages.h"
 #include "win32/win32_form1.h"
 
 namespace ork::win32 {
@@ -44,28 +45,6 @@ std::string ClassName(HWND window) {
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);
     return Utf8FromWide(name);
-}
-
-std::string TextOf(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return Utf8FromWide(text);
-}
-
-// Handles the window's messages, keys included, until `done` or `limit` has passed.
-template <class Done>
-bool RunMessagesUntil(Win32Form1& window, Done done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (window.TranslateKeys(message)) continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
-    }
-    return done();
 }
 
 class Win32Window : public ::testing::Test {
