@@ -145,20 +145,32 @@ TEST_F(RealInput, TheKeyboardGoesBackToTheFieldThatHadItAfterABox) {
     SetWindowTextW(window.Control("Edit5"), L"");
     SetWindowTextW(window.Control("Edit1"), L"Бак");
     const POINT field = Centre("Edit5");
+    HWND edit5 = window.Control("Edit5");
+    const DWORD windowThread = GetWindowThreadProcessId(window.window(), nullptr);
+    // Each step waits until the window has taken the last one, however slow the machine.
+    const auto waitFor = [](auto done) {
+        for (int i = 0; i < 200 && !done(); ++i) Sleep(20);
+    };
+    const auto focus = [windowThread] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        return GetGUIThreadInfo(windowThread, &info) ? info.hwndFocus : nullptr;
+    };
     std::thread typist([&] {
         Xdotool("mousemove " + std::to_string(field.x) + " " + std::to_string(field.y) + " click 1");
-        Sleep(200);
+        waitFor([&] { return focus() == edit5; });
         Xdotool("type 77");
-        Sleep(200);
+        waitFor([&] { return TextOf(edit5) == "77"; });
         Xdotool("key ctrl+r");  // 77 is no file number: a box
-        for (int i = 0; i < 100 && VisibleBoxes() == 0; ++i) Sleep(20);
+        waitFor([] { return VisibleBoxes() > 0; });
+        Sleep(200);
         Xdotool("key Return");
-        for (int i = 0; i < 100 && VisibleBoxes() > 0; ++i) Sleep(20);
+        waitFor([] { return VisibleBoxes() == 0; });
         Sleep(300);
         Xdotool("type 5");
-        Sleep(300);
+        waitFor([&] { return TextOf(edit5) == "775"; });
     });
-    RunMessagesFor(window, std::chrono::milliseconds(4000));
+    RunMessagesFor(window, std::chrono::milliseconds(6000));
     typist.join();
     EXPECT_EQ(TextOf(window.Control("Edit5")), "775");
     EXPECT_EQ(TextOf(window.Control("Edit1")), "Бак") << "the description is untouched";
