@@ -10,6 +10,7 @@
 #include "cli/csv_options.h"
 #include "cli/report_output.h"
 #include "gauge/number_format.h"
+#include "gauge/utf8.h"
 #include "output/results_csv.h"
 #include "platform/atomic_file.h"
 #include "platform/utf8_paths.h"
@@ -18,9 +19,10 @@ namespace ork::cli {
 
 namespace {
 
-constexpr std::array<OptionSpec, 7> kHistoryOptions = {{
+constexpr std::array<OptionSpec, 8> kHistoryOptions = {{
     {"-o", true},
     {"--all", false},
+    {"--search", true},
     {"--csv", true},
     {"--keep", true},
     {"--encoding", true},
@@ -70,6 +72,32 @@ std::string ListLine(std::size_t number, const archive::KeptRead& kept) {
     }
     if (!read.after.empty()) line += "  +" + std::to_string(read.after.size()) + " unexpected bytes";
     return line + "  " + OnOneLine(kept.connection);
+}
+
+// A text as a search compares it: Latin and Cyrillic capitals made small.
+std::string Folded(std::string_view text) {
+    std::string folded;
+    for (std::size_t at = 0; at < text.size();) {
+        const text::DecodedChar c = text::DecodeAt(text, at);
+        char32_t point = c.codePoint;
+        if (point >= U'A' && point <= U'Z') point += U'a' - U'A';
+        else if (point >= U'А' && point <= U'Я') point += U'а' - U'А';
+        else if (point == U'Ё') point = U'ё';
+        if (point == text::kInvalidCodePoint) folded.append(text.substr(at, c.length));
+        else text::AppendCodePoint(folded, point);
+        at += c.length;
+    }
+    return folded;
+}
+
+// Whether a kept read's line or any of its header texts holds `search`, whatever the case.
+bool Matches(const std::string& line, const archive::KeptRead& kept, const std::string& search) {
+    const std::string wanted = Folded(search);
+    const gauge::HeaderTexts& header = kept.read.header;
+    for (const std::string* text : {&line, &header.description, &header.operatorName, &header.deviceNumber, &header.dateTime}) {
+        if (Folded(*text).find(wanted) != std::string::npos) return true;
+    }
+    return false;
 }
 
 std::string FileSpan(int first, int last) {
@@ -147,7 +175,12 @@ int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostrea
                 err << "ork-cli history: no read is kept yet (there is no " << platform::Utf8FromPath(archive.folder())
                     << ")\n";
             }
-            for (std::size_t i = 0; i < listing.reads.size(); ++i) out << ListLine(i + 1, listing.reads[i]) << '\n';
+            // A search keeps each read's number in the whole list, by which the other commands name it.
+            const auto search = parsed.Value("--search");
+            for (std::size_t i = 0; i < listing.reads.size(); ++i) {
+                const std::string line = ListLine(i + 1, listing.reads[i]);
+                if (!search || Matches(line, listing.reads[i], *search)) out << line << '\n';
+            }
             if (listing.passedOver > 0) {
                 err << "ork-cli history: passed over " << listing.passedOver << " file(s) in "
                     << platform::Utf8FromPath(archive.folder()) << " that are not whole reads\n";

@@ -53,7 +53,7 @@ constexpr std::string_view kUsage =
     "      Saves the raw memory image, which decode reads back.\n"
     "\n"
 #ifdef ORK_HAVE_QT
-    "  history list | show N [--encoding E] | dump N -o IMAGE | print N --pdf FILE [--table]\n"
+    "  history list [--search TEXT] | show N [--encoding E] | dump N -o IMAGE | print N --pdf FILE [--table]\n"
     "        [--rows N] | export (N | --all) --csv FILE [--separator C] [--decimal-point C]\n"
     "        | prune --keep N\n"
     "      The reads kept (every read and erase of ork and ork-cli): the list, numbered from\n"
@@ -65,7 +65,7 @@ constexpr std::string_view kUsage =
     "      Prints the report of that read into a PDF (A4, 600 dpi): one page per file with\n"
     "      data, the results as a list or with --table in columns of N rows (25).\n"
 #else
-    "  history list | show N [--encoding E] | dump N -o IMAGE\n"
+    "  history list [--search TEXT] | show N [--encoding E] | dump N -o IMAGE\n"
     "        | export (N | --all) --csv FILE [--separator C] [--decimal-point C] | prune --keep N\n"
     "      The reads kept (every read and erase of ork and ork-cli): the list, numbered from\n"
     "      the oldest; a read's report; its raw image; its results table (or that of every\n"

@@ -138,6 +138,27 @@ TEST_F(History, EveryKeptReadGoesIntoOneTable) {
     EXPECT_EQ(RunProcess({kCli, "history", "export", "1", "--all", "--csv", "-"}).status, 2);
 }
 
+// A search finds reads by any of their texts, whatever the case, and keeps their numbers.
+TEST_F(History, ASearchFindsReadsByTheirTextsAndKeepsTheirNumbers) {
+    ASSERT_EQ(RunProcess({kCli, "read", "--demo", "--file", "2", "--description", "Бак 1", "--operator", "Иванов"}).status, 0);
+    ASSERT_EQ(RunProcess({kCli, "read", "--demo", "--file", "7", "--description", "Труба", "--device", "1024"}).status, 0);
+    ASSERT_EQ(RunProcess({kCli, "erase", "--demo", "--file", "3", "--yes"}).status, 0);
+    const struct {
+        const char* search;
+        std::vector<std::string> numbers;
+    } cases[] = {
+        {"иванов", {"1"}}, {"ТРУБА", {"2"}}, {"1024", {"2"}}, {"erase", {"4"}}, {"file 3", {"3", "4"}}, {"нигде", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.search);
+        const ProcessResult r = RunProcess({kCli, "history", "list", "--search", c.search});
+        EXPECT_EQ(r.status, 0);
+        std::vector<std::string> numbers;
+        for (const std::string& line : SplitLines(r.out)) numbers.push_back(line.substr(0, line.find(' ')));
+        EXPECT_EQ(numbers, c.numbers) << r.out;
+    }
+}
+
 // "-" is standard output, not a file named "-".
 TEST_F(History, ADashIsStandardOutput) {
     KeepDemoReads(1);
