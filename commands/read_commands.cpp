@@ -71,7 +71,7 @@ ReadCommands::Exchanged ReadCommands::ExchangeAndKeep(const Range& range, bool e
     ReportView& view = host_.View();
     try {
         link::RunExchange(port_, view, request, result);
-    } catch (const link::CommandAborted&) {
+    } catch (const link::CommandAborted& aborted) {
         // Whatever arrived is kept, marked incomplete, and never shown as a read.
         if (!result.received.empty()) {
             read.image = std::move(result.received);
@@ -84,7 +84,9 @@ ReadCommands::Exchanged ReadCommands::ExchangeAndKeep(const Range& range, bool e
                                                ") сохранены в архиве как неполное чтение");
             }
         }
-        if (erase) {
+        // Only a request that may have reached the gauge may have erased it: the failures
+        // before the request is written leave the gauge as it was.
+        if (erase && aborted.error() >= link::LinkError::Write) {
             AddRedLine(view, readBeforeErasingKept_
                                  ? "Прибор мог уже стереть свою память; данные, прочитанные перед стиранием, сохранены в архиве"
                                  : "Прибор мог уже стереть свою память");

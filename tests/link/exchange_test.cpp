@@ -2,9 +2,11 @@
 // on the wire.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "link/gauge_exchange.h"
+#include "link/forwarding_port.h"
 #include "link/link_error.h"
 #include "tests/link/fake_host.h"
 
@@ -339,6 +341,64 @@ TEST(Exchange, AnOlderGaugesSecondAnswerIsTakenInUntilTheLineIsSilent) {
     EXPECT_TRUE(std::ranges::equal(kept[0].before, model.memory().first(256))) << "file 0, the answer to the zero byte";
     EXPECT_TRUE(kept[0].after.empty());
     EXPECT_EQ(rig.host.view.RedLines(), Lines{std::string(kAnsweredTwiceMessage)});
+}
+
+}  // namespace
+}  // namespace ork::link
+
+namespace ork::link {
+namespace {
+
+// A gauge that is gone by the erase's own exchange: the list counts no device from the
+// second exchange on, or the answer breaks.
+class GoneAfterTheFirstExchange final : public ForwardingPort {
+public:
+    GoneAfterTheFirstExchange(DemoPort& gauge, bool cutTheAnswer) : gauge_(gauge), cut_(cutTheAnswer) {}
+
+private:
+    DevicePort* Target() override { return &gauge_; }
+    PortStatus CreateDeviceInfoList(std::uint32_t& deviceCount) override {
+        if (++exchanges_ == 2) {
+            if (cut_) gauge_.faults().answerLimit = 1000;
+            else gauge_.faults().deviceCount = 0;
+        }
+        return ForwardingPort::CreateDeviceInfoList(deviceCount);
+    }
+    DemoPort& gauge_;
+    bool cut_;
+    int exchanges_ = 0;
+};
+
+// After an erase that failed, the red lines say the gauge may have erased only when the
+// request may have reached it.
+TEST(EraseCommands, OnlyARequestThatMayHaveReachedTheGaugeMayHaveErasedIt) {
+    const std::string mayHaveErased = "Прибор мог уже стереть свою память; данные, прочитанные перед стиранием, сохранены в архиве";
+    const struct {
+        const char* name;
+        bool cut;
+        LinkError error;
+        bool saysMayHaveErased;
+    } cases[] = {{"gauge unplugged before the erase", false, LinkError::NoDevice, false},
+                 {"erase's answer cut", true, LinkError::Read, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemoPort gauge(DemoGaugeModel());
+        GoneAfterTheFirstExchange port(gauge, c.cut);
+        FakeHost host;
+        host.messages.answers = {MessageAnswer::Yes};
+        gauge::ReportLedger ledger;
+        ReadCommands commands(host, port, ledger);
+        commands.keep = [](const gauge::ReadOut&) -> std::optional<std::string> { return std::nullopt; };
+        std::optional<LinkError> error;
+        try {
+            commands.EraseAll();
+        } catch (const CommandAborted& aborted) {
+            error = aborted.error();
+        }
+        EXPECT_EQ(error, c.error);
+        const auto red = host.view.RedLines();
+        EXPECT_EQ(std::find(red.begin(), red.end(), mayHaveErased) != red.end(), c.saysMayHaveErased);
+    }
 }
 
 }  // namespace
