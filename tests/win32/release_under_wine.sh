@@ -31,7 +31,19 @@ installed="$WINEPREFIX/drive_c/Program Files/ork"
 # Wine puts a per-machine shortcut into the user's Start menu; Windows into everyone's.
 shortcut() { find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/ork.lnk' | head -1; }
 # Each step waits until every process of the prefix has ended (the installer's service too).
-msi_step() { wine msiexec "$1" "$2" /qn /l*v "$work/$3.log" && wineserver -w; }
+# Wine now and then fails to start msiexec at all (no log is begun): such a start is tried
+# once more; an installer that ran and failed is not.
+msi_step() {
+  local status attempt
+  for attempt in 1 2; do
+    status=0
+    wine msiexec "$1" "$2" /qn /l*v "$work/$3.log" || status=$?
+    wineserver -w
+    [ "$status" != 0 ] && [ ! -e "$work/$3.log" ] && [ "$attempt" = 1 ] || break
+    echo "release_under_wine: msiexec $1 did not start (status $status); once more" >&2
+  done
+  [ "$status" = 0 ] || { echo "msiexec $1 exited with $status" >> "$work/$3.log"; return 1; }
+}
 msi_step /i "$old" older || fail "the older installer failed: $(tail -5 "$work/older.log")"
 msi_step /i "$msi" install || fail "the installer failed over the older version: $(tail -5 "$work/install.log")"
 for file in ork.exe ork-cli.exe README.txt; do [ -f "$installed/$file" ] || fail "$file not installed"; done
