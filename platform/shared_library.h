@@ -19,6 +19,11 @@ public:
     void Unload();
     bool loaded() const { return handle_ != nullptr; }
     const std::string& error() const { return error_; }
+    // After a failed Load: whether the system found no such file (rather than a file it
+    // refused: another architecture, a missing dependency).
+    bool notFound() const { return notFound_; }
+    // Where the loaded library's file is (UTF-8); empty when nothing is loaded.
+    std::string Location() const;
 
     // The entry point `name` as a function pointer of type Fn, or nullptr (error() set).
     template <typename Fn>
@@ -35,6 +40,7 @@ private:
 
     void* handle_ = nullptr;
     std::string error_;
+    bool notFound_ = false;
 };
 
 }  // namespace ork::platform

@@ -16,36 +16,14 @@ using platform::WideFromUtf8;
 // An operator's words on the system whose operators read Russian.
 constexpr const char* kInUseHint = "порт занят другой программой: закройте её и попробуйте ещё раз";
 
-// The COM ports of the devices whose hardware identifier names the FTDI vendor (0403).
-std::vector<std::wstring> FtdiPorts() {
-    std::vector<std::wstring> ports;
-    HDEVINFO devices = SetupDiGetClassDevsW(nullptr, nullptr, nullptr, DIGCF_PRESENT | DIGCF_ALLCLASSES);
-    if (devices == INVALID_HANDLE_VALUE) return ports;
-    SP_DEVINFO_DATA device{};
-    device.cbSize = sizeof(device);
-    for (DWORD i = 0; SetupDiEnumDeviceInfo(devices, i, &device); ++i) {
-        wchar_t ids[1024] = {};
-        if (!SetupDiGetDeviceRegistryPropertyW(devices, &device, SPDRP_HARDWAREID, nullptr, reinterpret_cast<BYTE*>(ids),
-                                               sizeof(ids) - sizeof(wchar_t), nullptr)) {
-            continue;
-        }
-        if (std::wstring_view(ids).find(L"VID_0403") == std::wstring_view::npos) continue;
-        HKEY key = SetupDiOpenDevRegKey(devices, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
-        if (key == INVALID_HANDLE_VALUE) continue;
-        wchar_t name[64] = {};
-        DWORD size = sizeof(name) - sizeof(wchar_t);
-        if (RegQueryValueExW(key, L"PortName", nullptr, nullptr, reinterpret_cast<BYTE*>(name), &size) == ERROR_SUCCESS &&
-            std::wstring_view(name).starts_with(L"COM")) {
-            ports.emplace_back(name);
-        }
-        RegCloseKey(key);
+std::wstring RegistryText(HDEVINFO devices, SP_DEVINFO_DATA& device, DWORD property) {
+    wchar_t text[1024] = {};
+    if (!SetupDiGetDeviceRegistryPropertyW(devices, &device, property, nullptr, reinterpret_cast<BYTE*>(text),
+                                           sizeof(text) - sizeof(wchar_t), nullptr)) {
+        return {};
     }
-    SetupDiDestroyDeviceInfoList(devices);
-    return ports;
+    return text;
 }
-
-// "COM12" opens only in the device namespace form.
-std::wstring DevicePath(const std::wstring& name) { return name.starts_with(L"\\\\.\\") ? name : L"\\\\.\\" + name; }
 
 class Win32SerialPort final : public DevicePort {
 public:
@@ -53,7 +31,12 @@ public:
     ~Win32SerialPort() override { Close(); }
 
     PortStatus CreateDeviceInfoList(std::uint32_t& deviceCount) override {
-        devices_ = explicitName_.empty() ? FtdiPorts() : std::vector<std::wstring>{WideFromUtf8(explicitName_)};
+        devices_.clear();
+        if (explicitName_.empty()) {
+            for (const FtdiComPort& port : FtdiComPorts()) devices_.push_back(port.name);
+        } else {
+            devices_.push_back(WideFromUtf8(explicitName_));
+        }
         deviceCount = static_cast<std::uint32_t>(devices_.size());
         return kPortOk;
     }
@@ -62,7 +45,7 @@ public:
         if (deviceIndex < 0 || static_cast<std::size_t>(deviceIndex) >= devices_.size()) return kPortDeviceNotFound;
         Close();
         const std::wstring& name = devices_[static_cast<std::size_t>(deviceIndex)];
-        port_ = CreateFileW(DevicePath(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        port_ = CreateFileW(ComDevicePath(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         if (port_ == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
             diagnostic_ = platform::Utf8FromWide(name) + ": " +
@@ -169,5 +152,32 @@ private:
 std::unique_ptr<DevicePort> MakeWin32SerialPort(const std::string& portName) {
     return std::make_unique<Win32SerialPort>(portName);
 }
+
+// The COM ports of the devices whose hardware identifier names the FTDI vendor (0403).
+std::vector<FtdiComPort> FtdiComPorts() {
+    std::vector<FtdiComPort> ports;
+    HDEVINFO devices = SetupDiGetClassDevsW(nullptr, nullptr, nullptr, DIGCF_PRESENT | DIGCF_ALLCLASSES);
+    if (devices == INVALID_HANDLE_VALUE) return ports;
+    SP_DEVINFO_DATA device{};
+    device.cbSize = sizeof(device);
+    for (DWORD i = 0; SetupDiEnumDeviceInfo(devices, i, &device); ++i) {
+        if (RegistryText(devices, device, SPDRP_HARDWAREID).find(L"VID_0403") == std::wstring::npos) continue;
+        HKEY key = SetupDiOpenDevRegKey(devices, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
+        if (key == INVALID_HANDLE_VALUE) continue;
+        wchar_t name[64] = {};
+        DWORD size = sizeof(name) - sizeof(wchar_t);
+        if (RegQueryValueExW(key, L"PortName", nullptr, nullptr, reinterpret_cast<BYTE*>(name), &size) == ERROR_SUCCESS &&
+            std::wstring_view(name).starts_with(L"COM")) {
+            std::wstring description = RegistryText(devices, device, SPDRP_FRIENDLYNAME);
+            if (description.empty()) description = RegistryText(devices, device, SPDRP_DEVICEDESC);
+            ports.push_back({name, std::move(description)});
+        }
+        RegCloseKey(key);
+    }
+    SetupDiDestroyDeviceInfoList(devices);
+    return ports;
+}
+
+std::wstring ComDevicePath(const std::wstring& name) { return name.starts_with(L"\\\\.\\") ? name : L"\\\\.\\" + name; }
 
 }  // namespace ork::link

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "link/device_port.h"
 
@@ -12,5 +13,15 @@ namespace ork::link {
 
 // `portName` empty: the FTDI bridge's ports; otherwise that one port ("COM3", "\\.\COM12").
 std::unique_ptr<DevicePort> MakeWin32SerialPort(const std::string& portName);
+
+// A COM port of an FTDI bridge, from the system's device list.
+struct FtdiComPort {
+    std::wstring name;         // "COM3"
+    std::wstring description;  // the device's name in the device list
+};
+std::vector<FtdiComPort> FtdiComPorts();
+
+// "COM12" opens only in the device namespace form.
+std::wstring ComDevicePath(const std::wstring& name);
 
 }  // namespace ork::link

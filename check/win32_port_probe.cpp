@@ -1,0 +1,48 @@
+#include "check/win32_port_probe.h"
+
+#include <windows.h>
+
+#include "link/win32/win32_serial_port.h"
+#include "platform/utf8_paths.h"
+
+namespace ork::check {
+
+namespace {
+
+SerialPortFacts Port(const std::wstring& name, const std::wstring& description) {
+    SerialPortFacts port;
+    port.name = platform::Utf8FromWide(name);
+    port.description = platform::Utf8FromWide(description);
+    HANDLE handle = CreateFileW(link::ComDevicePath(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return port;
+    }
+    const DWORD error = GetLastError();
+    port.exists = error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+    port.busy = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+    port.mayOpen = port.exists;
+    return port;
+}
+
+}  // namespace
+
+PortFacts Win32PortProbe::Examine(const std::string& namedPort) {
+    PortFacts facts;
+    const std::vector<link::FtdiComPort> ports = link::FtdiComPorts();
+    for (const link::FtdiComPort& port : ports) facts.ftdiPorts.push_back(Port(port.name, port.description));
+    if (!namedPort.empty()) {
+        const std::wstring name = platform::WideFromUtf8(namedPort);
+        std::wstring description;
+        for (const link::FtdiComPort& port : ports) {
+            if (_wcsicmp(port.name.c_str(), name.c_str()) == 0) description = port.description;
+        }
+        facts.named = Port(name, description);
+    }
+    // Windows asks no more of the user: an installed driver gives every user its ports.
+    facts.accessRuleInstalled = true;
+    return facts;
+}
+
+}  // namespace ork::check

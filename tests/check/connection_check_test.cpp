@@ -1,0 +1,228 @@
+// The connection check against small Linux systems of our own (sysfs, device nodes, the group
+// file, /proc, the udev rules) and the stand-in vendor library through the real loader.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "check/connection_check.h"
+#include "check/library_probe.h"
+#include "check/linux_port_probe.h"
+#include "tests/check/system_tree.h"
+
+namespace ork::check {
+namespace {
+
+using testing::SystemTree;
+
+const std::string kStandIn = ORK_D2XX_STANDIN;
+const std::string kNotALibrary = ORK_NOT_A_D2XX_LIBRARY;
+
+// The real loader, with the system's library name answered by a file of the test's choice, so
+// that no library installed on this machine changes what auto finds.
+class ChosenLibrary final : public LibraryProbe {
+public:
+    explicit ChosenLibrary(std::string file) : file_(std::move(file)) {}
+    LibraryFacts Examine(const std::string& name) override {
+        LibraryFacts facts = D2xxLibraryProbe().Examine(name == "libftd2xx.so" ? file_ : name);
+        facts.name = name;
+        return facts;
+    }
+
+private:
+    std::string file_;
+};
+
+// The stand-in library's devices, as a program run by a test sets them.
+class StandInDevices {
+public:
+    StandInDevices(int count, bool held) {
+        setenv("ORK_STANDIN_DEVICES", std::to_string(count).c_str(), 1);
+        setenv("ORK_STANDIN_HELD", held ? "1" : "0", 1);
+    }
+    ~StandInDevices() {
+        unsetenv("ORK_STANDIN_DEVICES");
+        unsetenv("ORK_STANDIN_HELD");
+    }
+};
+
+std::string Replaced(std::string text, const std::string& root) {
+    for (std::size_t at; (at = text.find("{root}")) != std::string::npos;) text.replace(at, 6, root);
+    for (std::size_t at; (at = text.find("{standin}")) != std::string::npos;) text.replace(at, 9, kStandIn);
+    return text;
+}
+
+enum class Who { Owner, Stranger };
+
+struct Situation {
+    const char* name;
+    void (*build)(SystemTree&);
+    const char* connection;   // as --port takes it; {root} and {standin} are replaced
+    const char* library;      // what the system's library name finds: {standin}, or a missing file
+    int standInDevices;
+    bool standInHeld;
+    Who who;
+    Cause cause;
+    std::vector<std::string> lines;  // each must be a whole line of the report ("…" at the end: its start)
+};
+
+void Nothing(SystemTree&) {}
+void OneGauge(SystemTree& t) { t.Bridge("1-1", "A10K5", "ftdi_sio", "ttyUSB0"); }
+void PortOfDialout(SystemTree& t) { OneGauge(t); t.Group("dialout", ""); }
+void DialoutJoined(SystemTree& t) { OneGauge(t); t.Group("dialout", "alice"); }
+void RuleInstalled(SystemTree& t) { PortOfDialout(t); t.AccessRule(); }
+void PortHeld(SystemTree& t) { OneGauge(t); t.Holder(4242, "minicom", "/dev/ttyUSB0").Holder(77, "bash", "/dev/pts/0"); }
+void TwoGauges(SystemTree& t) { OneGauge(t); t.Bridge("1-2", "B20K5", "ftdi_sio", "ttyUSB1"); }
+void BridgeWithoutDriver(SystemTree& t) { t.Bridge("1-1", "A10K5", "", ""); }
+void ForeignDevice(SystemTree& t) { t.Bridge("2-1", "X", "cp210x", "ttyUSB0", "10c4"); }
+
+const std::string kCable = "проверьте кабель, включите прибор и подождите несколько секунд";
+const std::string kJoin = "sudo usermod -aG dialout alice, затем войдите в систему снова";
+
+const Situation kSituations[] = {
+    {"NoLibrary", Nothing, "d2xx:{root}/nowhere/libftd2xx.so", "", 1, false, Who::Owner, Cause::DriverMissing,
+     {"Библиотека FTDI ({root}/nowhere/libftd2xx.so): не найдена (нет такого файла) — установите драйвер FTDI D2XX "
+      "(библиотеку с сайта ftdichip.com) или выберите подключение через порт: serial",
+      "Итог: Библиотека FTDI {root}/nowhere/libftd2xx.so не установлена — установите драйвер FTDI D2XX (библиотеку с "
+      "сайта ftdichip.com) или выберите подключение через порт: serial"}},
+    {"LibraryThatIsNotOne", Nothing, "d2xx:" ORK_NOT_A_D2XX_LIBRARY, "", 1, false, Who::Owner, Cause::LibraryRefused,
+     {"Итог: Библиотека FTDI " ORK_NOT_A_D2XX_LIBRARY " не загружается (the library has no entry point …"}},
+    {"LibraryWithoutDevices", Nothing, "d2xx", "{standin}", 0, false, Who::Owner, Cause::NothingAttached,
+     {"Устройства FTDI в библиотеке: ни одного — " + kCable,
+      "Итог: Прибор не подключён: библиотека FTDI не видит ни одного устройства — " + kCable}},
+    {"DeviceHeldByTheKernelDriver", OneGauge, "d2xx", "{standin}", 1, true, Who::Owner, Cause::KernelDriverHolds,
+     {"Мост FTDI 1-1 «FT232R USB UART», серийный номер A10K5: драйвер ядра ftdi_sio, порт /dev/ttyUSB0 — выберите "
+      "подключение auto или serial (порт /dev/ttyUSB0) либо выгрузите драйвер: sudo rmmod ftdi_sio",
+      "Итог: Устройство FTDI занято драйвером ядра ftdi_sio, и библиотека FTDI его не откроет — выберите подключение "
+      "auto или serial (порт /dev/ttyUSB0) либо выгрузите драйвер: sudo rmmod ftdi_sio"}},
+    {"TheSameDeviceThroughAuto", OneGauge, "auto", "{standin}", 1, true, Who::Owner, Cause::None,
+     {"Подключение auto (проверка): сначала порты FTDI, затем библиотека FTDI; будет использован порт /dev/ttyUSB0 "
+      "«FT232R USB UART» — в порядке",
+      "Итог: всё в порядке"}},
+    {"PortWithoutPermission", PortOfDialout, "auto", "", 0, false, Who::Stranger, Cause::NoAccess,
+     {"Итог: Нет доступа к порту /dev/ttyUSB0 (он открыт только группе dialout) — установите правило доступа ork (его "
+      "ставит пакет ork; из исходников: sudo cp packaging/linux/70-ork-gauge.rules /etc/udev/rules.d/), затем выньте и "
+      "вставьте кабель прибора; или добавьте пользователя в группу dialout: " + kJoin}},
+    {"GroupJoinedButNotLoggedInAgain", DialoutJoined, "auto", "", 0, false, Who::Stranger, Cause::ReloginNeeded,
+     {"Итог: Нет доступа к порту /dev/ttyUSB0: вы в группе dialout, но вошли в систему раньше — выйдите из системы и "
+      "войдите снова"}},
+    {"RuleInstalledButNotReplugged", RuleInstalled, "serial:/dev/ttyUSB0", "", 0, false, Who::Stranger, Cause::ReplugNeeded,
+     {"Итог: Нет доступа к порту /dev/ttyUSB0, хотя правило доступа ork установлено — выньте кабель прибора и вставьте "
+      "снова (правило даёт порт тому, кто работает за компьютером); при работе по сети добавьте пользователя в группу "
+      "dialout: " + kJoin}},
+    {"PortBusyWithANamedHolder", PortHeld, "auto", "", 0, false, Who::Owner, Cause::PortBusy,
+     {"Порт /dev/ttyUSB0 «FT232R USB UART»: порт /dev/ttyUSB0 открыт программой minicom (процесс 4242) — закройте её и "
+      "попробуйте ещё раз",
+      "Итог: Порт /dev/ttyUSB0 открыт программой minicom (процесс 4242) — закройте её и попробуйте ещё раз"}},
+    {"TwoGauges", TwoGauges, "auto", "", 0, false, Who::Owner, Cause::SeveralDevices,
+     {"Итог: Подключено несколько устройств FTDI (2): /dev/ttyUSB0 «FT232R USB UART»; /dev/ttyUSB1 «FT232R USB UART» — "
+      "отключите все, кроме прибора, или назовите порт прибора в подключении (serial:ПОРТ)"}},
+    {"TwoGaugesOneNamed", TwoGauges, "/dev/ttyUSB1", "", 0, false, Who::Owner, Cause::None,
+     {"Итог: всё в порядке"}},
+    {"NamedPortMissing", OneGauge, "serial:/dev/ttyUSB7", "", 0, false, Who::Owner, Cause::PortMissing,
+     {"Итог: Порта /dev/ttyUSB7 нет в системе — проверьте подключение в настройках или в --port либо выберите auto: "
+      "оно само находит порт прибора"}},
+    {"NoGaugeAtAll", ForeignDevice, "auto", "", 0, false, Who::Owner, Cause::NothingAttached,
+     {"Библиотека FTDI (libftd2xx.so): не найдена (искали там, где система ищет библиотеки: LD_LIBRARY_PATH, "
+      "/etc/ld.so.conf); для подключения через порт она не нужна",
+      "Мосты FTDI на шине USB: ни одного — " + kCable,
+      "Итог: Прибор не подключён: нет ни одного последовательного порта FTDI — " + kCable}},
+    {"BridgeWithoutTheKernelDriver", BridgeWithoutDriver, "auto", "", 0, false, Who::Owner, Cause::NoKernelDriver,
+     {"Итог: Мост FTDI подключён, но без драйвера ядра ftdi_sio, и порта у него нет — загрузите драйвер: sudo modprobe "
+      "ftdi_sio, или выберите подключение d2xx"}},
+    {"AllWellThroughTheVendorLibrary", BridgeWithoutDriver, "d2xx", "{standin}", 1, false, Who::Owner, Cause::None,
+     {"Устройства FTDI в библиотеке: «FT232R USB UART», серийный номер 10000001 — в порядке",
+      "Подключение d2xx (проверка): будет использовано устройство FTDI «FT232R USB UART», серийный номер 10000001 — в "
+      "порядке",
+      "Итог: всё в порядке"}},
+    {"Demo", Nothing, "demo", "", 0, false, Who::Owner, Cause::None,
+     {"Подключение demo (проверка): встроенный демонстрационный прибор; настоящий прибор не используется — в порядке"}},
+};
+
+class ConnectionCheck : public ::testing::TestWithParam<Situation> {};
+
+TEST_P(ConnectionCheck, NamesTheCauseAndTheCure) {
+    const Situation& s = GetParam();
+    SystemTree tree;
+    s.build(tree);
+    const StandInDevices devices(s.standInDevices, s.standInHeld);
+    const LinuxIdentity identity = s.who == Who::Owner ? LinuxIdentity{getuid(), {getgid()}, "alice"}
+                                                       : LinuxIdentity{getuid() + 1, {getgid() + 1}, "alice"};
+    LinuxPortProbe ports(tree.root(), identity);
+    ChosenLibrary library(Replaced(s.library, tree.root()).empty() ? tree.root() + "/none/libftd2xx.so"
+                                                                    : Replaced(s.library, tree.root()));
+    const auto connection = link::ParseConnection(Replaced(s.connection, tree.root()));
+    ASSERT_TRUE(connection);
+
+    const CheckReport report = RunCheck({*connection, "проверка"}, library, ports, System::Linux);
+
+    const std::string text = report.Text();
+    EXPECT_EQ(report.cause, s.cause) << text;
+    for (const std::string& wanted : s.lines) {
+        const std::string line = Replaced(wanted, tree.root());
+        const bool prefix = line.ends_with("…");
+        const std::string start = prefix ? line.substr(0, line.size() - std::string("…").size()) : line;
+        bool found = false;
+        std::istringstream lines(text);
+        for (std::string got; std::getline(lines, got);) found = found || (prefix ? got.starts_with(start) : got == start);
+        EXPECT_TRUE(found) << "wanted: " << line << "\nreport:\n" << text;
+    }
+    // The verdict is the last line, and for a cause it is what the red line says.
+    ASSERT_FALSE(report.lines.empty());
+    EXPECT_EQ(report.lines.back().step, "Итог");
+    if (s.cause != Cause::None) {
+        EXPECT_EQ("Итог: " + report.verdict, report.lines.back().Text());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Situations, ConnectionCheck, ::testing::ValuesIn(kSituations),
+                         [](const auto& situation) { return std::string(situation.param.name); });
+
+// The access list of a device node: the user at the seat gets a named entry, limited by the mask.
+std::vector<std::uint8_t> Acl(std::initializer_list<std::array<std::uint32_t, 3>> entries, std::uint32_t version = 2) {
+    std::vector<std::uint8_t> bytes;
+    auto put = [&bytes](std::uint32_t value, int width) {
+        for (int i = 0; i < width; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    put(version, 4);
+    for (const auto& [tag, perm, id] : entries) {
+        put(tag, 2);
+        put(perm, 2);
+        put(id, 4);
+    }
+    return bytes;
+}
+
+TEST(AccessList, GrantsAsTheKernelDoes) {
+    constexpr std::uint32_t kNoId = 0xFFFFFFFF;
+    const auto seat = Acl({{0x01, 6, kNoId}, {0x02, 6, 1000}, {0x04, 6, kNoId}, {0x10, 6, kNoId}, {0x20, 0, kNoId}});
+    const auto masked = Acl({{0x01, 6, kNoId}, {0x02, 6, 1000}, {0x04, 6, kNoId}, {0x10, 4, kNoId}, {0x20, 0, kNoId}});
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> acl;
+        unsigned uid;
+        std::vector<unsigned> gids;
+        std::optional<bool> allowed;
+    } cases[] = {
+        {"the user at the seat", seat, 1000, {100}, true},
+        {"the owner", seat, 0, {0}, true},
+        {"a member of the node's group", seat, 1001, {20}, true},
+        {"anyone else", seat, 1001, {100}, false},
+        {"the named user beyond the mask", masked, 1000, {100}, false},
+        {"a group member beyond the mask", masked, 1001, {20}, false},
+        {"another version", Acl({{0x01, 6, kNoId}}, 1), 1000, {100}, std::nullopt},
+        {"a cut entry", std::vector<std::uint8_t>(seat.begin(), seat.end() - 3), 1000, {100}, std::nullopt},
+        {"an unknown tag", Acl({{0x40, 6, kNoId}}), 1000, {100}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AclAllowsReadWrite(c.acl, 0, 20, c.uid, c.gids), c.allowed) << c.name;
+    }
+}
+
+TEST(LibraryVersion, ReadsAsTheLibraryNumbersIt) {
+    EXPECT_EQ(LibraryVersionText(0x00030215), "3.2.15");
+    EXPECT_EQ(LibraryVersionText(0x00021228), "2.12.28");
+}
+
+}  // namespace
+}  // namespace ork::check
