@@ -345,10 +345,39 @@ CheckReport CheckConnection(const ChosenConnection& chosen, const LibraryFacts& 
     if (decisive.cause == Cause::None) {
         report.lines.push_back(Line("Итог", "всё в порядке", Status::Note));
     } else {
-        report.verdict = Capitalized(decisive.what) + " — " + decisive.cure;
-        report.lines.push_back(Line("Итог", Capitalized(decisive.what), Status::Problem, decisive.cure));
+        report.what = Capitalized(decisive.what);
+        report.cure = decisive.cure;
+        report.lines.push_back(Line("Итог", report.what, Status::Problem, report.cure));
     }
     return report;
+}
+
+void AddReadOutcome(CheckReport& report, const ReadOutcome& read) {
+    if (!report.lines.empty() && report.lines.back().step == "Итог") report.lines.pop_back();
+    const std::string step = "Чтение файла 0";
+    if (read.answered) {
+        report.lines.push_back(Line(step, "прибор ответил (" + std::to_string(read.bytes) + " байт)"));
+        report.cause = Cause::None;
+        report.what.clear();
+        report.cure.clear();
+        report.lines.push_back(Line("Итог", "всё в порядке: прибор отвечает", Status::Note));
+        return;
+    }
+    std::string failure = read.failure;
+    for (std::size_t at; (at = failure.find('\n')) != std::string::npos;) failure.replace(at, 1, " ");
+    if (!read.reason.empty()) failure += " (" + read.reason + ")";
+    const std::string what = "прибор не ответил на чтение файла 0: " + failure;
+    const std::string cure =
+        read.leadingZero
+            ? "включите прибор; прибору старше v4.2 снимите отметку «Прибор v.4.2 и новее» (в ork-cli: --no-v42)"
+            : "включите прибор; прибору v4.2 и новее поставьте отметку «Прибор v.4.2 и новее» (в ork-cli: без --no-v42)";
+    report.lines.push_back(Line(step, "прибор не ответил: " + failure, Status::Problem, report.ok() ? cure : "причина — в итоге"));
+    if (report.ok()) {
+        report.cause = Cause::NoAnswer;
+        report.what = Capitalized(what);
+        report.cure = cure;
+    }
+    report.lines.push_back(Line("Итог", report.what, Status::Problem, report.cure));
 }
 
 CheckReport RunCheck(const ChosenConnection& chosen, LibraryProbe& library, PortProbe& ports, System system) {

@@ -31,6 +31,7 @@ enum class Cause {
     ReloginNeeded,      // Linux: the user is in the port's group, this login not yet
     ReplugNeeded,       // Linux: the access rule is installed, the port has not got it yet
     NoAccess,           // Linux: neither the rule nor the group
+    NoAnswer,           // all looked in order, but the gauge did not answer a read
 };
 
 // The connection to check and where it was chosen ("по умолчанию", "из ork.ini"...).
@@ -53,10 +54,13 @@ struct CheckLine {
 struct CheckReport {
     std::vector<CheckLine> lines;  // the steps, the verdict last
     Cause cause = Cause::None;
-    // The most likely cause and its cure, one sentence an operator can act on.
-    std::string verdict;
+    // The most likely cause ("Прибор не подключён: ...") and its cure; empty when all is well.
+    std::string what;
+    std::string cure;
 
     bool ok() const { return cause == Cause::None; }
+    // The cause and its cure in one sentence an operator can act on.
+    std::string Verdict() const { return ok() ? std::string() : what + " — " + cure; }
     std::string Text() const;  // the lines, each ended by a line break
 };
 
@@ -65,6 +69,20 @@ CheckReport CheckConnection(const ChosenConnection& chosen, const LibraryFacts& 
 
 // Gathers the facts through the probes and checks them.
 CheckReport RunCheck(const ChosenConnection& chosen, LibraryProbe& library, PortProbe& ports, System system = ThisSystem());
+
+// What a one-file read through the connection came to (the check sends it only when asked).
+struct ReadOutcome {
+    bool answered = false;
+    std::uint32_t bytes = 0;
+    std::string failure;  // a failed exchange's red line
+    std::string reason;   // why, as the port or the check says it (may be empty)
+    bool leadingZero = true;  // the request went out as newer gauges take it
+};
+
+// Puts the read's line before the verdict and lets the read decide it: a gauge that answered
+// is in order however the system looked; when it did not, a cause found before stands, and
+// otherwise the silence is the cause.
+void AddReadOutcome(CheckReport& report, const ReadOutcome& read);
 
 // The library the connection would load.
 std::string LibraryOf(const link::Connection& connection);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "archive/read_archive.h"
+#include "check/system_check.h"
 #include "cli/arguments.h"
 #include "cli/cli_host.h"
 #include "cli/report_output.h"
@@ -67,7 +68,8 @@ LinkArguments TakeLinkArguments(ParsedArguments parsed, bool fileOrAllRequired) 
     return a;
 }
 
-ChosenPort::ChosenPort(const LinkArguments& a, const link::PortOptions& ports, std::ostream& err) {
+ChosenPort::ChosenPort(const LinkArguments& a, const link::PortOptions& ports, std::ostream& err)
+    : connection_(a.connection), connectionGiven_(a.parsed.Has("--port") || a.parsed.Has("--demo")) {
     link::PortOptions options = ports;
     options.demoV42 = a.selection.v42;
     port_ = link::MakePort(a.connection, options);
@@ -82,16 +84,21 @@ gauge::TextLineList ReportLines(const MemoryReportView& view) {
     return lines;
 }
 
-int ReportLinkFailure(link::LinkError error, link::DevicePort& port, std::ostream& err) {
+std::string ChosenPort::FailureReason(link::LinkError error) {
+    const check::ChosenConnection chosen{connection_, connectionGiven_ ? check::kFromCommandLine : check::kByDefault};
+    return check::FailureReason(error, port(), [&chosen] { return check::CheckThisSystem(chosen); });
+}
+
+int ReportLinkFailure(link::LinkError error, ChosenPort& port, std::ostream& err) {
     err << link::LinkErrorMessage(error) << '\n';
-    if (const std::string why = link::FailureReason(error, port); !why.empty()) err << "ork-cli: " << why << '\n';
+    if (const std::string why = port.FailureReason(error); !why.empty()) err << "ork-cli: " << why << '\n';
     return kLinkFailed;
 }
 
-int ReportAbortedRead(const link::CommandAborted& aborted, const MemoryReportView& view, link::DevicePort& port,
+int ReportAbortedRead(const link::CommandAborted& aborted, const MemoryReportView& view, ChosenPort& port,
                       std::ostream& err) {
     for (const std::string& line : view.RedLinesAdded()) err << line << '\n';
-    if (const std::string why = link::FailureReason(aborted.error(), port); !why.empty()) err << "ork-cli: " << why << '\n';
+    if (const std::string why = port.FailureReason(aborted.error()); !why.empty()) err << "ork-cli: " << why << '\n';
     return kLinkFailed;
 }
 
@@ -127,7 +134,7 @@ int RunReadOutCommand(const char* name, std::span<const std::string> args, std::
             else if (a.selection.allFiles) commands.EraseAll();
             else commands.EraseFile();
         } catch (const link::CommandAborted& aborted) {
-            return ReportAbortedRead(aborted, host.view(), chosen.port(), err);
+            return ReportAbortedRead(aborted, host.view(), chosen, err);
         }
         // Red lines (a purge failure, a gauge that answered twice, bytes nobody asked for, a
         // read not kept) go to stderr, the report without them to stdout or the file.
@@ -179,7 +186,7 @@ int RunDump(std::span<const std::string> args, std::ostream&, std::ostream& err,
         try {
             link::RunExchange(chosen.port(), view, request, exchanged);
         } catch (const link::CommandAborted& aborted) {
-            return ReportLinkFailure(aborted.error(), chosen.port(), err);
+            return ReportLinkFailure(aborted.error(), chosen, err);
         }
         for (const std::string& line : view.RedLinesAdded()) err << line << '\n';  // a purge failure
         if (exchanged.answeredTwice) err << link::kAnsweredTwiceMessage << '\n';

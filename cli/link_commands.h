@@ -41,8 +41,13 @@ class ChosenPort {
 public:
     ChosenPort(const LinkArguments& a, const link::PortOptions& ports, std::ostream& err);
     link::DevicePort& port() { return tracing_ ? static_cast<link::DevicePort&>(*tracing_) : *port_; }
+    // Why an exchange through it ended with `error`: the connection check's cause for a
+    // gauge not found or not opened, else the port's own reason; may be empty.
+    std::string FailureReason(link::LinkError error);
 
 private:
+    link::Connection connection_;
+    bool connectionGiven_;
     std::unique_ptr<link::DevicePort> port_;
     std::optional<link::TracingPort> tracing_;
 };
@@ -51,10 +56,10 @@ private:
 gauge::TextLineList ReportLines(const MemoryReportView& view);
 
 // The failure's message (and the port's reason) on `err`; returns kLinkFailed.
-int ReportLinkFailure(link::LinkError error, link::DevicePort& port, std::ostream& err);
+int ReportLinkFailure(link::LinkError error, ChosenPort& port, std::ostream& err);
 // A read command that ended early: its red lines (the failure's, what was kept, whether the
 // gauge may have erased) and the port's reason on `err`; returns kLinkFailed.
-int ReportAbortedRead(const link::CommandAborted& aborted, const MemoryReportView& view, link::DevicePort& port,
+int ReportAbortedRead(const link::CommandAborted& aborted, const MemoryReportView& view, ChosenPort& port,
                       std::ostream& err);
 
 // ork-cli read [--file N | --all] [--port CONN | --demo] [--no-v42] [--trace]

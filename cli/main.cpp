@@ -19,6 +19,7 @@
 #include "link/serial/qt_serial_port.h"
 #endif
 
+#include "cli/check_command.h"
 #include "cli/decode_command.h"
 #include "cli/history_command.h"
 #include "cli/link_commands.h"
@@ -52,6 +53,12 @@ constexpr std::string_view kUsage =
     "  dump [--file N | --all] [--port CONN | --demo] [--no-v42] [--trace] -o IMAGE\n"
     "      Saves the raw memory image, which decode reads back.\n"
     "\n"
+    "  check [--port CONN | --demo] [--read [--no-v42]] [--trace]\n"
+    "      Why the gauge is not found: the FTDI library and its devices, the USB bridges,\n"
+    "      the serial ports (access, other programs holding them) and the connection chosen\n"
+    "      (--port, else ork.ini's, else auto), a line a step, and the likely cause and cure.\n"
+    "      Sends nothing to the gauge; --read also reads file 0 once (nothing is erased).\n"
+    "\n"
 #ifdef ORK_HAVE_QT
     "  history list [--search TEXT] | show N [--encoding E] | dump N -o IMAGE | print N --pdf FILE [--table]\n"
     "        [--rows N] | export (N | --all) --csv FILE [--separator C] [--decimal-point C]\n"
@@ -78,7 +85,8 @@ constexpr std::string_view kNotes =
     "  --csv writes the results as a table for spreadsheets: a row a result, then a row a\n"
     "  statistic of each file; UTF-8 with its mark, semicolons and decimal commas unless\n"
     "  --separator and --decimal-point say otherwise (one character, or tab).\n"
-    "  Exit status: 0 done, 1 the gauge could not be read (or an erase was not sent),\n"
+    "  Exit status: 0 done, 1 the gauge could not be read (or an erase was not sent; for check:\n"
+    "  a cause was found, or with --read the gauge did not answer),\n"
     "  2 bad arguments, 3 the answer came with bytes nobody asked for (it may be shifted).\n";
 
 // The usage, with the connections as the link names them.
@@ -131,6 +139,7 @@ int main(int argc, char** argv) {
     if (command == "read") run = ork::cli::RunRead;
     if (command == "erase") run = ork::cli::RunErase;
     if (command == "dump") run = ork::cli::RunDump;
+    if (command == "check") run = ork::cli::RunCheck;
 #ifdef ORK_HAVE_QT
     if (command == "print") run = ork::cli::RunPrint;
     if (historyPrint) run = [](std::span<const std::string> a, std::ostream& out, std::ostream& err, const ork::link::PortOptions&) {

@@ -74,7 +74,7 @@ int RunPrint(std::span<const std::string> args, std::ostream&, std::ostream& err
             try {
                 commands.Read();
             } catch (const link::CommandAborted& aborted) {
-                return ReportAbortedRead(aborted, host.view(), chosen.port(), err);
+                return ReportAbortedRead(aborted, host.view(), chosen, err);
             }
             for (const std::string& line : host.view().RedLinesAdded()) err << line << '\n';
             const gauge::TextLineList report = ReportLines(host.view());

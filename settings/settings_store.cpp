@@ -27,6 +27,11 @@ bool CreateEmpty(const std::string& path) {
 
 }  // namespace
 
+std::string SettingsConnection(const std::string& settingsPath) {
+    if (settingsPath.empty() || !Exists(settingsPath)) return {};
+    return IniFile(settingsPath).ReadString(kLink, "Port", "");
+}
+
 void SettingsStore::Load() {
     if (!Exists(settingsPath_) && !CreateEmpty(settingsPath_)) {
         ShowMessage(kCannotOpenMessage);

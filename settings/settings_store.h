@@ -41,6 +41,10 @@ public:
     virtual void SetConnection(const std::string& connection) = 0;
 };
 
+// The connection a settings file chooses, as the window would take it at its start; empty
+// when the file names none (or is not there).
+std::string SettingsConnection(const std::string& settingsPath);
+
 inline constexpr const char* kCannotOpenMessage = "Не удаётся открыть файл ork.ini";
 inline constexpr const char* kCannotDeleteMessage = "Не удаётся удалить файл. \n Возможно, он доступен только для чтения.";
 

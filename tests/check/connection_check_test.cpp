@@ -171,7 +171,7 @@ TEST_P(ConnectionCheck, NamesTheCauseAndTheCure) {
     ASSERT_FALSE(report.lines.empty());
     EXPECT_EQ(report.lines.back().step, "Итог");
     if (s.cause != Cause::None) {
-        EXPECT_EQ("Итог: " + report.verdict, report.lines.back().Text());
+        EXPECT_EQ("Итог: " + report.Verdict(), report.lines.back().Text());
     }
 }
 
