@@ -12,6 +12,7 @@
 #include "app/application_setup.h"
 #include "app/qt_form1.h"
 #include "archive/read_archive.h"
+#include "check/system_check.h"
 #include "link/connection.h"
 #include "link/serial/qt_serial_port.h"
 #include "ork_version.h"
@@ -93,6 +94,9 @@ int main(int argc, char** argv) {
     form.connectionChanged = [&port](const std::string& chosen) {
         if (const auto parsed = ork::link::ParseConnection(chosen)) port.SetConnection(*parsed);
     };
+    form.SetConnectionCheck([&port](const std::string& origin) {
+        return ork::check::CheckThisSystem({port.connection(), origin});
+    });
     const ork::archive::ReadArchive archive(ork::archive::DefaultArchiveFolder());
     form.SetReadKeeper([&archive, &port](const ork::gauge::ReadOut& read) {
         return archive.Keep({read, ork::link::ConnectionText(port.connection())});

@@ -80,6 +80,7 @@ public:
     QMenu* MHelp;
     QAction* MAbout;
     QAction* MContacts;
+    QAction* MCheck;
 
 protected:
     bool event(QEvent* event) override;

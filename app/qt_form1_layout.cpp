@@ -186,6 +186,7 @@ void QtForm1::BuildMenu() {
     M42 = item("M42");
     MAbout = item("MAbout");
     MContacts = item("MContacts");
+    MCheck = item("MCheck");
 }
 
 }  // namespace ork::app

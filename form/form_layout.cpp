@@ -57,6 +57,7 @@ constexpr std::array kMenu = std::to_array<MenuSpec>({
     {"MHelp", "", "Справка", "", 0, false, false, true, true, ""},
     {"MAbout", "MHelp", "О программе", "F1", 112, false, false, true, true, "MAboutClick"},
     {"MContacts", "MHelp", "Контакты", "", 0, false, false, true, true, "MContactsClick"},
+    {"MCheck", "MHelp", "Проверка подключения...", "", 0, false, false, true, true, "MCheckClick"},
 });
 
 }  // namespace

@@ -12,6 +12,8 @@ inline constexpr std::string_view kWindowCaption = "Толщиномер ОРВ�
 inline constexpr std::string_view kDemoCaptionSuffix = " — демо";
 // The caption of the error box and of the settings' messages.
 inline constexpr std::string_view kApplicationTitle = "ork";
+// The box the connection check shows its findings in.
+inline constexpr std::string_view kCheckCaption = "Проверка подключения";
 // The outer size, frame included, in screen pixels at any pixel density.
 inline constexpr int kOuterWidth = 491;
 inline constexpr int kOuterHeight = 414;

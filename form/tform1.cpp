@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "check/system_check.h"
 #include "form/form_layout.h"
 #include "commands/local_clock.h"
 #include "gauge/integer_text.h"
@@ -16,9 +17,10 @@ namespace {
 
 // What an exchange makes unavailable until it ends: whatever could start another exchange,
 // change the report or the texts it is made with, or end the program.
-constexpr std::array<std::string_view, 18> kHeldDuringExchange = {
-    "Edit1", "Edit2", "Edit3",  "Edit4",  "Button1", "Button2", "Button3", "Button4", "MRead",
-    "MReadAll", "MPrint", "MSave", "MExit", "MUseIni", "MSaveIni", "MDelIni", "M42", "MErase"};
+// The connection check too: it would find the port busy with the exchange itself.
+constexpr std::array<std::string_view, 19> kHeldDuringExchange = {
+    "Edit1",    "Edit2",  "Edit3", "Edit4", "Button1", "Button2",  "Button3", "Button4", "MRead", "MReadAll",
+    "MPrint",   "MSave",  "MExit", "MUseIni", "MSaveIni", "MDelIni", "M42",   "MErase",  "MCheck"};
 
 }  // namespace
 
@@ -71,6 +73,7 @@ Handler FindHandler(std::string_view handler) {
         {"MDelIniClick", &TForm1::MDelIniClick},
         {"MAboutClick", &TForm1::MAboutClick},
         {"MContactsClick", &TForm1::MContactsClick},
+        {"MCheckClick", &TForm1::MCheckClick},
     };
     const auto found = std::ranges::find(kHandlers, handler, &std::pair<std::string_view, Handler>::first);
     return found != std::end(kHandlers) ? found->second : nullptr;
@@ -135,8 +138,9 @@ void TForm1::RunExchangeCommand(void (commands::ReadCommands::*command)()) {
     try {
         (commands_.*command)();
     } catch (const link::CommandAborted& aborted) {
-        // The link may know why, in words an operator or a support person can act on.
-        if (const std::string reason = link::FailureReason(aborted.error(), port_); !reason.empty()) {
+        // The connection check or the link may know why, in words an operator can act on.
+        const auto check = [this] { return CheckConnection(); };
+        if (const std::string reason = check::FailureReason(aborted.error(), port_, check); !reason.empty()) {
             ReportView& view = controls_.Report();
             view.SetColor(TextColor::Red);
             view.Add(reason);
@@ -245,6 +249,21 @@ void TForm1::MContactsClick() {
         "Для разбора ошибки чтения приложите снимок памяти прибора:\n"
         "ork-cli dump --all -o память.img",
         "Контактная информация", kMbIconInformation);
+}
+
+check::CheckReport TForm1::CheckConnection() const {
+    if (!connectionCheck_) return {};
+    const char* origin = connectionFixed                 ? check::kFromCommandLine
+                         : !settingsConnection_.empty() ? check::kFromSettings
+                                                        : check::kByDefault;
+    return connectionCheck_(origin);
+}
+
+void TForm1::MCheckClick() {
+    const check::CheckReport report = CheckConnection();
+    std::string text = report.Text();
+    if (text.ends_with('\n')) text.pop_back();
+    currentBoxes_.Show(text, kCheckCaption, report.ok() ? kMbIconInformation : kMbIconWarning);
 }
 
 void TForm1::EnableOutputCommands() {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check/connection_check.h"
 #include "commands/print_command.h"
 #include "commands/read_commands.h"
 #include "commands/save_command.h"
@@ -48,6 +49,11 @@ public:
     std::function<void(const std::string& connection)> connectionChanged;
     bool connectionFixed = false;
 
+    // The connection check of this computer for the connection now chosen, whose origin the
+    // form names; the menu item runs it, and a failed exchange takes its reason from it.
+    using ConnectionCheck = std::function<check::CheckReport(const std::string& origin)>;
+    void SetConnectionCheck(ConnectionCheck check) { connectionCheck_ = std::move(check); }
+
     // Where each read that received its data is kept, before its report is shown; what it
     // does adds nothing to the view.
     void SetReadKeeper(commands::ReadCommands::Keeper keep) { commands_.keep = std::move(keep); }
@@ -84,6 +90,7 @@ public:
     void MDelIniClick();
     void MAboutClick();
     void MContactsClick();
+    void MCheckClick();
 
     // Asked when the window is to close: during an exchange the answer is no, and the form
     // closes the window once the exchange has ended (within its time limit).
@@ -135,6 +142,7 @@ private:
     };
 
     void RunExchangeCommand(void (commands::ReadCommands::*command)());
+    check::CheckReport CheckConnection() const;
     void BeginExchange();
     void EndExchange();
     void ShowError(std::string_view text);
@@ -183,6 +191,7 @@ private:
     commands::ReadCommands commands_;
     std::unique_ptr<settings::SettingsStore> settings_;
     std::string settingsConnection_;  // empty: the default
+    ConnectionCheck connectionCheck_;
     bool reportComplete_ = false;
     bool exchangeRunning_ = false;
     bool closeRequested_ = false;  // the window was to close during an exchange

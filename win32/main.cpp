@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/read_archive.h"
+#include "check/system_check.h"
 #include "form/form_layout.h"
 #include "link/connection.h"
 #include "link/win32/win32_serial_port.h"
@@ -118,6 +119,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     form.connectionChanged = [&port](const std::string& chosen) {
         if (const auto parsed = ork::link::ParseConnection(chosen)) port.SetConnection(*parsed);
     };
+    form.SetConnectionCheck([&port](const std::string& origin) {
+        return ork::check::CheckThisSystem({port.connection(), origin});
+    });
     const ork::archive::ReadArchive archive(ork::archive::DefaultArchiveFolder());
     form.SetReadKeeper([&archive, &port](const ork::gauge::ReadOut& read) {
         return archive.Keep({read, ork::link::ConnectionText(port.connection())});

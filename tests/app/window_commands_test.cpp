@@ -152,6 +152,23 @@ TEST_F(WindowTest, AboutAndContacts) {
     EXPECT_EQ(boxes.shown[1].flags, kMbIconInformation);
 }
 
+// The menu item runs the check the program gives the form and shows its lines.
+TEST_F(WindowTest, TheConnectionCheckFromTheMenu) {
+    std::string origin;
+    form.SetConnectionCheck([&origin](const std::string& from) {
+        origin = from;
+        check::CheckReport report;
+        report.lines.push_back({"Итог", "всё в порядке", "", check::CheckLine::Status::Note});
+        return report;
+    });
+    EXPECT_EQ(window.MCheck->text(), "Проверка подключения...");
+    window.MCheck->trigger();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, "Проверка подключения");
+    EXPECT_EQ(boxes.shown[0].text, "Итог: всё в порядке");
+    EXPECT_EQ(origin, "по умолчанию");
+}
+
 TEST_F(WindowTest, TheReportViewIsAListOfLines) {
     RichReportView& view = *window.RichEdit1;
     view.Add("one");

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 
 #include "check/connection_check.h"
 #include "check/library_probe.h"
 #include "check/linux_port_probe.h"
+#include "tests/check/report_lines.h"
 #include "tests/check/system_tree.h"
 
 namespace ork::check {
@@ -159,13 +159,8 @@ TEST_P(ConnectionCheck, NamesTheCauseAndTheCure) {
     const std::string text = report.Text();
     EXPECT_EQ(report.cause, s.cause) << text;
     for (const std::string& wanted : s.lines) {
-        const std::string line = Replaced(wanted, tree.root());
-        const bool prefix = line.ends_with("…");
-        const std::string start = prefix ? line.substr(0, line.size() - std::string("…").size()) : line;
-        bool found = false;
-        std::istringstream lines(text);
-        for (std::string got; std::getline(lines, got);) found = found || (prefix ? got.starts_with(start) : got == start);
-        EXPECT_TRUE(found) << "wanted: " << line << "\nreport:\n" << text;
+        EXPECT_TRUE(testing::HasReportLine(text, Replaced(wanted, tree.root())))
+            << "wanted: " << Replaced(wanted, tree.root()) << "\nreport:\n" << text;
     }
     // The verdict is the last line, and for a cause it is what the red line says.
     ASSERT_FALSE(report.lines.empty());

@@ -183,21 +183,22 @@ TEST_F(SerialLink, APortWithoutAccessSaysHowToGetIt) {
     }
     const ProcessResult r = RunProcess(argv);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.rfind("Ошибка открытия порта!\nork-cli: " + device_ + ": no access to the port: unplug the gauge and plug it in again", 0), 0u)
-        << r.err;
-    EXPECT_NE(r.err.find("dialout group"), std::string::npos) << "the way without the package's rule";
+    EXPECT_EQ(r.err.rfind("Ошибка открытия порта!\nork-cli: Нет доступа к порту " + device_, 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("sudo usermod -aG"), std::string::npos) << "the way without the package's rule: " << r.err;
     EXPECT_NE(r.err.find("packaging/linux/70-ork-gauge.rules"), std::string::npos) << "the way from a source build";
 }
 
-// A port that another program holds is not a permission problem, whoever runs the program.
+// A port that another program holds is not a permission problem, whoever runs the program;
+// the holder is named.
 TEST_F(SerialLink, APortInUseSaysSo) {
     Start();  // a v4.2 gauge: a read without the leading zero waits for it in vain, port open
     BackgroundProcess holder({kCli, "read", "--file", "1", "--no-v42", "--port", Port()});
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // it has opened the port; it waits 2 s
     const ProcessResult r = RunProcess({kCli, "read", "--port", Port()});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Ошибка открытия порта!\nork-cli: " + device_ +
-                         ": the port is in use by another program: close it (or end it) and try again\n");
+    EXPECT_EQ(r.err.rfind("Ошибка открытия порта!\nork-cli: Порт " + device_ + " открыт программой ork-cli (процесс ", 0), 0u)
+        << r.err;
+    EXPECT_TRUE(r.err.ends_with(") — закройте её и попробуйте ещё раз\n")) << r.err;
 }
 
 TEST(LinkFailures, MessagesOnStderrWithExitStatusOne) {
@@ -205,8 +206,10 @@ TEST(LinkFailures, MessagesOnStderrWithExitStatusOne) {
         std::vector<std::string> args;
         const char* says;
     } cases[] = {
-        {{"read", "--port", "serial:/dev/ork-no-such-port"}, "Ошибка открытия порта!\nork-cli: /dev/ork-no-such-port"},
-        {{"read", "--port", "d2xx:/nonexistent/libftd2xx.so"}, "Ошибка определения подключённых устройств\nork-cli: cannot load"},
+        {{"read", "--port", "serial:/dev/ork-no-such-port"},
+         "Ошибка открытия порта!\nork-cli: Порта /dev/ork-no-such-port нет в системе"},
+        {{"read", "--port", "d2xx:/nonexistent/libftd2xx.so"},
+         "Ошибка определения подключённых устройств\nork-cli: Библиотека FTDI /nonexistent/libftd2xx.so не установлена"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> argv = {kCli};

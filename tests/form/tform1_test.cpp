@@ -106,7 +106,7 @@ TEST_F(FormTest, AReadMakesTheOutputAndEraseCommandsAvailable) {
 // what was unavailable before stays so, and a close waits for the exchange's end.
 TEST_F(FormTest, DuringAnExchangeItsCommandsAreHeldAndAClosePends) {
     const char* const held[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Button1", "Button4", "MRead", "MReadAll",
-                                "MExit", "MUseIni", "MSaveIni", "MDelIni", "M42"};
+                                "MExit", "MUseIni", "MSaveIni", "MDelIni", "M42", "MCheck"};
     std::map<std::string, bool> during;
     bool closeAllowed = true;
     port.duringTheExchange = [&] {
@@ -337,6 +337,97 @@ TEST_F(FormTest, TheSettingsConnectionReachesTheLinkAndTheCaptionUnlessFixed) {
         loaded.FormCreate();
         EXPECT_EQ(chosen, fixed ? std::vector<std::string>{} : std::vector<std::string>{"demo"});
         EXPECT_EQ(fresh.caption, fixed ? "" : "Толщиномер ОРВЕН-К5 (v4.2) — демо");
+    }
+}
+
+// A connection check's answer as a test scripts it: no cause, or the gauge not attached.
+check::CheckReport CheckFinding(check::Cause cause) {
+    check::CheckReport report;
+    report.lines.push_back({"Подключение auto", "проверено", "", check::CheckLine::Status::Ok});
+    report.cause = cause;
+    if (cause != check::Cause::None) {
+        report.what = "Прибор не подключён: нет ни одного последовательного порта FTDI";
+        report.cure = "проверьте кабель";
+    }
+    report.lines.push_back({"Итог", cause == check::Cause::None ? "всё в порядке" : report.what, report.cure,
+                            cause == check::Cause::None ? check::CheckLine::Status::Note : check::CheckLine::Status::Problem});
+    return report;
+}
+
+// The menu item shows the check's lines in one box, a warning when it found a cause, and
+// tells the check where the connection was chosen.
+TEST_F(FormTest, TheConnectionCheckShowsItsLinesInABox) {
+    const struct {
+        bool fixed;
+        const char* settings;  // the settings file's connection, "" for none
+        check::Cause cause;
+        const char* origin;
+        unsigned icon;
+        const char* text;
+    } cases[] = {
+        {false, "", check::Cause::None, "по умолчанию", kMbIconInformation,
+         "Подключение auto: проверено — в порядке\nИтог: всё в порядке"},
+        {false, "demo", check::Cause::NothingAttached, "из ork.ini", kMbIconWarning,
+         "Подключение auto: проверено — в порядке\nИтог: Прибор не подключён: нет ни одного последовательного порта "
+         "FTDI — проверьте кабель"},
+        {true, "demo", check::Cause::None, "из командной строки", kMbIconInformation,
+         "Подключение auto: проверено — в порядке\nИтог: всё в порядке"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.origin);
+        testing::TemporaryFolder folder;
+        folder.Write("ork.ini", std::string("[Link]\r\nPort=") + c.settings + "\r\n");
+        FakeControls fresh;
+        link::ScriptedMessages shown;
+        TForm1 checked(fresh, port, false, {&shown, nullptr, nullptr, nullptr});
+        checked.connectionFixed = c.fixed;
+        std::vector<std::string> origins;
+        checked.SetConnectionCheck([&](const std::string& origin) {
+            origins.push_back(origin);
+            return CheckFinding(c.cause);
+        });
+        checked.UseSettingsFile(folder.File("ork.ini"), "/usr/bin/ork");
+        checked.FormCreate();
+        ASSERT_TRUE(checked.Click("MCheckClick"));
+        ASSERT_EQ(shown.shown.size(), 1u);
+        EXPECT_EQ(shown.shown[0].text, c.text);
+        EXPECT_EQ(shown.shown[0].caption, "Проверка подключения");
+        EXPECT_EQ(shown.shown[0].flags, c.icon);
+        EXPECT_EQ(origins, std::vector<std::string>{c.origin});
+    }
+}
+
+// After a gauge not found, not counted or not opened, the red line's reason is the check's
+// cause; when the check finds all in order by then, or the exchange failed later, the port's.
+TEST_F(FormTest, AFailedExchangeTakesItsReasonFromTheConnectionCheck) {
+    const struct {
+        const char* name;
+        link::DemoFaults faults;
+        check::Cause cause;
+        std::vector<std::string> red;
+        int checks;
+    } cases[] = {
+        {"no device, a cause found", {.deviceCount = 0}, check::Cause::NothingAttached,
+         {"Не найдено ни одного подключённого прибора",
+          "Прибор не подключён: нет ни одного последовательного порта FTDI — проверьте кабель"}, 1},
+        {"no device, all in order by now", {.deviceCount = 0}, check::Cause::None,
+         {"Не найдено ни одного подключённого прибора"}, 1},
+        {"not opened", {.failing = {link::PortCall::Open}, .diagnostic = "held"}, check::Cause::None,
+         {"Ошибка открытия порта!", "held"}, 1},
+        {"a failed read", {.failing = {link::PortCall::Read}}, check::Cause::NothingAttached, {"Ошибка чтения порта"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gauge.faults() = c.faults;
+        int checks = 0;
+        form.SetConnectionCheck([&](const std::string&) {
+            ++checks;
+            return CheckFinding(c.cause);
+        });
+        controls["Edit5"].text = "0";
+        form.RunHandler([this] { form.Button1Click(); });
+        EXPECT_EQ(controls.view.RedLines(), c.red);
+        EXPECT_EQ(checks, c.checks);
     }
 }
 

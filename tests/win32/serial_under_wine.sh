@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # ork-cli.exe through the Windows serial backend, under Wine: the gauge simulator's
 # pseudo-terminal becomes a COM port of the Wine prefix. A read of all files equals decode of
-# the same image, also when stray bytes wait in the port before it is opened; a gauge that
-# never answers ends in the read error within the time limit.
+# the same image, also when stray bytes wait in the port before it is opened; the connection
+# check finds the port in order and the gauge answering, and names a missing port; a gauge
+# that never answers ends in the read error within the time limit.
 #
 #   serial_under_wine.sh GAUGE_SIM ORK_CLI_EXE IMAGE      (WINEPREFIX names the prefix)
 set -euo pipefail
@@ -37,6 +38,18 @@ wine "$cli" history list 2>/dev/null | tr -d '\r' > "$work/history.txt"
 ls "$WINEPREFIX"/drive_c/users/*/AppData/Local/ork/*.orkread > /dev/null 2>&1 || fail "nothing kept in the user's local data folder"
 wine "$cli" history dump 1 -o "$(winepath -w "$work/kept.img" 2>/dev/null)" 2>/dev/null
 cmp -s "$work/kept.img" "$image" || fail "the kept image differs from the gauge's"
+
+# The connection check through the same port: in order, and the gauge answers; a port that
+# is not there is named as the cause, by the check and after a failed read alike.
+wine "$cli" check --port COM7 --read > "$work/check.txt" 2> "$work/check.err" || fail "check: $(cat "$work/check.txt" "$work/check.err")"
+tr -d '\r' < "$work/check.txt" | grep -qFx "Чтение файла 0: прибор ответил (256 байт) — в порядке" &&
+  tr -d '\r' < "$work/check.txt" | grep -qFx "Итог: всё в порядке: прибор отвечает" || fail "check said: $(cat "$work/check.txt")"
+missing="Порта COM9 нет в системе — проверьте подключение в настройках или в --port либо выберите auto: оно само находит порт прибора"
+status=0
+wine "$cli" check --port COM9 > "$work/missing.txt" 2>/dev/null || status=$?
+[ "$status" -eq 1 ] && tr -d '\r' < "$work/missing.txt" | grep -qFx "Итог: $missing" || fail "check of COM9 ($status): $(cat "$work/missing.txt")"
+wine "$cli" read --port COM9 > /dev/null 2> "$work/missing.err" || true
+tr -d '\r' < "$work/missing.err" | grep -qFx "ork-cli: $missing" || fail "a read through COM9 said: $(cat "$work/missing.err")"
 
 # Bytes a gauge sent while no program listened wait in the port: the open clears them, so
 # they are not taken for the start of the answer.

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "check/system_check.h"
 #include "cli/decode_command.h"
 #include "form/form_layout.h"
 #include "form/form_rules.h"
@@ -179,6 +180,36 @@ TEST_F(Win32Window, TheMenuShowsTheVisibleItemsInTheirStates) {
     EXPECT_EQ(GetMenuState(file, 4, MF_BYPOSITION) & MF_GRAYED, 0u);
     EXPECT_EQ(itemText(GetSubMenu(file, 4), 1), "Стереть всё" + std::string(kShortcutGap) + "\tShift+Ctrl+F8");
     EXPECT_EQ(GetMenuState(bar, Win32Form1::MenuCommand("MPrint"), MF_BYCOMMAND) & MF_GRAYED, 0u);
+}
+
+// "Проверка подключения..." under "Справка" shows this computer's check in a box; a gauge not
+// found gets the check's cause as its red line's reason. The vendor library is the stand-in
+// beside the test program, where the system's loader looks first.
+TEST_F(Win32Window, TheConnectionCheckFromTheMenuAndAfterAFailedRead) {
+    form.SetConnectionCheck([](const std::string& origin) {
+        return check::CheckThisSystem({*link::ParseConnection("d2xx"), origin});
+    });
+    HMENU help = GetSubMenu(GetMenu(window.window()), 2);
+    wchar_t text[128] = {};
+    GetMenuStringW(help, 2, text, 128, MF_BYPOSITION);
+    EXPECT_EQ(Utf8FromWide(text), "Проверка подключения...");
+    _putenv_s("ORK_STANDIN_DEVICES", "1");
+    SendMessageW(window.window(), WM_COMMAND, MAKEWPARAM(Win32Form1::MenuCommand("MCheck"), 0), 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, "Проверка подключения");
+    EXPECT_EQ(boxes.shown[0].flags, kMbIconInformation);
+    EXPECT_NE(boxes.shown[0].text.find("Устройства FTDI в библиотеке: «FT232R USB UART», серийный номер 10000001 — в порядке"),
+              std::string::npos)
+        << boxes.shown[0].text;
+
+    _putenv_s("ORK_STANDIN_DEVICES", "0");
+    gauge.faults().deviceCount = 0;
+    SetWindowTextW(window.Control("Edit5"), L"2");
+    SendMessageW(window.Control("Button1"), BM_CLICK, 0, 0);
+    _putenv_s("ORK_STANDIN_DEVICES", "");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Пожалуйста, подождите...", "Не найдено ни одного подключённого прибора",
+                                                 "Прибор не подключён: библиотека FTDI не видит ни одного устройства — "
+                                                 "проверьте кабель, включите прибор и подождите несколько секунд"}));
 }
 
 // A read through Button1 fills the control with the read's report, line for line.
