@@ -293,14 +293,21 @@ std::optional<KeptRead> ReadArchive::Load(const std::string& name) const {
 
 PruneResult ReadArchive::Prune(std::size_t keep) const {
     const std::vector<std::string> names = Names();
+    return Remove(std::span(names).first(names.size() > keep ? names.size() - keep : 0));
+}
+
+PruneResult ReadArchive::Remove(std::span<const std::string> names) const {
     PruneResult result;
-    for (std::size_t i = 0; i + keep < names.size(); ++i) {
+    for (const std::string& name : names) {
         std::error_code error;
-        if (std::filesystem::remove(folder_ / platform::PathFromUtf8(names[i]), error)) {
+        // Only a read's own name, within the folder: nothing else is ever removed from here.
+        const bool readName = name.ends_with(kExtension) && !name.starts_with(".") &&
+                              name.find_first_of("/\\:") == std::string::npos;
+        if (readName && std::filesystem::remove(folder_ / platform::PathFromUtf8(name), error)) {
             ++result.removed;
         } else {
             ++result.failed;
-            if (result.why.empty()) result.why = error ? error.message() : "already gone";
+            if (result.why.empty()) result.why = !readName ? "not a kept read" : error ? error.message() : "already gone";
         }
     }
     return result;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,8 @@ public:
     std::optional<KeptRead> Load(const std::string& name) const;
     // Removes all but the newest `keep` reads.
     PruneResult Prune(std::size_t keep) const;
+    // Removes the reads of these names (as List gives them); any other name is refused.
+    PruneResult Remove(std::span<const std::string> names) const;
 
 private:
     std::filesystem::path folder_;

@@ -74,28 +74,12 @@ std::string ListLine(std::size_t number, const archive::KeptRead& kept) {
     return line + "  " + OnOneLine(kept.connection);
 }
 
-// A text as a search compares it: Latin and Cyrillic capitals made small.
-std::string Folded(std::string_view text) {
-    std::string folded;
-    for (std::size_t at = 0; at < text.size();) {
-        const text::DecodedChar c = text::DecodeAt(text, at);
-        char32_t point = c.codePoint;
-        if (point >= U'A' && point <= U'Z') point += U'a' - U'A';
-        else if (point >= U'А' && point <= U'Я') point += U'а' - U'А';
-        else if (point == U'Ё') point = U'ё';
-        if (point == text::kInvalidCodePoint) folded.append(text.substr(at, c.length));
-        else text::AppendCodePoint(folded, point);
-        at += c.length;
-    }
-    return folded;
-}
-
 // Whether a kept read's line or any of its header texts holds `search`, whatever the case.
 bool Matches(const std::string& line, const archive::KeptRead& kept, const std::string& search) {
-    const std::string wanted = Folded(search);
+    const std::string wanted = text::FoldCase(search);
     const gauge::HeaderTexts& header = kept.read.header;
     for (const std::string* text : {&line, &header.description, &header.operatorName, &header.deviceNumber, &header.dateTime}) {
-        if (Folded(*text).find(wanted) != std::string::npos) return true;
+        if (text::FoldCase(*text).find(wanted) != std::string::npos) return true;
     }
     return false;
 }

@@ -81,4 +81,20 @@ std::string_view FirstChars(std::string_view text, std::size_t count) {
     return text.substr(0, pos);
 }
 
+std::string FoldCase(std::string_view text) {
+    std::string folded;
+    folded.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const DecodedChar c = DecodeAt(text, at);
+        char32_t point = c.codePoint;
+        if (point >= U'A' && point <= U'Z') point += U'a' - U'A';
+        else if (point >= U'А' && point <= U'Я') point += U'а' - U'А';
+        else if (point == U'Ё') point = U'ё';
+        if (point == kInvalidCodePoint) folded.append(text.substr(at, c.length));
+        else AppendCodePoint(folded, point);
+        at += c.length;
+    }
+    return folded;
+}
+
 }  // namespace ork::text

@@ -135,6 +135,25 @@ TEST(ReadArchive, ReadsKeepTheOrderTheyWereKeptInAndOnlyPruneRemovesThem) {
     EXPECT_EQ(archive.Load(archive.Names()[0])->read.firstFile, 3) << "the newest stays";
 }
 
+// The window removes the reads an operator chose, and nothing that is not a kept read of the
+// folder, whatever name it is given.
+TEST(ReadArchive, RemoveTakesOnlyTheChosenReads) {
+    testing::TemporaryFolder folder;
+    const ReadArchive archive(platform::PathFromUtf8(folder.path()));
+    for (int f = 0; f < 3; ++f) ASSERT_EQ(archive.Keep(SomeRead(f, f, false)), std::nullopt);
+    folder.Write("notes.txt", "mine");
+    const std::vector<std::string> names = archive.Names();
+    const std::vector<std::string> chosen = {names[0], names[2], "notes.txt", "../" + names[1], names[0]};
+
+    const PruneResult result = archive.Remove(chosen);
+
+    EXPECT_EQ(result.removed, 2u);
+    EXPECT_EQ(result.failed, 3u);
+    EXPECT_EQ(result.why, "not a kept read");
+    EXPECT_EQ(archive.Names(), std::vector<std::string>{names[1]});
+    EXPECT_TRUE(std::filesystem::exists(platform::PathFromUtf8(folder.File("notes.txt"))));
+}
+
 // Reads kept at the same moment, by the window and ork-cli or by two gauges on two ports,
 // all land: a keep never writes over another.
 TEST(ReadArchive, ReadsKeptSideBySideAllLand) {
