@@ -1,5 +1,5 @@
-// The printer page as printing draws on it: texts at their top-left corners, lines, fonts in
-// points, sizes in the page's device units. QPainter on a printer stands behind it in the
+// The printer page as printing draws on it (and a window's chart, drawn the same way): texts
+// at their top-left corners, lines, dots, fonts in points, sizes in the page's device units. QPainter on a printer stands behind it in the
 // program, a recording canvas in the tests.
 #pragma once
 
@@ -29,6 +29,10 @@ public:
     virtual int TextHeight(std::string_view text) = 0;
     // A line with the current pen, one device unit wide, from (x1, y) to (x2, y).
     virtual void HorizontalLine(int x1, int x2, int y) = 0;
+    // A straight line `width` device units wide from (x1, y1) to (x2, y2).
+    virtual void Line(int x1, int y1, int x2, int y2, int width) = 0;
+    // A filled round dot `size` device units across, centred on (x, y).
+    virtual void Dot(int x, int y, int size) = 0;
     virtual int PageWidth() const = 0;   // the printable area
     virtual int PageHeight() const = 0;
     // Ends the page and starts the next; throws when the printer fails.

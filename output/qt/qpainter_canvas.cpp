@@ -36,6 +36,19 @@ int QPainterCanvas::TextHeight(std::string_view) { return painter_.fontMetrics()
 // hairline, and the rules are meant as solid bars.
 void QPainterCanvas::HorizontalLine(int x1, int x2, int y) { painter_.fillRect(x1, y, x2 - x1, 1, Qt::black); }
 
+void QPainterCanvas::Line(int x1, int y1, int x2, int y2, int width) {
+    painter_.setPen(QPen(Qt::black, width));
+    painter_.drawLine(x1, y1, x2, y2);
+}
+
+void QPainterCanvas::Dot(int x, int y, int size) {
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(Qt::black);
+    painter_.drawEllipse(QPointF(x, y), size / 2.0, size / 2.0);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.setPen(Qt::black);
+}
+
 void QPainterCanvas::NewPage() {
     if (!device_.newPage()) throw std::runtime_error("Ошибка печати: принтер не начал новую страницу");
     ++pageNumber_;

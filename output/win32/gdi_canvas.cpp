@@ -57,6 +57,24 @@ void GdiCanvas::HorizontalLine(int x1, int x2, int y) {
     FillRect(context_, &bar, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
+void GdiCanvas::Line(int x1, int y1, int x2, int y2, int width) {
+    HPEN pen = CreatePen(PS_SOLID, width, RGB(0, 0, 0));
+    const HGDIOBJ previous = SelectObject(context_, pen);
+    MoveToEx(context_, x1, y1, nullptr);
+    LineTo(context_, x2, y2);
+    SelectObject(context_, previous);
+    DeleteObject(pen);
+}
+
+void GdiCanvas::Dot(int x, int y, int size) {
+    const HGDIOBJ pen = SelectObject(context_, GetStockObject(NULL_PEN));
+    const HGDIOBJ brush = SelectObject(context_, GetStockObject(BLACK_BRUSH));
+    const int from = size / 2;
+    Ellipse(context_, x - from, y - from, x - from + size + 1, y - from + size + 1);
+    SelectObject(context_, brush);
+    SelectObject(context_, pen);
+}
+
 void GdiCanvas::NewPage() {
     if (!newPage_(context_)) throw std::runtime_error("Ошибка печати: принтер не начал новую страницу");
     // A new page starts with the context's defaults: the font is chosen again.

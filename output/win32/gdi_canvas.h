@@ -22,6 +22,8 @@ public:
     int TextWidth(std::string_view text) override;
     int TextHeight(std::string_view text) override;
     void HorizontalLine(int x1, int x2, int y) override;
+    void Line(int x1, int y1, int x2, int y2, int width) override;
+    void Dot(int x, int y, int size) override;
     int PageWidth() const override { return GetDeviceCaps(context_, HORZRES); }
     int PageHeight() const override { return GetDeviceCaps(context_, VERTRES); }
     void NewPage() override;

@@ -48,6 +48,8 @@ public:
     int TextWidth(std::string_view text) override { return canvas_.TextWidth(text); }
     int TextHeight(std::string_view text) override { return canvas_.TextHeight(text); }
     void HorizontalLine(int x1, int x2, int y) override { canvas_.HorizontalLine(x1, x2, y); }
+    void Line(int x1, int y1, int x2, int y2, int width) override { canvas_.Line(x1, y1, x2, y2, width); }
+    void Dot(int x, int y, int size) override { canvas_.Dot(x, y, size); }
     int PageWidth() const override { return canvas_.PageWidth(); }
     int PageHeight() const override { return canvas_.PageHeight(); }
     void NewPage() override { canvas_.NewPage(); }

@@ -24,6 +24,16 @@ struct DrawnLine {
     int page;
 };
 
+struct DrawnSegment {
+    int x1, y1, x2, y2, width;
+    int page;
+};
+
+struct DrawnDot {
+    int x, y, size;
+    int page;
+};
+
 class RecordingCanvas final : public PrintCanvas {
 public:
     explicit RecordingCanvas(int width = 4000, int height = 6000, double scale = 1.0)
@@ -37,6 +47,8 @@ public:
     }
     int TextHeight(std::string_view) override { return static_cast<int>(10 * font_.sizePoints * scale_); }
     void HorizontalLine(int x1, int x2, int y) override { lines.push_back({x1, x2, y, page_}); }
+    void Line(int x1, int y1, int x2, int y2, int width) override { segments.push_back({x1, y1, x2, y2, width, page_}); }
+    void Dot(int x, int y, int size) override { dots.push_back({x, y, size, page_}); }
     int PageWidth() const override { return width_; }
     int PageHeight() const override { return height_; }
     void NewPage() override {
@@ -61,6 +73,8 @@ public:
 
     std::vector<DrawnText> texts;
     std::vector<DrawnLine> lines;
+    std::vector<DrawnSegment> segments;
+    std::vector<DrawnDot> dots;
     bool failOnNewPage = false;
 
 private:

@@ -1,0 +1,47 @@
+// A memory file as a picture: its thickness results against their number, the mean as a
+// line, the least and the greatest marked with their values, and its velocity results
+// likewise on an axis of their own when it holds any. Drawn on the print canvas, so that the
+// archive window shows and the printer prints the same picture.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "gauge/file_statistics.h"
+#include "gauge/read_out.h"
+#include "output/print_canvas.h"
+
+namespace ork::output {
+
+struct ChartArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct ChartSeries {
+    std::vector<std::pair<int, std::int32_t>> points;  // result number (from 1), value
+    gauge::QuantityStats stats;
+};
+
+struct FileChart {
+    int fileNumber = 0;
+    int resultCount = 0;         // the number axis runs from 1 to this
+    bool hundredths = false;     // the thickness axis's resolution: 0.01 mm, else 0.1 mm
+    ChartSeries thickness;       // in hundredths of a millimetre
+    ChartSeries velocity;        // in m/s
+};
+
+FileChart ChartOf(const gauge::DecodedFile& file);
+
+// Draws the thickness panel into `area`, and below it the velocity panel when there are
+// velocities; a file without results draws nothing.
+void DrawFileChart(PrintCanvas& canvas, const ChartArea& area, const FileChart& chart, int fontPoints = 8);
+
+// After a printed report: one page of pictures for each file of the read with results, each
+// begun with NewPage. Returns how many pages it added.
+int PrintChartPages(PrintCanvas& canvas, const gauge::ReadOut& read);
+
+}  // namespace ork::output

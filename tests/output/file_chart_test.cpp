@@ -1,0 +1,133 @@
+// A file's picture on the recording canvas: one dot per result, where its number and value
+// put it, the thickness above and the velocity below, the mean, least and greatest named.
+#include "output/file_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "tests/output/recording_canvas.h"
+
+namespace ork::output {
+namespace {
+
+using gauge::MeasurementWord;
+using gauge::ValueKind;
+
+MeasurementWord T(std::uint16_t tenths) { return {ValueKind::vkThicknessTenths, tenths}; }
+MeasurementWord H(std::uint16_t hundredths) { return {ValueKind::vkThicknessHundredths, hundredths}; }
+MeasurementWord V(std::uint16_t metresPerSecond) { return {ValueKind::vkVelocity, metresPerSecond}; }
+MeasurementWord None() { return {ValueKind::vkNone, 0}; }
+
+std::vector<MeasurementWord> HundredWithOverflow() {
+    std::vector<MeasurementWord> results;
+    for (int i = 0; i < 100; ++i) results.push_back(H(static_cast<std::uint16_t>(400 + (i * 37) % 90)));
+    return results;
+}
+
+struct Case {
+    const char* name;
+    std::vector<MeasurementWord> results;
+    bool hundredths;
+    std::vector<std::string> texts;  // drawn, each at least once
+};
+
+const Case kCases[] = {
+    {"OneResult", {T(45)}, false, {"Толщина, мм", "ср. 4.500", "мин 4.50", "макс 4.50"}},
+    {"AllEqual", {H(512), H(512), H(512), H(512)}, true, {"ср. 5.120", "мин 5.12", "макс 5.12"}},
+    {"HundredWithOverflow", HundredWithOverflow(), true, {"1", "50", "100"}},
+    {"ThicknessAndVelocityMixed", {T(40), V(5900), None(), H(455), V(6010), T(38), V(5950)}, false,
+     {"Толщина, мм", "Скорость, м/с", "мин 3.80", "макс 4.55", "мин 5900", "макс 6010", "ср. 5953"}},
+};
+
+// The dots of one quantity, in result order: those inside the band of its panel.
+std::vector<DrawnDot> DotsWithin(const RecordingCanvas& canvas, int top, int bottom) {
+    std::vector<DrawnDot> dots;
+    for (const DrawnDot& d : canvas.dots) {
+        if (d.y >= top && d.y < bottom) dots.push_back(d);
+    }
+    return dots;
+}
+
+class FileChartDrawing : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FileChartDrawing, OneDotPerResultWhereItsNumberAndValuePutIt) {
+    const Case& c = GetParam();
+    gauge::DecodedFile file;
+    file.number = 4;
+    file.results = c.results;
+    file.settings.resolutionHundredths = c.hundredths;
+    const FileChart chart = ChartOf(file);
+    RecordingCanvas canvas;
+    const ChartArea area{100, 200, 3000, 2400};
+    DrawFileChart(canvas, area, chart);
+
+    const auto& t = chart.thickness.points;
+    const auto& v = chart.velocity.points;
+    ASSERT_EQ(canvas.dots.size(), t.size() + v.size());
+    const int split = v.empty() || t.empty() ? area.top + area.height : area.top + area.height / 2;
+    const std::vector<std::pair<std::vector<std::pair<int, std::int32_t>>, std::vector<DrawnDot>>> series = {
+        {t, DotsWithin(canvas, area.top, split)}, {v, DotsWithin(canvas, split, area.top + area.height)}};
+    for (const auto& [points, dots] : series) {
+        ASSERT_EQ(dots.size(), points.size()) << "each quantity in its own panel";
+        if (points.empty()) continue;
+        // The number axis spans every result of the file; a dot's x follows its number.
+        const double perNumber = chart.resultCount > 1
+                                     ? static_cast<double>(area.width) / (chart.resultCount - 1)
+                                     : 0;
+        const auto extreme = std::minmax_element(points.begin(), points.end(),
+                                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_GE(dots[i].x, area.left);
+            EXPECT_LE(dots[i].x, area.left + area.width);
+            if (i > 0) {
+                EXPECT_GT(dots[i].x, dots[i - 1].x) << "result " << points[i].first;
+                const double step = static_cast<double>(dots[i].x - dots[0].x) / (points[i].first - points[0].first);
+                EXPECT_NEAR(step, (dots.back().x - dots[0].x) / std::max(1.0, double(points.back().first - points[0].first)), 1.0);
+                EXPECT_LE(step, perNumber);
+            }
+            // A greater value is higher up; equal values level; the value scale is one line.
+            const std::size_t low = static_cast<std::size_t>(extreme.first - points.begin());
+            const std::size_t high = static_cast<std::size_t>(extreme.second - points.begin());
+            EXPECT_GE(dots[i].y, dots[high].y);
+            EXPECT_LE(dots[i].y, dots[low].y);
+            if (points[high].second != points[low].second) {
+                const double scale = static_cast<double>(dots[high].y - dots[low].y) / (points[high].second - points[low].second);
+                EXPECT_NEAR(dots[i].y, dots[low].y + scale * (points[i].second - points[low].second), 1.0);
+            } else {
+                EXPECT_EQ(dots[i].y, dots[0].y);
+            }
+        }
+    }
+    for (const std::string& text : c.texts) {
+        EXPECT_TRUE(std::any_of(canvas.texts.begin(), canvas.texts.end(), [&](const DrawnText& d) { return d.text == text; }))
+            << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FileChartDrawing, ::testing::ValuesIn(kCases),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(FileChartPages, OnePageOfPicturesPerFileWithResults) {
+    gauge::ReadOut read;
+    read.firstFile = 0;
+    read.lastFile = 9;
+    read.image.assign(gauge::kAllFilesSize, 0);
+    // File 2 holds two thickness results, file 7 one velocity; the rest nothing.
+    const auto put = [&read](int file, std::initializer_list<std::uint8_t> bytes) {
+        std::copy(bytes.begin(), bytes.end(), read.image.begin() + file * 256);
+    };
+    put(2, {4, 0x00, 45, 0x00, 47});
+    put(7, {2, 0x97, 0x0C});  // velocity (kind 2) 5900 m/s: 0x8000 | 5900
+    RecordingCanvas canvas;
+    EXPECT_EQ(PrintChartPages(canvas, read), 2);
+    EXPECT_EQ(canvas.PageNumber(), 3);
+    EXPECT_EQ(canvas.Get("Номер файла памяти : 2").page, 2);
+    EXPECT_EQ(canvas.Get("Номер файла памяти : 7").page, 3);
+    EXPECT_EQ(std::count_if(canvas.dots.begin(), canvas.dots.end(), [](const DrawnDot& d) { return d.page == 2; }), 2);
+    EXPECT_EQ(std::count_if(canvas.dots.begin(), canvas.dots.end(), [](const DrawnDot& d) { return d.page == 3; }), 1);
+}
+
+}  // namespace
+}  // namespace ork::output
