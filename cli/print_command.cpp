@@ -26,7 +26,7 @@ std::vector<OptionSpec> PrintOptions() {
 // header texts of the read: the exit status, and the files without data said on `err`.
 int PrintViewToPdf(const std::string& pdf, const gauge::LineList& view, const gauge::ReportLedger& ledger,
                    const gauge::ReadOutEffects& effects, const gauge::HeaderTexts& header, const ParsedArguments& p,
-                   std::ostream& err) {
+                   std::ostream& err, const gauge::ReadOut* charts = nullptr) {
     if (!effects.headerWritten || !effects.tailWritten) {
         err << output::kNothingToPrintMessage << '\n';
         return kLinkFailed;
@@ -37,7 +37,7 @@ int PrintViewToPdf(const std::string& pdf, const gauge::LineList& view, const ga
     inputs.description = header.description;
     inputs.operatorName = header.operatorName;
     inputs.dateTime = effects.dateTimeField.value_or(header.dateTime);
-    const output::PrintOutcome outcome = output::PrintReportToPdf(pdf, view, ledger, inputs);
+    const output::PrintOutcome outcome = output::PrintReportToPdf(pdf, view, ledger, inputs, charts);
     if (!outcome.noDataMessage.empty()) err << outcome.noDataMessage << '\n';
     return outcome.pages > 0 ? 0 : kLinkFailed;
 }
@@ -93,7 +93,7 @@ int RunPrint(std::span<const std::string> args, std::ostream&, std::ostream& err
 
 int RunHistoryPrint(std::span<const std::string> args, std::ostream&, std::ostream& err) {
     try {
-        const std::vector<OptionSpec> options = {{"--pdf", true}, {"--table", false}, {"--rows", true}};
+        const std::vector<OptionSpec> options = {{"--pdf", true}, {"--table", false}, {"--rows", true}, {"--charts", false}};
         const ParsedArguments p = ParseArguments(args, options);
         const auto pdf = p.Value("--pdf");
         if (!pdf) throw UsageError("say where the PDF goes: --pdf FILE");
@@ -107,7 +107,7 @@ int RunHistoryPrint(std::span<const std::string> args, std::ostream&, std::ostre
         gauge::ReportLedger ledger;
         MemoryReportView view;
         const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(*read, ledger, view);
-        return PrintViewToPdf(*pdf, view, ledger, effects, read->header, p, err);
+        return PrintViewToPdf(*pdf, view, ledger, effects, read->header, p, err, p.Has("--charts") ? &*read : nullptr);
     } catch (const UsageError& e) {
         err << "ork-cli history print: " << e.what() << '\n';
         return kBadArguments;

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <stdexcept>
 
+#include "output/file_chart.h"
 #include "output/qt/qpainter_canvas.h"
 #include "output/qt/qt_text.h"
 
@@ -17,7 +18,7 @@ void SetUpReportPage(QPagedPaintDevice& device) {
 }
 
 PrintOutcome PrintReportToPdf(const std::string& path, const gauge::LineList& view, const gauge::ReportLedger& ledger,
-                              const PrintInputs& inputs) {
+                              const PrintInputs& inputs, const gauge::ReadOut* charts) {
     QSaveFile file(QtText(path));
     if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write " + path + ": " + file.errorString().toStdString());
     PrintOutcome outcome;
@@ -31,6 +32,7 @@ PrintOutcome PrintReportToPdf(const std::string& path, const gauge::LineList& vi
         if (!painter.begin(&writer)) throw std::runtime_error("cannot start the PDF " + path);
         QPainterCanvas canvas(painter, writer);
         outcome = PrintReportPages(canvas, view, ledger, inputs);
+        if (charts != nullptr && outcome.pages > 0) outcome.pages += PrintChartPages(canvas, *charts);
         painter.end();
     }
     // No file with data: no PDF, rather than a blank page that looks like a printed report.

@@ -3,6 +3,7 @@
 #include <QPagedPaintDevice>
 #include <string>
 
+#include "gauge/read_out.h"
 #include "output/print_report.h"
 
 namespace ork::output {
@@ -19,8 +20,9 @@ void SetUpReportPage(QPagedPaintDevice& device);
 
 // Prints the report into a PDF file of A4 pages at 600 dpi, as a printer would get it. The
 // file appears only when complete, and not at all when no file of the range holds data
-// (outcome.pages is 0). Throws std::runtime_error when it cannot be written.
+// (outcome.pages is 0). With `charts`, the report is followed by a page of pictures for each
+// of that read's files with results. Throws std::runtime_error when it cannot be written.
 PrintOutcome PrintReportToPdf(const std::string& path, const gauge::LineList& view, const gauge::ReportLedger& ledger,
-                              const PrintInputs& inputs);
+                              const PrintInputs& inputs, const gauge::ReadOut* charts = nullptr);
 
 }  // namespace ork::output

@@ -77,6 +77,23 @@ TEST(PrintPdf, AKeptReadPrintsAsItsReadDid) {
     EXPECT_EQ(kept.err, "Файлы № 4, 6 не содержат данных для печати\n");
     EXPECT_EQ(PagesOf(again), PagesOf(direct));
     EXPECT_EQ(RunProcess({kCli, "history", "print", "2", "--pdf", again}).status, 2);
+
+    // With --charts the same pages, then one page of pictures per file with results.
+    const std::string charts = folder.File("charts.pdf");
+    ASSERT_EQ(RunProcess({kCli, "history", "print", "1", "--pdf", charts, "--table", "--charts"}).status, 0);
+    const auto pages = PagesOf(charts);
+    const auto report = PagesOf(direct);
+    ASSERT_EQ(pages.size(), report.size() * 2);
+    EXPECT_TRUE(std::equal(report.begin(), report.end(), pages.begin())) << "the report first, as without --charts";
+    const std::vector<int> files = {0, 1, 2, 3, 5, 7, 8, 9};
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE("picture page of file " + std::to_string(files[i]));
+        const auto& words = pages[report.size() + i];
+        EXPECT_TRUE(HasSequence(words, {"памяти", ":", std::to_string(files[i])}));
+        EXPECT_TRUE(HasSequence(words, {"Толщина,", "мм"}) || HasSequence(words, {"Скорость,", "м/с"}));
+        EXPECT_TRUE(HasSequence(words, {"ср."}));
+    }
+    unsetenv("XDG_DATA_HOME");
 }
 
 TEST(PrintPdf, AnImageInTableLayoutAndBadArguments) {
