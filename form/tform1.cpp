@@ -17,10 +17,11 @@ namespace {
 
 // What an exchange makes unavailable until it ends: whatever could start another exchange,
 // change the report or the texts it is made with, or end the program.
-// The connection check too: it would find the port busy with the exchange itself.
-constexpr std::array<std::string_view, 19> kHeldDuringExchange = {
-    "Edit1",    "Edit2",  "Edit3", "Edit4", "Button1", "Button2",  "Button3", "Button4", "MRead", "MReadAll",
-    "MPrint",   "MSave",  "MExit", "MUseIni", "MSaveIni", "MDelIni", "M42",   "MErase",  "MCheck"};
+// The connection check too (it would find the port busy with the exchange itself), and the
+// archive, whose reads would replace the report.
+constexpr std::array<std::string_view, 20> kHeldDuringExchange = {
+    "Edit1", "Edit2", "Edit3", "Edit4",   "Button1",  "Button2", "Button3", "Button4", "MRead",  "MReadAll",
+    "MPrint", "MSave", "MExit", "MUseIni", "MSaveIni", "MDelIni", "M42",     "MErase",  "MCheck", "MArchive"};
 
 }  // namespace
 
@@ -74,6 +75,7 @@ Handler FindHandler(std::string_view handler) {
         {"MAboutClick", &TForm1::MAboutClick},
         {"MContactsClick", &TForm1::MContactsClick},
         {"MCheckClick", &TForm1::MCheckClick},
+        {"MArchiveClick", &TForm1::MArchiveClick},
     };
     const auto found = std::ranges::find(kHandlers, handler, &std::pair<std::string_view, Handler>::first);
     return found != std::end(kHandlers) ? found->second : nullptr;
@@ -264,6 +266,29 @@ void TForm1::MCheckClick() {
     std::string text = report.Text();
     if (text.ends_with('\n')) text.pop_back();
     currentBoxes_.Show(text, kCheckCaption, report.ok() ? kMbIconInformation : kMbIconWarning);
+}
+
+void TForm1::MArchiveClick() {
+    if (openArchive_) openArchive_();
+}
+
+bool TForm1::OpenKeptRead(const gauge::ReadOut& kept) {
+    if (exchangeRunning_) return false;
+    const std::optional<gauge::ReadOut> read = kept.WholeFiles();
+    if (!read) return false;
+    ReportView& view = controls_.Report();
+    view.Clear();
+    const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(*read, ledger_, view);
+    controls_.SetText("Edit1", read->header.description);
+    controls_.SetText("Edit2", read->header.operatorName);
+    controls_.SetText("Edit4", read->header.deviceNumber);
+    controls_.SetText("Edit3", effects.dateTimeField.value_or(read->header.dateTime));
+    if (effects.headerWritten) {
+        for (const std::string_view name : {"Button2", "Button3", "MPrint", "MSave"}) controls_.SetEnabled(name, true);
+    }
+    reportComplete_ = effects.headerWritten && effects.tailWritten;
+    view.Flush();
+    return true;
 }
 
 void TForm1::EnableOutputCommands() {

@@ -54,6 +54,14 @@ public:
     using ConnectionCheck = std::function<check::CheckReport(const std::string& origin)>;
     void SetConnectionCheck(ConnectionCheck check) { connectionCheck_ = std::move(check); }
 
+    // Opens the archive window; the program gives the form the way to do it.
+    void SetArchiveWindow(std::function<void()> open) { openArchive_ = std::move(open); }
+    // Shows a kept read as if it had just been read: its report written again (with its own
+    // date and time), its texts in the header fields; print and save then work on it. The
+    // erase items keep the state the last real read left them in: they erase what the gauge
+    // holds now. False (and nothing changes) when it holds no whole file or an exchange runs.
+    bool OpenKeptRead(const gauge::ReadOut& read);
+
     // Where each read that received its data is kept, before its report is shown; what it
     // does adds nothing to the view.
     void SetReadKeeper(commands::ReadCommands::Keeper keep) { commands_.keep = std::move(keep); }
@@ -91,6 +99,7 @@ public:
     void MAboutClick();
     void MContactsClick();
     void MCheckClick();
+    void MArchiveClick();
 
     // Asked when the window is to close: during an exchange the answer is no, and the form
     // closes the window once the exchange has ended (within its time limit).
@@ -192,6 +201,7 @@ private:
     std::unique_ptr<settings::SettingsStore> settings_;
     std::string settingsConnection_;  // empty: the default
     ConnectionCheck connectionCheck_;
+    std::function<void()> openArchive_;
     bool reportComplete_ = false;
     bool exchangeRunning_ = false;
     bool closeRequested_ = false;  // the window was to close during an exchange

@@ -1,0 +1,266 @@
+#include "form/archive_form.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "gauge/line_list.h"
+#include "gauge/number_format.h"
+#include "gauge/utf8.h"
+#include "output/print_report.h"
+#include "output/results_csv.h"
+#include "platform/atomic_file.h"
+
+namespace ork::form {
+
+namespace {
+
+constexpr std::string_view kCaption = "Архив чтений";
+
+// A text from a file on one row: control characters (a line break above all) become blanks.
+std::string OnOneLine(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    }
+    return text;
+}
+
+// "13.12.2026 10:00:05", as the report writes a date and a time.
+std::string TimeText(const gauge::LocalTime& t) {
+    std::string text;
+    text::AppendTwoDigits(text, t.day);
+    text += '.';
+    text::AppendTwoDigits(text, t.month);
+    text += '.';
+    text::AppendDecimal(text, t.year);
+    text += ' ';
+    text::AppendTwoDigits(text, t.hour);
+    text += ':';
+    text::AppendTwoDigits(text, t.minute);
+    text += ':';
+    text::AppendTwoDigits(text, t.second);
+    return text;
+}
+
+std::string ChoiceText(const output::FileChart& chart) {
+    const int count = chart.thickness.stats.count + chart.velocity.stats.count;
+    return "Файл " + std::to_string(chart.fileNumber) + " (результатов: " + std::to_string(count) + ")";
+}
+
+// A path without an extension gets the table's.
+std::string TablePath(std::string chosen) {
+    const std::size_t slash = chosen.find_last_of("/\\");
+    const std::size_t dot = chosen.find('.', slash == std::string::npos ? 0 : slash + 1);
+    return dot == std::string::npos ? chosen + ".csv" : chosen;
+}
+
+using Handler = void (ArchiveForm::*)();
+
+Handler FindHandler(std::string_view name) {
+    static constexpr std::pair<std::string_view, Handler> kHandlers[] = {
+        {"SearchEditChange", &ArchiveForm::SearchEditChange}, {"ReadListSelect", &ArchiveForm::ReadListSelect},
+        {"FileChoiceChange", &ArchiveForm::FileChoiceChange}, {"OpenButtonClick", &ArchiveForm::OpenButtonClick},
+        {"TableButtonClick", &ArchiveForm::TableButtonClick}, {"PrintButtonClick", &ArchiveForm::PrintButtonClick},
+        {"DeleteButtonClick", &ArchiveForm::DeleteButtonClick}, {"CloseButtonClick", &ArchiveForm::CloseButtonClick},
+    };
+    const auto found = std::ranges::find(kHandlers, name, &std::pair<std::string_view, Handler>::first);
+    return found != std::end(kHandlers) ? found->second : nullptr;
+}
+
+}  // namespace
+
+ArchiveRow RowOf(const archive::KeptRead& kept) {
+    const gauge::ReadOut& read = kept.read;
+    ArchiveRow row;
+    row.cells[0] = TimeText(read.time);
+    row.cells[1] = std::string(read.erase ? "стирание" : "чтение") + (read.complete ? "" : " (неполное)");
+    row.cells[2] = read.firstFile == read.lastFile ? std::to_string(read.firstFile)
+                                                    : std::to_string(read.firstFile) + "-" + std::to_string(read.lastFile);
+    row.cells[3] = OnOneLine(read.header.description);
+    row.cells[4] = OnOneLine(read.header.deviceNumber);
+    row.cells[5] = OnOneLine(read.header.operatorName);
+    std::string all;
+    for (const std::string& cell : row.cells) all += cell + '\n';
+    row.folded = text::FoldCase(all);
+    return row;
+}
+
+ArchiveForm::ArchiveForm(ArchiveControls& controls, archive::ReadArchive archive, Services services)
+    : controls_(controls), archive_(std::move(archive)), services_(std::move(services)) {}
+
+bool ArchiveForm::HasHandler(std::string_view handler) { return FindHandler(handler) != nullptr; }
+
+bool ArchiveForm::Handle(std::string_view handler) {
+    const Handler run = FindHandler(handler);
+    if (run == nullptr) return false;
+    try {
+        (this->*run)();
+    } catch (const std::exception& error) {
+        services_.messages->Show(error.what(), kCaption, kMbIconError);
+    }
+    return true;
+}
+
+void ArchiveForm::FormShow() {
+    listing_ = archive_.List();
+    reads_.clear();
+    names_.clear();
+    rows_.clear();
+    for (std::size_t i = listing_.reads.size(); i-- > 0;) {
+        reads_.push_back(&listing_.reads[i]);
+        names_.push_back(listing_.names[i]);
+        rows_.push_back(RowOf(listing_.reads[i]));
+    }
+    SearchEditChange();
+}
+
+void ArchiveForm::SearchEditChange() {
+    const std::string wanted = text::FoldCase(controls_.SearchText());
+    shown_.clear();
+    shownRows_.clear();
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (!wanted.empty() && rows_[i].folded.find(wanted) == std::string::npos) continue;
+        shown_.push_back(static_cast<int>(i));
+        shownRows_.push_back(&rows_[i]);
+    }
+    controls_.SetRows(shownRows_);
+    std::string status = !listing_.problem.empty() ? "Архив не читается: " + listing_.problem
+                         : rows_.empty()           ? std::string("Архив пуст")
+                                                   : "Показано " + std::to_string(shown_.size()) + " из " +
+                                                       std::to_string(rows_.size());
+    if (listing_.passedOver > 0) status += "; пропущено файлов: " + std::to_string(listing_.passedOver);
+    controls_.SetText("StatusLabel", status);
+    ReadListSelect();
+}
+
+std::vector<std::size_t> ArchiveForm::ChosenIndices() const {
+    std::vector<std::size_t> chosen;
+    for (const int row : controls_.SelectedRows()) {
+        if (row >= 0 && static_cast<std::size_t>(row) < shown_.size()) {
+            chosen.push_back(static_cast<std::size_t>(shown_[static_cast<std::size_t>(row)]));
+        }
+    }
+    return chosen;
+}
+
+std::vector<const archive::KeptRead*> ArchiveForm::Chosen() const {
+    std::vector<const archive::KeptRead*> chosen;
+    for (const std::size_t index : ChosenIndices()) chosen.push_back(reads_[index]);
+    return chosen;
+}
+
+void ArchiveForm::ReadListSelect() {
+    const std::size_t chosen = Chosen().size();
+    controls_.SetEnabled("OpenButton", chosen == 1);
+    controls_.SetEnabled("PrintButton", chosen == 1);
+    controls_.SetEnabled("TableButton", chosen >= 1);
+    controls_.SetEnabled("DeleteButton", chosen >= 1);
+    std::vector<std::string> choices;
+    chartFiles_.clear();
+    if (chosen >= 1) {
+        for (const gauge::DecodedFile& file : Chosen().front()->read.Files()) {
+            const output::FileChart chart = output::ChartOf(file);
+            if (chart.thickness.stats.count + chart.velocity.stats.count == 0) continue;
+            choices.push_back(ChoiceText(chart));
+            chartFiles_.push_back(file.number);
+        }
+    }
+    controls_.SetFileChoices(choices, choices.empty() ? -1 : 0);
+    controls_.SetEnabled("FileChoice", !choices.empty());
+    ShowPicture();
+}
+
+void ArchiveForm::FileChoiceChange() { ShowPicture(); }
+
+void ArchiveForm::ShowPicture() {
+    const std::vector<const archive::KeptRead*> chosen = Chosen();
+    const int choice = controls_.FileChoice();
+    if (chosen.empty() || choice < 0 || static_cast<std::size_t>(choice) >= chartFiles_.size()) {
+        controls_.ShowChart(nullptr);
+        return;
+    }
+    for (const gauge::DecodedFile& file : chosen.front()->read.Files()) {
+        if (file.number != chartFiles_[static_cast<std::size_t>(choice)]) continue;
+        chart_ = output::ChartOf(file);
+        controls_.ShowChart(&chart_);
+        return;
+    }
+    controls_.ShowChart(nullptr);
+}
+
+void ArchiveForm::OpenButtonClick() {
+    const std::vector<const archive::KeptRead*> chosen = Chosen();
+    if (chosen.size() != 1 || !services_.open) return;
+    if (!services_.open(chosen.front()->read)) {
+        services_.messages->Show("В этом чтении нет ни одного целого файла: обмен с прибором прервался", kCaption,
+                                 kMbIconInformation);
+        return;
+    }
+    controls_.Close();
+}
+
+void ArchiveForm::TableButtonClick() {
+    std::vector<gauge::ReadOut> reads;
+    for (const archive::KeptRead* kept : Chosen()) {
+        if (auto whole = kept->read.WholeFiles()) reads.push_back(std::move(*whole));
+    }
+    if (reads.empty()) return;
+    const auto chosen = services_.saveDialog->Execute(kTableTitle, kTableFilter);
+    if (!chosen) return;
+    const std::string path = TablePath(*chosen);
+    const platform::WriteResult written = platform::WriteFileAtomically(path, output::ResultsCsv(reads));
+    if (!written.ok()) {
+        services_.messages->Show("Не удаётся записать файл " + path + ": " + written.message, kCaption, kMbIconError);
+    }
+}
+
+void ArchiveForm::PrintButtonClick() {
+    const std::vector<const archive::KeptRead*> chosen = Chosen();
+    if (chosen.size() != 1) return;
+    const auto read = chosen.front()->read.WholeFiles();
+    if (!read) return;
+    gauge::ReportLedger ledger;
+    gauge::TextLineList view;
+    const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(*read, ledger, view);
+    output::PrintInputs inputs = services_.printFormat ? services_.printFormat() : output::PrintInputs{};
+    inputs.description = read->header.description;
+    inputs.operatorName = read->header.operatorName;
+    inputs.dateTime = effects.dateTimeField.value_or(read->header.dateTime);
+    const std::unique_ptr<output::PrintJob> job = services_.printers->Choose();
+    if (!job) return;
+    try {
+        const output::PrintOutcome outcome = output::PrintReportPages(job->canvas(), view, ledger, inputs);
+        if (outcome.pages == 0) {
+            job->Abort();
+            services_.messages->Show(output::kNothingToPrintMessage, kCaption, kMbIconInformation);
+            return;
+        }
+        output::PrintChartPages(job->canvas(), *read);
+        job->End();
+    } catch (...) {
+        job->Abort();
+        throw;
+    }
+}
+
+void ArchiveForm::DeleteButtonClick() {
+    const std::vector<const archive::KeptRead*> chosen = Chosen();
+    if (chosen.empty()) return;
+    const std::string question = "Удалить из архива выбранные чтения (" + std::to_string(chosen.size()) +
+                                 ")?\nИх данные будут потеряны безвозвратно.";
+    if (services_.messages->Show(question, kDeleteQuestionCaption, kMbYesNo | kMbIconWarning | kMbDefButton2) !=
+        MessageAnswer::Yes) {
+        return;
+    }
+    std::vector<std::string> names;
+    for (const std::size_t index : ChosenIndices()) names.push_back(names_[index]);
+    const archive::PruneResult removed = archive_.Remove(names);
+    FormShow();
+    if (removed.failed > 0) {
+        services_.messages->Show("Не удалось удалить чтений: " + std::to_string(removed.failed) + " (" + removed.why + ")",
+                                 kCaption, kMbIconError);
+    }
+}
+
+void ArchiveForm::CloseButtonClick() { controls_.Close(); }
+
+}  // namespace ork::form

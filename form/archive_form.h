@@ -1,0 +1,103 @@
+// The archive window below any toolkit, as TForm1 is the main window's: the kept reads newest
+// first, filtered as the search field is typed into; the chosen ones opened in the main
+// window, saved as one results table, printed with their pictures, or removed after a
+// question; and a picture of the chosen read's file. A toolkit's window builds the controls
+// from the archive layout, forwards their events here by handler name and gives the form its
+// controls.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archive/read_archive.h"
+#include "output/file_chart.h"
+#include "output/printers.h"
+#include "output/results_files.h"
+#include "ui/message_boxes.h"
+
+namespace ork::form {
+
+// One kept read as the list shows it, a text for each column.
+struct ArchiveRow {
+    std::array<std::string, 6> cells;  // date and time, kind, files, description, device, operator
+    std::string folded;                // the cells as the search compares them
+};
+ArchiveRow RowOf(const archive::KeptRead& kept);
+
+// What the archive form asks of its window's controls. Setting a state runs no handler.
+class ArchiveControls {
+public:
+    virtual ~ArchiveControls() = default;
+    virtual std::string SearchText() const = 0;
+    // The list's rows; they stay valid until the next call, so that a window may show them
+    // as it scrolls without copying them.
+    virtual void SetRows(std::span<const ArchiveRow* const> rows) = 0;
+    virtual std::vector<int> SelectedRows() const = 0;  // indices of the rows shown, in order
+    virtual void SetEnabled(std::string_view name, bool enabled) = 0;
+    virtual void SetText(std::string_view name, std::string_view text) = 0;  // a label's
+    virtual void SetFileChoices(const std::vector<std::string>& choices, int chosen) = 0;
+    virtual int FileChoice() const = 0;  // -1: none
+    // The picture to show; nullptr for none. It stays valid until the next call.
+    virtual void ShowChart(const output::FileChart* chart) = 0;
+    virtual void Close() = 0;
+};
+
+class ArchiveForm {
+public:
+    struct Services {
+        MessageBoxes* messages = nullptr;
+        output::SaveDialog* saveDialog = nullptr;
+        output::Printers* printers = nullptr;
+        // Shows a kept read in the main window; false when it holds no whole file.
+        std::function<bool(const gauge::ReadOut&)> open;
+        // The main window's print layout and rows at the moment of printing.
+        std::function<output::PrintInputs()> printFormat;
+    };
+    ArchiveForm(ArchiveControls& controls, archive::ReadArchive archive, Services services);
+
+    // Runs a handler by the name the archive layout gives it, as the window runs its event
+    // handlers: an exception that escapes is shown in one box. False for an unknown name.
+    bool Handle(std::string_view handler);
+    static bool HasHandler(std::string_view handler);
+
+    void FormShow();  // lists the archive
+    void SearchEditChange();
+    void ReadListSelect();
+    void FileChoiceChange();
+    void OpenButtonClick();
+    void TableButtonClick();
+    void PrintButtonClick();
+    void DeleteButtonClick();
+    void CloseButtonClick();
+
+    std::size_t readCount() const { return reads_.size(); }
+    std::size_t shownCount() const { return shown_.size(); }
+
+private:
+    std::vector<std::size_t> ChosenIndices() const;  // into reads_, in the list's order
+    std::vector<const archive::KeptRead*> Chosen() const;
+    void ShowPicture();
+
+    ArchiveControls& controls_;
+    archive::ReadArchive archive_;
+    Services services_;
+    archive::ArchiveListing listing_;
+    std::vector<const archive::KeptRead*> reads_;  // newest first
+    std::vector<std::string> names_;               // of the same reads
+    std::vector<ArchiveRow> rows_;                 // of the same reads
+    std::vector<int> shown_;                       // the rows that match the search, in order
+    std::vector<const ArchiveRow*> shownRows_;
+    std::vector<int> chartFiles_;                  // the file numbers of the choices
+    output::FileChart chart_;
+};
+
+// The texts the archive window asks and tells with.
+inline constexpr std::string_view kDeleteQuestionCaption = "Подтвердите удаление";
+inline constexpr std::string_view kTableTitle = "Сохранить таблицу результатов";
+inline constexpr std::string_view kTableFilter = "Таблица CSV (*.csv)|*.csv|Все файлы (*.*)|*.*";
+
+}  // namespace ork::form

@@ -1,0 +1,47 @@
+#include "form/archive_layout.h"
+
+#include <algorithm>
+#include <array>
+
+namespace ork::form {
+
+namespace {
+
+using enum ArchiveControlKind;
+
+constexpr std::array kControls = std::to_array<ArchiveControlSpec>({
+    {"SearchLabel", Label, 8, 12, 44, 13, "Поиск:", -1, true, ""},
+    {"SearchEdit", Edit, 56, 8, 320, 21, "", 0, true, "SearchEditChange"},
+    {"StatusLabel", Label, 388, 12, 364, 13, "", -1, true, ""},
+    {"ReadList", List, 8, 36, 744, 214, "", 1, true, "ReadListSelect"},
+    {"OpenButton", Button, 8, 258, 97, 25, "Открыть", 2, false, "OpenButtonClick"},
+    {"TableButton", Button, 111, 258, 97, 25, "Таблица...", 3, false, "TableButtonClick"},
+    {"PrintButton", Button, 214, 258, 97, 25, "Печать...", 4, false, "PrintButtonClick"},
+    {"DeleteButton", Button, 317, 258, 97, 25, "Удалить", 5, false, "DeleteButtonClick"},
+    {"CloseButton", Button, 655, 258, 97, 25, "Закрыть", 6, true, "CloseButtonClick"},
+    {"FileLabel", Label, 8, 296, 44, 13, "Файл:", -1, true, ""},
+    {"FileChoice", ComboBox, 56, 292, 200, 21, "", 7, false, "FileChoiceChange"},
+    {"ChartView", Chart, 8, 320, 744, 172, "", -1, true, ""},
+});
+
+constexpr std::array kColumns = std::to_array<ArchiveColumn>({
+    {"Дата и время", 130},
+    {"Вид", 120},
+    {"Файлы", 52},
+    {"Описание", 200},
+    {"Номер прибора", 100},
+    {"Оператор", 120},
+});
+
+}  // namespace
+
+std::span<const ArchiveControlSpec> ArchiveLayout() { return kControls; }
+
+const ArchiveControlSpec* FindArchiveControl(std::string_view name) {
+    const auto found = std::ranges::find(kControls, name, &ArchiveControlSpec::name);
+    return found != kControls.end() ? &*found : nullptr;
+}
+
+std::span<const ArchiveColumn> ArchiveColumns() { return kColumns; }
+
+}  // namespace ork::form

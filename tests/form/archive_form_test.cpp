@@ -1,0 +1,204 @@
+// The archive window's form on fake controls: the kept reads newest first, filtered as the
+// search is typed, opened into the main form (the erase items untouched), saved as one
+// table, removed only after a question, and the chosen read's file as a picture.
+#include <gtest/gtest.h>
+
+#include "form/archive_form.h"
+#include "form/tform1.h"
+#include "link/demo_image.h"
+#include "link/demo_port.h"
+#include "output/results_csv.h"
+#include "platform/utf8_paths.h"
+#include "tests/form/fake_archive_controls.h"
+#include "tests/form/fake_controls.h"
+#include "tests/link/fake_host.h"
+#include "tests/support/temp_folder.h"
+
+namespace ork::form {
+namespace {
+
+struct ChosenPath final : output::SaveDialog {
+    std::optional<std::string> path;
+    std::optional<std::string> Execute(std::string_view, std::string_view) override { return path; }
+};
+
+// A read of the demo gauge's memory: all ten files, or one.
+archive::KeptRead DemoRead(int first, int last, const char* description, const char* operatorName, int day) {
+    const std::span<const std::uint8_t> image = link::DemoMemoryImage();
+    archive::KeptRead kept;
+    kept.read.firstFile = first;
+    kept.read.lastFile = last;
+    kept.read.image.assign(image.begin() + first * 256, image.begin() + (last + 1) * 256);
+    kept.read.header = {description, operatorName, "1024", ""};
+    kept.read.time = {2026, 11, day, 9, 30, 0};
+    kept.connection = "demo";
+    return kept;
+}
+
+class ArchiveFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(archive.Keep(DemoRead(0, 9, "Резервуар РВС-5000", "Иванов", 1)), std::nullopt);
+        ASSERT_EQ(archive.Keep(DemoRead(3, 3, "Трубопровод", "Петров", 2)), std::nullopt);
+        ASSERT_EQ(archive.Keep(DemoRead(0, 9, "Бак", "иванов", 3)), std::nullopt);
+        form.FormShow();
+    }
+
+    testing::TemporaryFolder folder;
+    archive::ReadArchive archive{platform::PathFromUtf8(folder.path())};
+    FakeArchiveControls controls;
+    link::ScriptedMessages boxes;
+    ChosenPath saveDialog;
+    std::vector<gauge::ReadOut> opened;
+    ArchiveForm form{controls, archive, {&boxes, &saveDialog, nullptr, [this](const gauge::ReadOut& read) {
+                                             opened.push_back(read);
+                                             return true;
+                                         }, nullptr}};
+};
+
+// Every control that acts names a handler of the archive form, and the form has it.
+TEST(ArchiveLayoutTable, EveryHandlerNamedIsTheForms) {
+    for (const ArchiveControlSpec& control : ArchiveLayout()) {
+        const bool acts = control.kind != ArchiveControlKind::Label && control.kind != ArchiveControlKind::Chart;
+        EXPECT_EQ(!control.handler.empty(), acts) << control.name;
+        if (acts) {
+            EXPECT_TRUE(ArchiveForm::HasHandler(control.handler)) << control.name;
+        }
+        EXPECT_LE(control.left + control.width, kArchiveClientWidth - 8) << control.name;
+        EXPECT_LE(control.top + control.height, kArchiveClientHeight - 8) << control.name;
+    }
+    EXPECT_FALSE(ArchiveForm::HasHandler("Button1Click"));
+}
+
+TEST_F(ArchiveFormTest, TheSearchFiltersByAnyTextWhateverTheCase) {
+    EXPECT_EQ(controls.Column(0), (std::vector<std::string>{"03.11.2026 09:30:00", "02.11.2026 09:30:00", "01.11.2026 09:30:00"}))
+        << "newest first";
+    EXPECT_EQ(controls.Column(2), (std::vector<std::string>{"0-9", "3", "0-9"}));
+    EXPECT_EQ(controls.texts["StatusLabel"], "Показано 3 из 3");
+    const struct {
+        const char* search;
+        std::vector<std::string> descriptions;
+    } cases[] = {
+        {"ИВАНОВ", {"Бак", "Резервуар РВС-5000"}},
+        {"рвс", {"Резервуар РВС-5000"}},
+        {"02.11", {"Трубопровод"}},
+        {"стирание", {}},
+        {"", {"Бак", "Трубопровод", "Резервуар РВС-5000"}},
+    };
+    for (const auto& c : cases) {
+        controls.search = c.search;
+        ASSERT_TRUE(form.Handle("SearchEditChange"));
+        EXPECT_EQ(controls.Column(3), c.descriptions) << c.search;
+    }
+}
+
+TEST_F(ArchiveFormTest, TheCommandsFollowTheSelection) {
+    const struct {
+        std::vector<int> selected;
+        bool one, some;
+    } cases[] = {{{}, false, false}, {{1}, true, true}, {{0, 2}, false, true}};
+    for (const auto& c : cases) {
+        controls.selected = c.selected;
+        form.Handle("ReadListSelect");
+        EXPECT_EQ(controls.enabled["OpenButton"], c.one);
+        EXPECT_EQ(controls.enabled["PrintButton"], c.one);
+        EXPECT_EQ(controls.enabled["TableButton"], c.some);
+        EXPECT_EQ(controls.enabled["DeleteButton"], c.some);
+    }
+}
+
+// The picture is of the chosen read's file: the choices are its files with results.
+TEST_F(ArchiveFormTest, ThePictureIsOfTheChosenFile) {
+    controls.selected = {0};
+    form.Handle("ReadListSelect");
+    ASSERT_EQ(controls.choices.size(), 8u) << "the demo memory's files 4 and 6 hold nothing";
+    EXPECT_EQ(controls.choices[0].rfind("Файл 0 (результатов: ", 0), 0u);
+    ASSERT_NE(controls.chart, nullptr);
+    EXPECT_EQ(controls.chart->fileNumber, 0);
+    controls.choice = 4;
+    form.Handle("FileChoiceChange");
+    ASSERT_NE(controls.chart, nullptr);
+    EXPECT_EQ(controls.chart->fileNumber, 5);
+    controls.selected = {};
+    form.Handle("ReadListSelect");
+    EXPECT_EQ(controls.chart, nullptr);
+    EXPECT_FALSE(controls.enabled["FileChoice"]);
+}
+
+TEST_F(ArchiveFormTest, OpenHandsTheChosenReadOverAndCloses) {
+    controls.search = "трубо";
+    form.Handle("SearchEditChange");
+    controls.selected = {0};
+    form.Handle("OpenButtonClick");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].header.description, "Трубопровод");
+    EXPECT_EQ(opened[0].firstFile, 3);
+    EXPECT_EQ(controls.closed, 1);
+}
+
+TEST_F(ArchiveFormTest, DeleteAsksWithNoAsTheDefaultAndRemovesOnlyOnYes) {
+    controls.selected = {0, 2};
+    boxes.answers = {MessageAnswer::No};
+    form.Handle("DeleteButtonClick");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, "Подтвердите удаление");
+    EXPECT_EQ(boxes.shown[0].text, "Удалить из архива выбранные чтения (2)?\nИх данные будут потеряны безвозвратно.");
+    EXPECT_EQ(boxes.shown[0].flags, kMbYesNo | kMbIconWarning | kMbDefButton2);
+    EXPECT_EQ(archive.Names().size(), 3u);
+
+    controls.selected = {0, 2};
+    boxes.answers = {MessageAnswer::Yes};
+    form.Handle("DeleteButtonClick");
+    EXPECT_EQ(archive.Names().size(), 1u);
+    EXPECT_EQ(controls.Column(3), std::vector<std::string>{"Трубопровод"}) << "the list shows what is left";
+    EXPECT_EQ(controls.texts["StatusLabel"], "Показано 1 из 1");
+}
+
+TEST_F(ArchiveFormTest, TheTableOfTheChosenReadsGoesWhereTheDialogSays) {
+    controls.selected = {2, 0};
+    saveDialog.path = folder.File("table");
+    form.Handle("TableButtonClick");
+    const auto listing = archive.List();
+    const std::vector<gauge::ReadOut> expected = {listing.reads[0].read, listing.reads[2].read};
+    EXPECT_EQ(testing::ReadWholeFile(folder.File("table.csv")), output::ResultsCsv(expected)) << "in the list's order";
+    EXPECT_TRUE(boxes.shown.empty());
+
+    saveDialog.path = folder.File("missing/table.csv");
+    form.Handle("TableButtonClick");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text.rfind("Не удаётся записать файл " + folder.File("missing/table.csv"), 0), 0u);
+}
+
+// Opening a kept read in the main form: its report as a read writes it, its texts in the
+// header fields, print and save available, the erase items as the last real read left them.
+TEST(OpenKeptRead, ShowsTheReadAndLeavesTheEraseItemsAlone) {
+    const archive::KeptRead kept = DemoRead(3, 3, "Трубопровод", "Петров", 2);
+    for (const bool readBefore : {false, true}) {
+        SCOPED_TRACE(readBefore ? "after a real read" : "before any read");
+        link::DemoPort gauge{link::DemoGaugeModel()};
+        FakeControls controls;
+        link::ScriptedMessages boxes;
+        TForm1 form(controls, gauge, true, {&boxes, nullptr, nullptr, nullptr});
+        if (readBefore) form.RunHandler([&] { form.MReadAllClick(); });
+        const std::map<std::string, bool> erase = {{"MErase", controls["MErase"].enabled},
+                                                   {"MEraseSelected", controls["MEraseSelected"].enabled},
+                                                   {"MEraseAll", controls["MEraseAll"].enabled}};
+
+        ASSERT_TRUE(form.OpenKeptRead(kept.read));
+
+        MemoryReportView expected;
+        gauge::ReportLedger ledger;
+        gauge::WriteReadOutReport(kept.read, ledger, expected);
+        EXPECT_EQ(controls.view.lines().Lines(), expected.lines().Lines());
+        EXPECT_EQ(controls["Edit1"].text, "Трубопровод");
+        EXPECT_EQ(controls["Edit2"].text, "Петров");
+        EXPECT_EQ(controls["Edit4"].text, "1024");
+        EXPECT_EQ(controls["Edit3"].text, " 02.11.2026, 09:30:00");
+        EXPECT_TRUE(controls["Button2"].enabled && controls["Button3"].enabled && controls["MPrint"].enabled);
+        EXPECT_TRUE(form.reportComplete());
+        for (const auto& [name, was] : erase) EXPECT_EQ(controls[name].enabled, was) << name;
+    }
+}
+
+}  // namespace
+}  // namespace ork::form
