@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
         return ork::check::CheckThisSystem({port.connection(), origin});
     });
     const ork::archive::ReadArchive archive(ork::archive::DefaultArchiveFolder());
+    form.SetArchiveWindow([&window, &archive] { window.ShowArchive(archive.folder()); });
     form.SetReadKeeper([&archive, &port](const ork::gauge::ReadOut& read) {
         return archive.Keep({read, ork::link::ConnectionText(port.connection())});
     });

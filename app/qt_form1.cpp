@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "app/qt_archive_window.h"
 #include "app/qt_message_boxes.h"
 #include "app/rich_report_view.h"
 #include "app/window_font.h"
@@ -48,6 +49,20 @@ QtForm1::QtForm1(link::DevicePort& port, bool demo, QWidget* parent)
 }
 
 QtForm1::~QtForm1() = default;
+
+void QtForm1::ShowArchive(const std::filesystem::path& folder) {
+    if (!archive_) {
+        archive_ = std::make_unique<QtArchiveWindow>(
+            folder,
+            [this](const gauge::ReadOut& read) {
+                bool opened = false;
+                form_.RunHandler([&] { opened = form_.OpenKeptRead(read); });
+                return opened;
+            },
+            [this] { return form_.PrintInputs(); }, this);
+    }
+    archive_->Present();
+}
 
 void QtForm1::WireHandlers() {
     // The operator's clicks (the arrow keys in a radio group click too); a state that the

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@ class QSpinBox;
 namespace ork::app {
 
 class RichReportView;
+class QtArchiveWindow;
 class QtMessageBoxes;
 
 class QtForm1 final : public QMainWindow, private form::FormControls {
@@ -36,6 +38,9 @@ public:
     ~QtForm1() override;
 
     form::TForm1& Form() { return form_; }
+    // Opens the archive window on the reads kept in `folder` (made at the first call).
+    void ShowArchive(const std::filesystem::path& folder);
+    QtArchiveWindow* archiveWindow() const { return archive_.get(); }
 
     // Controls, under their layout names.
     QLabel* Label1;
@@ -114,6 +119,7 @@ private:
     std::unique_ptr<output::SaveDialog> ownSaveDialog_;
     ResponsivePort port_;
     form::TForm1 form_;
+    std::unique_ptr<QtArchiveWindow> archive_;
     std::map<std::string, QObject*, std::less<>> named_;  // controls and menu items by name
     bool sizedToFrame_ = false;
     bool scrollerPressed_ = false;  // the mouse holds the scroller's arrow down

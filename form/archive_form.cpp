@@ -123,6 +123,7 @@ void ArchiveForm::SearchEditChange() {
         shownRows_.push_back(&rows_[i]);
     }
     controls_.SetRows(shownRows_);
+    if (!shownRows_.empty()) controls_.SelectRows({0});
     std::string status = !listing_.problem.empty() ? "Архив не читается: " + listing_.problem
                          : rows_.empty()           ? std::string("Архив пуст")
                                                    : "Показано " + std::to_string(shown_.size()) + " из " +

@@ -1,5 +1,6 @@
 // The archive window below any toolkit, as TForm1 is the main window's: the kept reads newest
-// first, filtered as the search field is typed into; the chosen ones opened in the main
+// first, filtered as the search field is typed into, the first of them chosen (so that Return
+// opens it); the chosen ones opened in the main
 // window, saved as one results table, printed with their pictures, or removed after a
 // question; and a picture of the chosen read's file. A toolkit's window builds the controls
 // from the archive layout, forwards their events here by handler name and gives the form its
@@ -37,6 +38,7 @@ public:
     // as it scrolls without copying them.
     virtual void SetRows(std::span<const ArchiveRow* const> rows) = 0;
     virtual std::vector<int> SelectedRows() const = 0;  // indices of the rows shown, in order
+    virtual void SelectRows(const std::vector<int>& rows) = 0;
     virtual void SetEnabled(std::string_view name, bool enabled) = 0;
     virtual void SetText(std::string_view name, std::string_view text) = 0;  // a label's
     virtual void SetFileChoices(const std::vector<std::string>& choices, int chosen) = 0;

@@ -8,7 +8,12 @@
 
 namespace ork::output {
 
-QPainterCanvas::QPainterCanvas(QPainter& painter, QPagedPaintDevice& device) : painter_(painter), device_(device) {
+QPainterCanvas::QPainterCanvas(QPainter& painter, QPagedPaintDevice& device)
+    : QPainterCanvas(painter, static_cast<QPaintDevice&>(device)) {
+    paged_ = &device;
+}
+
+QPainterCanvas::QPainterCanvas(QPainter& painter, QPaintDevice& device) : painter_(painter), device_(device) {
     painter_.setPen(QPen(Qt::black, 1));
     SetFont({kPrintFont, 10, kFontRegular});
 }
@@ -50,7 +55,7 @@ void QPainterCanvas::Dot(int x, int y, int size) {
 }
 
 void QPainterCanvas::NewPage() {
-    if (!device_.newPage()) throw std::runtime_error("Ошибка печати: принтер не начал новую страницу");
+    if (paged_ == nullptr || !paged_->newPage()) throw std::runtime_error("Ошибка печати: принтер не начал новую страницу");
     ++pageNumber_;
 }
 

@@ -13,6 +13,8 @@ class QPainterCanvas final : public PrintCanvas {
 public:
     // `painter` is active on `device`.
     QPainterCanvas(QPainter& painter, QPagedPaintDevice& device);
+    // A widget or an image: one page, which NewPage cannot end.
+    QPainterCanvas(QPainter& painter, QPaintDevice& device);
 
     const CanvasFont& Font() const override { return font_; }
     void SetFont(const CanvasFont& font) override;
@@ -29,7 +31,8 @@ public:
 
 private:
     QPainter& painter_;
-    QPagedPaintDevice& device_;
+    QPaintDevice& device_;
+    QPagedPaintDevice* paged_ = nullptr;
     CanvasFont font_;
     int pageNumber_ = 1;
 };

@@ -11,18 +11,24 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QWindow>
 #include <regex>
 
+#include "app/qt_archive_window.h"
 #include "app/rich_report_view.h"
 #include "app/qt_form1.h"
 #include "form/form_rules.h"
 #include "gauge/cp1251.h"
+#include "archive/read_archive.h"
+#include "link/demo_image.h"
 #include "link/demo_port.h"
 #include "tests/link/fake_host.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
+#include "ui/memory_report_view.h"
 
 namespace ork::app {
 namespace {
@@ -58,6 +64,13 @@ XGeometry MeasureWithX(WId window) {
     return g;
 }
 
+// Runs the event loop until `done` holds, at most `ms`; whether it came to hold. (Qt's own
+// waiting checks report to Qt's test runner, which these tests do not run under.)
+template <typename Done>
+bool Eventually(Done done, int ms = 5000) {
+    return QTest::qWaitFor(done, ms);
+}
+
 // Holds the event loop for a while before it answers, as an operator reading the box does:
 // whatever the program does meanwhile (timers, repeats) happens behind the box.
 class SlowMessages final : public MessageBoxes {
@@ -79,8 +92,9 @@ protected:
         form.FormCreate();
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY_WITH_TIMEOUT(!window.windowHandle()->frameMargins().isNull(), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry().size(), QSize(491, 414), 15000);
+        ASSERT_TRUE(Eventually([&] { return !window.windowHandle()->frameMargins().isNull(); }, 15000));
+        ASSERT_TRUE(Eventually([&] { return window.frameGeometry().size() == QSize(491, 414); }, 15000))
+            << window.frameGeometry().width() << "x" << window.frameGeometry().height();
         QTest::qWait(200);  // the window manager's last word on the size
     }
 
@@ -156,19 +170,62 @@ TEST_F(DesktopWindow, ShortcutsPressedOnTheKeyboard) {
 
     window.Edit5->setText("2");
     PressKeys("ctrl+r");
-    QTRY_VERIFY_WITH_TIMEOUT(form.reportComplete(), 5000);
+    ASSERT_TRUE(Eventually([&] { return form.reportComplete(); }));
     EXPECT_EQ(form.ledger().firstFile, 2);
 
     PressKeys("F1");
-    QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), std::size_t{1}, 5000);
+    ASSERT_TRUE(Eventually([&] { return boxes.shown.size() == 1; })) << boxes.shown.size();
     EXPECT_NE(boxes.shown[0].find("ОРВЕН-К5"), std::string::npos) << "the about box";
 
     window.Edit2->setText("Петров");
     PressKeys("F10");
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
+    ASSERT_TRUE(Eventually([&] { return !window.isVisible(); }));
     EXPECT_NE(testing::ReadWholeFile(folder.File("ork.ini")).find("Operator=" + text::EncodeCp1251("Петров")),
               std::string::npos)
         << "F10 saves the settings and exits";
+}
+
+// The archive from the keyboard: Ctrl+O opens it, typing filters it down to one read, which
+// is chosen, and Return opens it into the main window, whose view then holds that read's report.
+TEST_F(DesktopWindow, AKeptReadFoundAndOpenedWithTheKeyboard) {
+    testing::TemporaryFolder folder;
+    const archive::ReadArchive archive(folder.path());
+    const std::span<const std::uint8_t> memory = link::DemoMemoryImage();
+    for (int day = 1; day <= 3; ++day) {
+        archive::KeptRead kept;
+        kept.read.firstFile = day;
+        kept.read.lastFile = day;
+        kept.read.image.assign(memory.begin() + day * 256, memory.begin() + (day + 1) * 256);
+        kept.read.header = {"Резервуар " + std::to_string(day), "Иванов", "1024", ""};
+        kept.read.time = {2026, 11, day, 9, 30, 0};
+        ASSERT_EQ(archive.Keep(kept), std::nullopt);
+    }
+    form.SetArchiveWindow([&] { window.ShowArchive(folder.path()); });
+    ShowFramed();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 15000));
+
+    PressKeys("ctrl+o");
+    ASSERT_TRUE(Eventually([&] { return window.archiveWindow() != nullptr && window.archiveWindow()->isActiveWindow(); }));
+    QtArchiveWindow& archiveWindow = *window.archiveWindow();
+    EXPECT_EQ(archiveWindow.ReadList->model()->rowCount(), 3);
+    RunProcess({"/usr/bin/xdotool", "type", "--delay", "80", "02.11"});
+    ASSERT_TRUE(Eventually([&] { return archiveWindow.ReadList->model()->rowCount() == 1; }))
+        << archiveWindow.ReadList->model()->rowCount() << " rows after typing";
+    ASSERT_TRUE(Eventually([&] { return archiveWindow.OpenButton->isEnabled(); })) << "the read found is chosen";
+    PressKeys("Return");
+    ASSERT_TRUE(Eventually([&] { return !archiveWindow.isVisible(); })) << "Return opened nothing";
+
+    const auto kept = archive.List().reads[1];
+    MemoryReportView expected;
+    gauge::ReportLedger ledger;
+    gauge::WriteReadOutReport(kept.read, ledger, expected);
+    std::vector<std::string> shown;
+    for (int i = 0; i < window.RichEdit1->Count(); ++i) shown.push_back(window.RichEdit1->Line(i));
+    EXPECT_EQ(shown, expected.lines().Lines());
+    EXPECT_EQ(window.Edit1->text(), "Резервуар 2");
+    EXPECT_TRUE(form.reportComplete());
+    EXPECT_FALSE(window.MEraseAll->isEnabled()) << "opening a kept read erases nothing";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ public:
         selected.clear();  // a new list, as a list control starts it
     }
     std::vector<int> SelectedRows() const override { return selected; }
+    void SelectRows(const std::vector<int>& rowsChosen) override { selected = rowsChosen; }
     void SetEnabled(std::string_view name, bool on) override { enabled.at(std::string(name)) = on; }
     void SetText(std::string_view name, std::string_view text) override { texts[std::string(name)] = text; }
     void SetFileChoices(const std::vector<std::string>& shown, int chosen) override {
