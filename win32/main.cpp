@@ -123,6 +123,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         return ork::check::CheckThisSystem({port.connection(), origin});
     });
     const ork::archive::ReadArchive archive(ork::archive::DefaultArchiveFolder());
+    form.SetArchiveWindow([&window, &archive] { window.ShowArchive(archive.folder()); });
     form.SetReadKeeper([&archive, &port](const ork::gauge::ReadOut& read) {
         return archive.Keep({read, ork::link::ConnectionText(port.connection())});
     });

@@ -165,7 +165,24 @@ bool Win32Form1::Reachable(std::string_view item) const {
     return true;
 }
 
+void Win32Form1::ShowArchive(const std::filesystem::path& folder) {
+    if (!archive_) {
+        auto made = std::make_unique<Win32ArchiveWindow>(
+            folder,
+            [this](const gauge::ReadOut& read) {
+                bool opened = false;
+                form_.RunHandler([&] { opened = form_.OpenKeptRead(read); });
+                return opened;
+            },
+            [this] { return form_.PrintInputs(); });
+        if (!made->Create(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE)), window_)) return;
+        archive_ = std::move(made);
+    }
+    archive_->Present();
+}
+
 bool Win32Form1::TranslateKeys(MSG& message) {
+    if (archive_ && archive_->TranslateKeys(message)) return true;
     if (window_ == nullptr) return false;
     if (TranslateAcceleratorW(window_, accelerators_, &message) != 0) return true;
     // The report view would take Tab as text; it goes on to the next control instead, as it

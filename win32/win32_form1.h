@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "form/tform1.h"
 #include "win32/rich_edit_view.h"
 #include "win32/threaded_port.h"
+#include "win32/win32_archive_window.h"
 
 namespace ork::win32 {
 
@@ -42,8 +44,13 @@ public:
     // The command identifier of a menu item, as WM_COMMAND carries it.
     static UINT MenuCommand(std::string_view name);
 
-    // Whether a message is the window's keyboard navigation or a shortcut, and was handled.
+    // Whether a message is the window's keyboard navigation or a shortcut, and was handled
+    // (the archive window's too).
     bool TranslateKeys(MSG& message);
+
+    // Opens the archive window on the reads kept in `folder` (made at the first call).
+    void ShowArchive(const std::filesystem::path& folder);
+    Win32ArchiveWindow* archiveWindow() const { return archive_.get(); }
 
 private:
     struct ItemState {
@@ -86,6 +93,7 @@ private:
     ThreadedPort port_;
     RichEditView view_;
     form::TForm1 form_;
+    std::unique_ptr<Win32ArchiveWindow> archive_;
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
     HACCEL accelerators_ = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,12 +14,14 @@
 #include <sstream>
 
 #include "check/system_check.h"
+#include "archive/read_archive.h"
 #include "cli/decode_command.h"
 #include "form/form_layout.h"
 #include "form/form_rules.h"
 #include "gauge/cp1251.h"
 #include "link/connection.h"
 #include "link/d2xx_port.h"
+#include "link/demo_image.h"
 #include "link/demo_port.h"
 #include "link/win32/win32_serial_port.h"
 #include "link/link_error.h"
@@ -27,6 +30,7 @@
 #include "tests/link/fake_host.h"
 #include "tests/support/temp_folder.h"
 #include "tests/win32/window_messages.h"
+#include "ui/memory_report_view.h"
 #include "win32/win32_form1.h"
 
 namespace ork::win32 {
@@ -298,6 +302,55 @@ TEST_F(Win32Window, TheShortcutsPressedOnTheKeyboard) {
     Press({VK_CONTROL, VK_F8});
     ASSERT_TRUE(RunMessagesUntil(window, [this] { return !boxes.shown.empty(); }));
     EXPECT_EQ(boxes.shown[0].caption, "Подтвердите стирание файла");
+}
+
+// The archive from the keyboard: Ctrl+O opens it, typing filters it down to one read, which
+// is chosen, and Return opens it into the main window, whose view then holds that read's
+// report; the erase items stay as they were.
+TEST_F(Win32Window, AKeptReadFoundAndOpenedWithTheKeyboard) {
+    testing::TemporaryFolder folder;
+    const archive::ReadArchive archive(platform::PathFromUtf8(folder.path()));
+    const std::span<const std::uint8_t> memory = link::DemoMemoryImage();
+    for (int day = 1; day <= 3; ++day) {
+        archive::KeptRead kept;
+        kept.read.firstFile = day;
+        kept.read.lastFile = day;
+        kept.read.image.assign(memory.begin() + day * 256, memory.begin() + (day + 1) * 256);
+        kept.read.header = {"Резервуар " + std::to_string(day), "Иванов", "1024", ""};
+        kept.read.time = {2026, 11, day, 9, 30, 0};
+        ASSERT_EQ(archive.Keep(kept), std::nullopt);
+    }
+    form.SetArchiveWindow([&] { window.ShowArchive(archive.folder()); });
+
+    Press({VK_CONTROL, 'O'});
+    ASSERT_TRUE(RunMessagesUntil(window, [&] {
+        return window.archiveWindow() != nullptr && IsWindowVisible(window.archiveWindow()->window());
+    }));
+    Win32ArchiveWindow& archiveWindow = *window.archiveWindow();
+    HWND list = archiveWindow.Control("ReadList");
+    EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 3);
+    EXPECT_EQ(GetFocus(), archiveWindow.Control("SearchEdit"));
+    for (const WORD key : {WORD{'0'}, WORD{'2'}, WORD{VK_OEM_PERIOD}, WORD{'1'}, WORD{'1'}}) {
+        INPUT input[2] = {{.type = INPUT_KEYBOARD, .ki = {key, 0, 0, 0, 0}},
+                          {.type = INPUT_KEYBOARD, .ki = {key, 0, KEYEVENTF_KEYUP, 0, 0}}};
+        SendInput(2, input, sizeof(INPUT));
+        RunMessagesFor(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(RunMessagesUntil(window, [&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1; }))
+        << TextOf(archiveWindow.Control("SearchEdit"));
+    EXPECT_TRUE(IsWindowEnabled(archiveWindow.Control("OpenButton"))) << "the read found is chosen";
+    INPUT enter[2] = {{.type = INPUT_KEYBOARD, .ki = {VK_RETURN, 0, 0, 0, 0}},
+                      {.type = INPUT_KEYBOARD, .ki = {VK_RETURN, 0, KEYEVENTF_KEYUP, 0, 0}}};
+    SendInput(2, enter, sizeof(INPUT));
+    ASSERT_TRUE(RunMessagesUntil(window, [&] { return !IsWindowVisible(archiveWindow.window()); })) << "Return opened nothing";
+
+    MemoryReportView expected;
+    gauge::ReportLedger ledger;
+    gauge::WriteReadOutReport(archive.List().reads[1].read, ledger, expected);
+    EXPECT_EQ(Lines(), expected.lines().Lines());
+    EXPECT_EQ(TextOf(window.Control("Edit1")), "Резервуар 2");
+    EXPECT_NE(GetMenuState(GetMenu(window.window()), Win32Form1::MenuCommand("MEraseAll"), MF_BYCOMMAND) & MF_GRAYED, 0u)
+        << "opening a kept read erases nothing";
 }
 
 // What the operator saves is what ork-cli decode writes for the same read, byte for byte.

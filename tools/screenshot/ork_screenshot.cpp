@@ -1,27 +1,61 @@
-// Takes the README's picture: the window on the demo gauge after "Прочитать всё".
+// Takes the README's pictures: the window on the demo gauge after "Прочитать всё", and the
+// archive window over a few kept reads of it, the newest chosen with its first file's picture.
 //
-//   ork-screenshot OUTPUT.png
+//   ork-screenshot WINDOW.png [ARCHIVE.png]
 //
 // Runs under any Qt platform; tools/take-screenshot runs it under Xvfb.
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "app/application_setup.h"
+#include "app/qt_archive_window.h"
 #include "app/rich_report_view.h"
 #include "app/qt_form1.h"
+#include "archive/read_archive.h"
 #include "link/demo_port.h"
+
+namespace {
+
+// Earlier reads of the same gauge, as an inspector's month leaves them.
+void KeepEarlierReads(const ork::archive::ReadArchive& archive, const ork::gauge::ReadOut& read) {
+    const struct {
+        const char* description;
+        const char* operatorName;
+        int day;
+        bool erase;
+    } earlier[] = {{"Трубопровод Ду-500, участок 3", "Петров П.П.", 2, false},
+                   {"Резервуар РВС-5000", "Иванов И.И.", 9, true},
+                   {"Котёл ДКВр-10, барабан", "Сидоров С.С.", 11, false}};
+    for (const auto& e : earlier) {
+        ork::archive::KeptRead kept{read, "serial:/dev/ttyUSB0"};
+        kept.read.header.description = e.description;
+        kept.read.header.operatorName = e.operatorName;
+        kept.read.erase = e.erase;
+        kept.read.time.day = e.day;
+        archive.Keep(kept);
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     ork::app::KeepLayoutPixels();
     QApplication application(argc, argv);
     QApplication::setApplicationName("ork");
     ork::app::InstallRussianTranslations(application);
-    if (argc != 2) return 2;
+    if (argc != 2 && argc != 3) return 2;
+    QTemporaryDir folder;
+    const ork::archive::ReadArchive archive(folder.path().toStdString());
     ork::link::DemoPort gauge(ork::link::DemoGaugeModel());
     ork::app::QtForm1 form(gauge, true);
+    form.Form().SetReadKeeper([&archive](const ork::gauge::ReadOut& read) {
+        KeepEarlierReads(archive, read);
+        return archive.Keep({read, "demo"});
+    });
     form.Form().FormCreate();
     form.Edit1->setText("Резервуар РВС-5000");
     form.Edit2->setText("Иванов И.И.");
@@ -32,7 +66,15 @@ int main(int argc, char** argv) {
     QTimer::singleShot(300, [&] {
         form.RichEdit1->moveCursor(QTextCursor::Start);
         status = form.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
-        QApplication::quit();
+        if (argc == 2) {
+            QApplication::quit();
+            return;
+        }
+        form.ShowArchive(archive.folder());
+        QTimer::singleShot(300, [&] {
+            if (!form.archiveWindow()->grab().save(QString::fromLocal8Bit(argv[2]))) status = 1;
+            QApplication::quit();
+        });
     });
     QApplication::exec();
     return status;

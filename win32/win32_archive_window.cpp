@@ -1,0 +1,307 @@
+#include "win32/win32_archive_window.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "form/archive_layout.h"
+#include "output/win32/gdi_canvas.h"
+#include "platform/utf8_paths.h"
+
+namespace ork::win32 {
+
+namespace {
+
+using platform::Utf8FromWide;
+using platform::WideFromUtf8;
+
+constexpr const wchar_t* kWindowClass = L"OrkArchiveWindow";
+constexpr const wchar_t* kChartClass = L"OrkChartView";
+constexpr int kFirstControlId = 100;
+
+int ControlId(std::size_t index) { return kFirstControlId + static_cast<int>(index); }
+
+// The window class and styles of a control of the layout.
+std::pair<const wchar_t*, DWORD> ClassOf(form::ArchiveControlKind kind) {
+    using enum form::ArchiveControlKind;
+    switch (kind) {
+        case Label: return {L"STATIC", SS_LEFT | SS_NOPREFIX};
+        case Edit: return {L"EDIT", WS_BORDER | ES_AUTOHSCROLL};
+        case List: return {WC_LISTVIEWW, WS_BORDER | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS};
+        case Button: return {L"BUTTON", BS_PUSHBUTTON};
+        case ComboBox: return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL};
+        case Chart: return {kChartClass, 0};
+    }
+    return {L"STATIC", 0};
+}
+
+bool NoNextPage(HDC) { return false; }
+
+}  // namespace
+
+Win32ArchiveWindow::Win32ArchiveWindow(std::filesystem::path folder, std::function<bool(const gauge::ReadOut&)> open,
+                                       std::function<output::PrintInputs()> printFormat)
+    : form_(*this, archive::ReadArchive(std::move(folder)),
+            {&boxes_, &saveDialog_, &printers_, std::move(open), std::move(printFormat)}) {}
+
+Win32ArchiveWindow::~Win32ArchiveWindow() {
+    if (window_ != nullptr) {
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+    }
+    if (font_ != nullptr) DeleteObject(font_);
+}
+
+bool Win32ArchiveWindow::Create(HINSTANCE instance, HWND owner) {
+    INITCOMMONCONTROLSEX common{sizeof(common), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&common);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = WindowProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    windowClass.lpszClassName = kWindowClass;
+    RegisterClassExW(&windowClass);
+    WNDCLASSEXW chartClass = windowClass;
+    chartClass.lpfnWndProc = ChartProcedure;
+    chartClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    chartClass.hIcon = nullptr;
+    chartClass.lpszClassName = kChartClass;
+    RegisterClassExW(&chartClass);
+
+    constexpr DWORD windowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    RECT frame{0, 0, form::kArchiveClientWidth, form::kArchiveClientHeight};
+    AdjustWindowRectEx(&frame, windowStyle, FALSE, 0);
+    window_ = CreateWindowExW(0, kWindowClass, WideFromUtf8(form::kArchiveCaption).c_str(), windowStyle, CW_USEDEFAULT,
+                              CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, owner, nullptr,
+                              instance, this);
+    if (window_ == nullptr) return false;
+    font_ = CreateFontW(-10, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+    const auto layout = form::ArchiveLayout();
+    std::vector<std::pair<int, HWND>> tabbing;
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        const form::ArchiveControlSpec& entry = layout[i];
+        auto [className, style] = ClassOf(entry.kind);
+        if (entry.name == "OpenButton") style = BS_DEFPUSHBUTTON;
+        if (entry.tabOrder >= 0) style |= WS_TABSTOP;
+        const int height = entry.kind == form::ArchiveControlKind::ComboBox ? 200 : entry.height;  // with its list
+        HWND control = CreateWindowExW(0, className, WideFromUtf8(entry.caption).c_str(), WS_CHILD | WS_VISIBLE | style,
+                                       entry.left, entry.top, entry.width, height, window_,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(i))), instance, this);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        EnableWindow(control, entry.enabled ? TRUE : FALSE);
+        controls_[std::string(entry.name)] = control;
+        if (entry.tabOrder >= 0) tabbing.emplace_back(entry.tabOrder, control);
+    }
+    // The tab order is the windows' order.
+    std::sort(tabbing.begin(), tabbing.end());
+    HWND after = HWND_TOP;
+    for (const auto& [order, control] : tabbing) {
+        SetWindowPos(control, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = control;
+    }
+    HWND list = Control("ReadList");
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT);
+    const auto columns = form::ArchiveColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        std::wstring caption = WideFromUtf8(columns[i].caption);
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.cx = columns[i].width;
+        column.pszText = caption.data();
+        SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+    }
+    boxes_.SetOwner(window_);
+    saveDialog_.SetOwner(window_);
+    printers_.SetOwner(window_);
+    return true;
+}
+
+void Win32ArchiveWindow::Present() {
+    form_.FormShow();
+    ShowWindow(window_, SW_SHOW);
+    SetForegroundWindow(window_);
+    SetFocus(Control("SearchEdit"));
+}
+
+HWND Win32ArchiveWindow::Control(std::string_view name) const {
+    const auto found = controls_.find(name);
+    return found != controls_.end() ? found->second : nullptr;
+}
+
+bool Win32ArchiveWindow::TranslateKeys(MSG& message) {
+    if (window_ == nullptr || !IsWindowVisible(window_)) return false;
+    if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
+    return IsDialogMessageW(window_, &message) != 0;
+}
+
+LRESULT CALLBACK Win32ArchiveWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Win32ArchiveWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr || self->window_ == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    return self->Handle(message, wParam, lParam);
+}
+
+LRESULT CALLBACK Win32ArchiveWindow::ChartProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Win32ArchiveWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_PAINT && self != nullptr) {
+        self->PaintChart(window);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void Win32ArchiveWindow::PaintChart(HWND chart) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(chart, &paint);
+    RECT area{};
+    GetClientRect(chart, &area);
+    FillRect(dc, &area, GetSysColorBrush(COLOR_WINDOW));
+    FrameRect(dc, &area, GetSysColorBrush(COLOR_BTNSHADOW));
+    if (chart_ != nullptr) {
+        output::GdiCanvas canvas(dc, NoNextPage);
+        output::DrawFileChart(canvas, {4, 4, area.right - 8, area.bottom - 8}, *chart_, 7);
+    }
+    EndPaint(chart, &paint);
+}
+
+LRESULT Win32ArchiveWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND: OnCommand(wParam, lParam); return 0;
+        case WM_NOTIFY: return OnNotify(*reinterpret_cast<const NMHDR*>(lParam), lParam);
+        case WM_CLOSE: Close(); return 0;
+        default: break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void Win32ArchiveWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const int id = LOWORD(wParam);
+    // Return and Escape, as the dialog manager sends them.
+    if (id == IDOK && lParam == 0) {
+        if (IsWindowEnabled(Control("OpenButton"))) form_.Handle("OpenButtonClick");
+        return;
+    }
+    if (id == IDCANCEL && lParam == 0) {
+        Close();
+        return;
+    }
+    const auto layout = form::ArchiveLayout();
+    const std::size_t index = static_cast<std::size_t>(id - kFirstControlId);
+    if (id < kFirstControlId || index >= layout.size() || quiet_) return;
+    const form::ArchiveControlSpec& entry = layout[index];
+    const WORD code = HIWORD(wParam);
+    const bool acts = (entry.kind == form::ArchiveControlKind::Button && code == BN_CLICKED) ||
+                      (entry.kind == form::ArchiveControlKind::Edit && code == EN_CHANGE) ||
+                      (entry.kind == form::ArchiveControlKind::ComboBox && code == CBN_SELCHANGE);
+    if (acts) form_.Handle(entry.handler);
+}
+
+LRESULT Win32ArchiveWindow::OnNotify(const NMHDR& header, LPARAM lParam) {
+    if (header.hwndFrom != Control("ReadList")) return 0;
+    switch (header.code) {
+        case LVN_GETDISPINFOW: {
+            auto& info = *reinterpret_cast<NMLVDISPINFOW*>(lParam);
+            const auto row = static_cast<std::size_t>(info.item.iItem);
+            const auto column = static_cast<std::size_t>(info.item.iSubItem);
+            if ((info.item.mask & LVIF_TEXT) != 0 && row < rows_.size() && column < rows_[row]->cells.size()) {
+                cellText_ = WideFromUtf8(rows_[row]->cells[column]);
+                info.item.pszText = cellText_.data();
+            }
+            return 0;
+        }
+        case LVN_ITEMCHANGED:
+        case LVN_ODSTATECHANGED:
+            if (!quiet_) form_.Handle("ReadListSelect");
+            return 0;
+        case NM_DBLCLK: form_.Handle("OpenButtonClick"); return 0;
+        default: return 0;
+    }
+}
+
+std::string Win32ArchiveWindow::SearchText() const {
+    HWND edit = Control("SearchEdit");
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+    return Utf8FromWide(text);
+}
+
+void Win32ArchiveWindow::SetRows(std::span<const form::ArchiveRow* const> rows) {
+    quiet_ = true;
+    rows_ = rows;
+    HWND list = Control("ReadList");
+    LVITEMW none{};
+    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    SendMessageW(list, LVM_SETITEMCOUNT, rows.size(), 0);
+    InvalidateRect(list, nullptr, TRUE);
+    quiet_ = false;
+}
+
+std::vector<int> Win32ArchiveWindow::SelectedRows() const {
+    std::vector<int> rows;
+    HWND list = Control("ReadList");
+    for (LRESULT row = -1; (row = SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED)) != -1;) {
+        rows.push_back(static_cast<int>(row));
+    }
+    return rows;
+}
+
+void Win32ArchiveWindow::SelectRows(const std::vector<int>& rows) {
+    quiet_ = true;
+    HWND list = Control("ReadList");
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    for (const int row : rows) {
+        state.state = LVIS_SELECTED | (row == rows.front() ? LVIS_FOCUSED : 0);
+        SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+    }
+    if (!rows.empty()) SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(rows.front()), FALSE);
+    quiet_ = false;
+}
+
+void Win32ArchiveWindow::SetEnabled(std::string_view name, bool enabled) {
+    EnableWindow(Control(name), enabled ? TRUE : FALSE);
+}
+
+void Win32ArchiveWindow::SetText(std::string_view name, std::string_view text) {
+    SetWindowTextW(Control(name), WideFromUtf8(text).c_str());
+}
+
+void Win32ArchiveWindow::SetFileChoices(const std::vector<std::string>& choices, int chosen) {
+    quiet_ = true;
+    HWND box = Control("FileChoice");
+    SendMessageW(box, CB_RESETCONTENT, 0, 0);
+    for (const std::string& choice : choices) {
+        SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromUtf8(choice).c_str()));
+    }
+    SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+    quiet_ = false;
+}
+
+int Win32ArchiveWindow::FileChoice() const {
+    return static_cast<int>(SendMessageW(Control("FileChoice"), CB_GETCURSEL, 0, 0));
+}
+
+void Win32ArchiveWindow::ShowChart(const output::FileChart* chart) {
+    chart_ = chart;
+    InvalidateRect(Control("ChartView"), nullptr, TRUE);
+}
+
+void Win32ArchiveWindow::Close() {
+    ShowWindow(window_, SW_HIDE);
+    if (HWND owner = GetWindow(window_, GW_OWNER)) SetForegroundWindow(owner);
+}
+
+}  // namespace ork::win32

@@ -1,0 +1,71 @@
+// The archive window on Windows: the system's own controls built from the archive layout,
+// their notifications forwarded to the archive form by handler name, and the controls
+// interface the form works through. The list is a virtual list view, which asks for the
+// rows it shows, so that thousands of rows cost nothing to show.
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "form/archive_form.h"
+#include "output/win32/gdi_printers.h"
+#include "win32/win32_dialogs.h"
+
+namespace ork::win32 {
+
+class Win32ArchiveWindow final : private form::ArchiveControls {
+public:
+    Win32ArchiveWindow(std::filesystem::path folder, std::function<bool(const gauge::ReadOut&)> open,
+                       std::function<output::PrintInputs()> printFormat);
+    ~Win32ArchiveWindow() override;
+    Win32ArchiveWindow(const Win32ArchiveWindow&) = delete;
+    Win32ArchiveWindow& operator=(const Win32ArchiveWindow&) = delete;
+
+    // Makes the window (hidden), owned by `owner`; false when the system refuses.
+    bool Create(HINSTANCE instance, HWND owner);
+    // Lists the archive again, shows the window and puts the keyboard into the search field.
+    void Present();
+    HWND window() const { return window_; }
+    HWND Control(std::string_view name) const;
+    form::ArchiveForm& Form() { return form_; }
+    // Whether a message was the window's keyboard navigation, and was handled.
+    bool TranslateKeys(MSG& message);
+
+private:
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK ChartProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNotify(const NMHDR& header, LPARAM lParam);
+    void PaintChart(HWND chart);
+
+    std::string SearchText() const override;
+    void SetRows(std::span<const form::ArchiveRow* const> rows) override;
+    std::vector<int> SelectedRows() const override;
+    void SelectRows(const std::vector<int>& rows) override;
+    void SetEnabled(std::string_view name, bool enabled) override;
+    void SetText(std::string_view name, std::string_view text) override;
+    void SetFileChoices(const std::vector<std::string>& choices, int chosen) override;
+    int FileChoice() const override;
+    void ShowChart(const output::FileChart* chart) override;
+    void Close() override;
+
+    Win32MessageBoxes boxes_;
+    Win32SaveDialog saveDialog_;
+    output::GdiPrinters printers_{nullptr};
+    form::ArchiveForm form_;
+    HWND window_ = nullptr;
+    HFONT font_ = nullptr;
+    std::map<std::string, HWND, std::less<>> controls_;
+    std::span<const form::ArchiveRow* const> rows_;
+    std::wstring cellText_;  // the text of the cell the list asked for last
+    const output::FileChart* chart_ = nullptr;
+    bool quiet_ = false;  // the form sets a state: no handler runs
+};
+
+}  // namespace ork::win32
