@@ -1,5 +1,7 @@
 #include "platform/own_files.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -96,11 +98,13 @@ FileRead ReadRegularFile(const std::string& path, std::size_t limit, Links links
     } else if (static_cast<std::size_t>(info.st_size) > limit) {
         result.why = TooLarge(limit);
     } else {
-        // The size may change while it is read: read up to one byte past the bound.
-        std::string bytes(limit + 1, '\0');
+        // The size may change while it is read: read up to one byte past the bound, into room
+        // for the size it has now and more only when more comes.
+        std::string bytes(std::min(limit, static_cast<std::size_t>(info.st_size)) + 1, '\0');
         std::size_t got = 0;
         int error = 0;
-        while (got < bytes.size()) {
+        while (got <= limit) {
+            if (got == bytes.size()) bytes.resize(std::min(limit + 1, bytes.size() * 2));
             const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) error = errno;

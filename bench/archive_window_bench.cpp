@@ -1,0 +1,84 @@
+// The archive window's speed goals with 5,000 kept reads, on Qt's offscreen platform:
+// - opening it (listing the archive, decoding every read, filling the list): at most 100 ms;
+// - each key typed into the search field, the list filtered and shown again: at most 50 ms.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <filesystem>
+
+#include "app/qt_archive_window.h"
+#include "archive/read_archive.h"
+#include "bench/qt_benchmark_main.h"
+#include "link/demo_image.h"
+
+namespace {
+
+using namespace ork;
+
+constexpr int kReads = 5000;
+
+// An inspector's years: reads of all ten files and of one, under a few dozen descriptions.
+// Kept once in the system's temporary folder and used again by later runs (writing 5,000
+// files, each whole or not at all, takes a while).
+std::filesystem::path ArchiveOf5000Reads() {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ork-bench-archive-5000";
+    const archive::ReadArchive archive(folder);
+    if (archive.Names().size() == kReads) return folder;
+    std::filesystem::remove_all(folder);
+    const std::span<const std::uint8_t> memory = link::DemoMemoryImage();
+    for (int i = 0; i < kReads; ++i) {
+        archive::KeptRead kept;
+        const int file = i % 11 == 10 ? -1 : i % 10;
+        kept.read.firstFile = file < 0 ? 0 : file;
+        kept.read.lastFile = file < 0 ? 9 : file;
+        kept.read.image.assign(memory.begin() + kept.read.firstFile * 256, memory.begin() + (kept.read.lastFile + 1) * 256);
+        kept.read.header = {"Резервуар РВС-" + std::to_string(1000 + i % 37), i % 2 ? "Иванов И.И." : "Петров П.П.",
+                            std::to_string(1000 + i % 5), ""};
+        kept.read.time = {2020 + i / 1000, 1 + i % 12, 1 + i % 28, 9, i % 60, 0};
+        archive.Keep(kept);
+    }
+    return folder;
+}
+
+// Listing alone: every kept read's file read and decoded.
+void BM_ListArchiveOf5000Reads(benchmark::State& state) {
+    const archive::ReadArchive archive(ArchiveOf5000Reads());
+    for (auto _ : state) benchmark::DoNotOptimize(archive.List().reads.size());
+}
+BENCHMARK(BM_ListArchiveOf5000Reads)->Unit(benchmark::kMillisecond);
+
+void BM_OpenArchiveWindowWith5000Reads(benchmark::State& state) {
+    const std::filesystem::path folder = ArchiveOf5000Reads();
+    for (auto _ : state) {
+        app::QtArchiveWindow window(folder, nullptr, nullptr, nullptr);
+        window.Present();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window.ReadList->model()->rowCount());
+    }
+    state.counters["reads"] = kReads;
+}
+BENCHMARK(BM_OpenArchiveWindowWith5000Reads)->Unit(benchmark::kMillisecond);
+
+// Typing "рвс-1012" a key at a time, then taking it back: each key one round.
+void BM_SearchKeyWith5000Reads(benchmark::State& state) {
+    app::QtArchiveWindow window(ArchiveOf5000Reads(), nullptr, nullptr, nullptr);
+    window.Present();
+    QApplication::processEvents();
+    const QString typed = QString::fromUtf8("рвс-1012");
+    qsizetype step = 0;
+    for (auto _ : state) {
+        const qsizetype length = step % (2 * typed.size());
+        window.SearchEdit->setText(typed.left(length < typed.size() ? length + 1 : 2 * typed.size() - length - 1));
+        QApplication::processEvents();
+        window.ReadList->viewport()->repaint();
+        ++step;
+    }
+    state.counters["shown"] = window.ReadList->model()->rowCount();
+}
+BENCHMARK(BM_SearchKeyWith5000Reads)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return ork::bench::RunBenchmarksIn<QApplication>(argc, argv); }
