@@ -1,11 +1,13 @@
 #include "archive/read_archive.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
 #include <map>
 #include <system_error>
+#include <thread>
 #include <tuple>
 
 #include "gauge/integer_text.h"
@@ -257,23 +259,43 @@ ArchiveListing ReadArchive::List() const {
         listing.problem = platform::Utf8FromPath(folder_) + " is not a folder";
         return listing;
     }
+    std::vector<std::string> candidates;
+    std::filesystem::directory_iterator it(folder_, error);
+    if (error) listing.problem = "cannot read the folder " + platform::Utf8FromPath(folder_) + ": " + error.message();
+    for (std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
+        std::string name = platform::Utf8FromPath(it->path().filename());
+        if (name.ends_with(kExtension) && !name.starts_with(".")) candidates.push_back(std::move(name));
+    }
+    if (error && listing.problem.empty()) listing.problem = "cannot read the folder " + platform::Utf8FromPath(folder_) + ": " + error.message();
+
+    // Reading and decoding thousands of small files is most of the time a listing takes:
+    // the processors share it.
+    std::vector<std::optional<KeptRead>> loaded(candidates.size());
+    std::atomic<std::size_t> next{0};
+    const auto load = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < candidates.size();) loaded[i] = Load(candidates[i]);
+    };
+    {
+        constexpr std::size_t kFilesWorthAThread = 256;
+        const std::size_t helpers = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()) - 1,
+                                                          candidates.size() / kFilesWorthAThread);
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 0; i < std::min<std::size_t>(helpers, 7); ++i) threads.emplace_back(load);
+        load();
+    }
     struct Entry {
         std::string name;
         KeptRead kept;
     };
     std::vector<Entry> entries;
-    std::filesystem::directory_iterator it(folder_, error);
-    if (error) listing.problem = "cannot read the folder " + platform::Utf8FromPath(folder_) + ": " + error.message();
-    for (std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
-        const std::string name = platform::Utf8FromPath(it->path().filename());
-        if (!name.ends_with(kExtension) || name.starts_with(".")) continue;
-        if (auto kept = Load(name)) {
-            entries.push_back({name, std::move(*kept)});
+    entries.reserve(candidates.size());
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (loaded[i]) {
+            entries.push_back({std::move(candidates[i]), std::move(*loaded[i])});
         } else {
             ++listing.passedOver;
         }
     }
-    if (error && listing.problem.empty()) listing.problem = "cannot read the folder " + platform::Utf8FromPath(folder_) + ": " + error.message();
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return std::tie(a.kept.utcSeconds, a.kept.sequence, a.name) < std::tie(b.kept.utcSeconds, b.kept.sequence, b.name);
     });
