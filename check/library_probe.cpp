@@ -3,21 +3,16 @@
 #include <array>
 #include <cstdio>
 
+#include "link/d2xx_calls.h"
 #include "platform/shared_library.h"
 
 namespace ork::check {
 
 namespace {
 
-#if defined(_WIN32) && !defined(_WIN64)
-#define ORK_D2XX_CALL __stdcall
-#else
-#define ORK_D2XX_CALL
-#endif
-
-using GetLibraryVersionFn = std::uint32_t(ORK_D2XX_CALL*)(std::uint32_t* version);
-using CreateDeviceInfoListFn = std::uint32_t(ORK_D2XX_CALL*)(std::uint32_t* count);
-using GetDeviceInfoDetailFn = std::uint32_t(ORK_D2XX_CALL*)(std::uint32_t index, std::uint32_t* flags,
+using link::CreateDeviceInfoListFn;
+using GetLibraryVersionFn = link::FtStatus(ORK_D2XX_CALL*)(std::uint32_t* version);
+using GetDeviceInfoDetailFn = link::FtStatus(ORK_D2XX_CALL*)(std::uint32_t index, std::uint32_t* flags,
                                                             std::uint32_t* type, std::uint32_t* id,
                                                             std::uint32_t* location, char* serialNumber,
                                                             char* description, void** handle);

@@ -24,22 +24,6 @@ std::string OnOneLine(std::string text) {
     return text;
 }
 
-// "13.12.2026 10:00:05", as the report writes a date and a time.
-std::string TimeText(const gauge::LocalTime& t) {
-    std::string text;
-    text::AppendTwoDigits(text, t.day);
-    text += '.';
-    text::AppendTwoDigits(text, t.month);
-    text += '.';
-    text::AppendDecimal(text, t.year);
-    text += ' ';
-    text::AppendTwoDigits(text, t.hour);
-    text += ':';
-    text::AppendTwoDigits(text, t.minute);
-    text += ':';
-    text::AppendTwoDigits(text, t.second);
-    return text;
-}
 
 std::string ChoiceText(const output::FileChart& chart) {
     const int count = chart.thickness.stats.count + chart.velocity.stats.count;
@@ -71,7 +55,7 @@ Handler FindHandler(std::string_view name) {
 ArchiveRow RowOf(const archive::KeptRead& kept) {
     const gauge::ReadOut& read = kept.read;
     ArchiveRow row;
-    row.cells[0] = TimeText(read.time);
+    row.cells[0] = gauge::LocalTimeText(read.time);
     row.cells[1] = std::string(read.erase ? "стирание" : "чтение") + (read.complete ? "" : " (неполное)");
     row.cells[2] = read.firstFile == read.lastFile ? std::to_string(read.firstFile)
                                                     : std::to_string(read.firstFile) + "-" + std::to_string(read.lastFile);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gauge/number_format.h"
+
 namespace ork::gauge {
 
 std::size_t ReadOut::AnswerLength() const { return firstFile == lastFile ? kMemoryFileSize : kAllFilesSize; }
@@ -38,6 +40,22 @@ std::vector<DecodedFile> ReadOut::Files() const {
         file.firmware = block.Firmware();
     }
     return files;
+}
+
+std::string LocalTimeText(const LocalTime& t) {
+    std::string text;
+    text::AppendTwoDigits(text, t.day);
+    text += '.';
+    text::AppendTwoDigits(text, t.month);
+    text += '.';
+    text::AppendDecimal(text, t.year);
+    text += ' ';
+    text::AppendTwoDigits(text, t.hour);
+    text += ':';
+    text::AppendTwoDigits(text, t.minute);
+    text += ':';
+    text::AppendTwoDigits(text, t.second);
+    return text;
 }
 
 ReadOutEffects WriteReadOutReport(const ReadOut& read, ReportLedger& ledger, LineList& view) {

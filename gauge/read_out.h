@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "gauge/memory_file.h"
@@ -49,6 +50,9 @@ struct ReadOut {
     // incomplete read only those whose block arrived whole.
     std::vector<DecodedFile> Files() const;
 };
+
+// "13.12.2026 10:00:05": a read's local time as tables and lists show it.
+std::string LocalTimeText(const LocalTime& time);
 
 // Writes the read's report as WriteReadOutReport does, leaving the read's image as received;
 // the range is the read's, set into the ledger.

@@ -1,22 +1,13 @@
 #include "link/d2xx_port.h"
 
+#include "link/d2xx_calls.h"
 #include "platform/shared_library.h"
 
 namespace ork::link {
 
 namespace {
 
-// The library's entry points as its documentation declares them. DWORD and ULONG are 32
-// bits wide on every platform; a handle is a pointer; 32-bit Windows uses __stdcall.
-#if defined(_WIN32) && !defined(_WIN64)
-#define ORK_D2XX_CALL __stdcall
-#else
-#define ORK_D2XX_CALL
-#endif
-
-using FtHandle = void*;
-using FtStatus = std::uint32_t;
-using CreateDeviceInfoListFn = FtStatus(ORK_D2XX_CALL*)(std::uint32_t* deviceCount);
+// The library's entry points as its documentation declares them.
 using OpenFn = FtStatus(ORK_D2XX_CALL*)(int deviceNumber, FtHandle* handle);
 using SetDataCharacteristicsFn = FtStatus(ORK_D2XX_CALL*)(FtHandle, std::uint8_t wordLength, std::uint8_t stopBits,
                                                           std::uint8_t parity);

@@ -13,22 +13,6 @@ namespace {
 
 using gauge::ValueKind;
 
-// "13.12.2026 10:00:05": the read's time as a spreadsheet takes a date and time.
-std::string ReadTimeText(const gauge::LocalTime& t) {
-    std::string text;
-    text::AppendTwoDigits(text, t.day);
-    text += '.';
-    text::AppendTwoDigits(text, t.month);
-    text += '.';
-    text::AppendDecimal(text, t.year);
-    text += ' ';
-    text::AppendTwoDigits(text, t.hour);
-    text += ':';
-    text::AppendTwoDigits(text, t.minute);
-    text += ':';
-    text::AppendTwoDigits(text, t.second);
-    return text;
-}
 
 class Table {
 public:
@@ -51,7 +35,7 @@ public:
 private:
     void Row(const gauge::ReadOut& read, int file, std::string_view number, std::string_view kind, std::string_view value,
              std::string_view unit) {
-        Field(ReadTimeText(read.time));
+        Field(gauge::LocalTimeText(read.time));
         Field(read.header.description);
         Field(read.header.deviceNumber);
         Field(read.header.operatorName);

@@ -23,10 +23,10 @@
 #include "form/form_rules.h"
 #include "gauge/cp1251.h"
 #include "archive/read_archive.h"
-#include "link/demo_image.h"
 #include "link/demo_port.h"
 #include "tests/link/fake_host.h"
 #include "tests/support/process.h"
+#include "tests/support/kept_reads.h"
 #include "tests/support/temp_folder.h"
 #include "ui/memory_report_view.h"
 
@@ -190,16 +190,7 @@ TEST_F(DesktopWindow, ShortcutsPressedOnTheKeyboard) {
 TEST_F(DesktopWindow, AKeptReadFoundAndOpenedWithTheKeyboard) {
     testing::TemporaryFolder folder;
     const archive::ReadArchive archive(folder.path());
-    const std::span<const std::uint8_t> memory = link::DemoMemoryImage();
-    for (int day = 1; day <= 3; ++day) {
-        archive::KeptRead kept;
-        kept.read.firstFile = day;
-        kept.read.lastFile = day;
-        kept.read.image.assign(memory.begin() + day * 256, memory.begin() + (day + 1) * 256);
-        kept.read.header = {"Резервуар " + std::to_string(day), "Иванов", "1024", ""};
-        kept.read.time = {2026, 11, day, 9, 30, 0};
-        ASSERT_EQ(archive.Keep(kept), std::nullopt);
-    }
+    ASSERT_TRUE(testing::KeepDemoReads(archive, 3));
     form.SetArchiveWindow([&] { window.ShowArchive(folder.path()); });
     ShowFramed();
     QApplication::setActiveWindow(&window);

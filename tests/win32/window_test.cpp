@@ -21,13 +21,13 @@
 #include "gauge/cp1251.h"
 #include "link/connection.h"
 #include "link/d2xx_port.h"
-#include "link/demo_image.h"
 #include "link/demo_port.h"
 #include "link/win32/win32_serial_port.h"
 #include "link/link_error.h"
 #include "platform/utf8_paths.h"
 #include "settings/settings_path.h"
 #include "tests/link/fake_host.h"
+#include "tests/support/kept_reads.h"
 #include "tests/support/temp_folder.h"
 #include "tests/win32/window_messages.h"
 #include "ui/memory_report_view.h"
@@ -310,16 +310,7 @@ TEST_F(Win32Window, TheShortcutsPressedOnTheKeyboard) {
 TEST_F(Win32Window, AKeptReadFoundAndOpenedWithTheKeyboard) {
     testing::TemporaryFolder folder;
     const archive::ReadArchive archive(platform::PathFromUtf8(folder.path()));
-    const std::span<const std::uint8_t> memory = link::DemoMemoryImage();
-    for (int day = 1; day <= 3; ++day) {
-        archive::KeptRead kept;
-        kept.read.firstFile = day;
-        kept.read.lastFile = day;
-        kept.read.image.assign(memory.begin() + day * 256, memory.begin() + (day + 1) * 256);
-        kept.read.header = {"Резервуар " + std::to_string(day), "Иванов", "1024", ""};
-        kept.read.time = {2026, 11, day, 9, 30, 0};
-        ASSERT_EQ(archive.Keep(kept), std::nullopt);
-    }
+    ASSERT_TRUE(testing::KeepDemoReads(archive, 3));
     form.SetArchiveWindow([&] { window.ShowArchive(archive.folder()); });
 
     Press({VK_CONTROL, 'O'});
