@@ -11,11 +11,27 @@
 #include "platform/utf8_paths.h"
 #include "tests/form/fake_archive_controls.h"
 #include "tests/form/fake_controls.h"
+#include "tests/output/recording_canvas.h"
 #include "tests/link/fake_host.h"
 #include "tests/support/temp_folder.h"
 
 namespace ork::form {
 namespace {
+
+// A printer whose job draws on a recording canvas.
+struct RecordingPrinters final : output::Printers {
+    struct Job final : output::PrintJob {
+        explicit Job(RecordingPrinters& printers) : printers_(printers) {}
+        output::PrintCanvas& canvas() override { return printers_.canvas; }
+        void End() override { ++printers_.ended; }
+        void Abort() override { ++printers_.aborted; }
+        RecordingPrinters& printers_;
+    };
+    std::unique_ptr<output::PrintJob> Choose() override { return std::make_unique<Job>(*this); }
+    output::RecordingCanvas canvas;
+    int ended = 0;
+    int aborted = 0;
+};
 
 struct ChosenPath final : output::SaveDialog {
     std::optional<std::string> path;
@@ -167,6 +183,29 @@ TEST_F(ArchiveFormTest, TheTableOfTheChosenReadsGoesWhereTheDialogSays) {
     form.Handle("TableButtonClick");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text.rfind("Не удаётся записать файл " + folder.File("missing/table.csv"), 0), 0u);
+}
+
+// Printing a kept read: its report as the main window prints it, with its own texts and the
+// main window's layout, then a page of pictures for each file with results.
+TEST_F(ArchiveFormTest, PrintGivesTheReportThenAPageOfPicturesPerFile) {
+    RecordingPrinters printers;
+    ArchiveForm printing{controls, archive, {&boxes, &saveDialog, &printers, nullptr, [] {
+                                                 output::PrintInputs inputs;
+                                                 inputs.layout = output::PrintLayout::Table;
+                                                 inputs.rows = 20;
+                                                 return inputs;
+                                             }}};
+    printing.FormShow();
+    controls.selected = {1};  // the read of file 3
+    printing.Handle("PrintButtonClick");
+    ASSERT_EQ(printers.ended, 1);
+    EXPECT_EQ(printers.aborted, 0);
+    EXPECT_EQ(printers.canvas.PageNumber(), 2) << "one page of the report, one of pictures";
+    EXPECT_EQ(printers.canvas.Get("Трубопровод").page, 1) << "the read's description heads the report";
+    EXPECT_EQ(printers.canvas.Get("Номер файла памяти : 3").page, 2);
+    EXPECT_FALSE(printers.canvas.dots.empty());
+    EXPECT_TRUE(std::all_of(printers.canvas.dots.begin(), printers.canvas.dots.end(),
+                            [](const output::DrawnDot& d) { return d.page == 2; }));
 }
 
 // Opening a kept read in the main form: its report as a read writes it, its texts in the
