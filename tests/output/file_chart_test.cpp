@@ -30,14 +30,15 @@ struct Case {
     const char* name;
     std::vector<MeasurementWord> results;
     bool hundredths;
+    bool overflowed;                 // the gauge wrote past the 100th result and went round
     std::vector<std::string> texts;  // drawn, each at least once
 };
 
 const Case kCases[] = {
-    {"OneResult", {T(45)}, false, {"Толщина, мм", "ср. 4.500", "мин 4.50", "макс 4.50"}},
-    {"AllEqual", {H(512), H(512), H(512), H(512)}, true, {"ср. 5.120", "мин 5.12", "макс 5.12"}},
-    {"HundredWithOverflow", HundredWithOverflow(), true, {"1", "50", "100"}},
-    {"ThicknessAndVelocityMixed", {T(40), V(5900), None(), H(455), V(6010), T(38), V(5950)}, false,
+    {"OneResult", {T(45)}, false, false, {"Толщина, мм", "ср. 4.500", "мин 4.50", "макс 4.50"}},
+    {"AllEqual", {H(512), H(512), H(512), H(512)}, true, false, {"ср. 5.120", "мин 5.12", "макс 5.12"}},
+    {"HundredWithOverflow", HundredWithOverflow(), true, true, {"1", "50", "100"}},
+    {"ThicknessAndVelocityMixed", {T(40), V(5900), None(), H(455), V(6010), T(38), V(5950)}, false, false,
      {"Толщина, мм", "Скорость, м/с", "мин 3.80", "макс 4.55", "мин 5900", "макс 6010", "ср. 5953"}},
 };
 
@@ -58,6 +59,8 @@ TEST_P(FileChartDrawing, OneDotPerResultWhereItsNumberAndValuePutIt) {
     file.number = 4;
     file.results = c.results;
     file.settings.resolutionHundredths = c.hundredths;
+    file.overflowed = c.overflowed;
+    file.lastWrittenNumber = c.overflowed ? 37 : 0;
     const FileChart chart = ChartOf(file);
     RecordingCanvas canvas;
     const ChartArea area{100, 200, 3000, 2400};
