@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 
 #include "check/connection_check.h"
 #include "check/library_probe.h"
@@ -65,6 +66,8 @@ struct Situation {
     Cause cause;
     std::vector<std::string> lines;  // each must be a whole line of the report ("…" at the end: its start)
 };
+
+void PrintTo(const Situation& param, std::ostream* out) { *out << param.name; }
 
 void Nothing(SystemTree&) {}
 void OneGauge(SystemTree& t) { t.Bridge("1-1", "A10K5", "ftdi_sio", "ttyUSB0"); }

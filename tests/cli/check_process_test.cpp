@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 #include "tests/support/process.h"
@@ -39,6 +40,8 @@ struct Case {
     std::vector<std::string> out;   // whole lines of standard output
     std::vector<std::string> err;   // whole lines of standard error
 };
+
+void PrintTo(const Case& testCase, std::ostream* out) { *out << testCase.name; }
 
 const std::string kOnOff = "включите прибор; прибору v4.2 и новее поставьте отметку «Прибор v.4.2 и новее» (в ork-cli: без --no-v42)";
 const std::string kMissing = "Порта /dev/ttyORK9 нет в системе — проверьте подключение в настройках или в --port либо "

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 
 #include "tests/output/recording_canvas.h"
 
@@ -33,6 +34,8 @@ struct Case {
     bool overflowed;                 // the gauge wrote past the 100th result and went round
     std::vector<std::string> texts;  // drawn, each at least once
 };
+
+void PrintTo(const Case& param, std::ostream* out) { *out << param.name; }
 
 const Case kCases[] = {
     {"OneResult", {T(45)}, false, false, {"Толщина, мм", "ср. 4.500", "мин 4.50", "макс 4.50"}},

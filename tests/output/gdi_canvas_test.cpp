@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <vector>
 
 #include "gauge/line_list.h"
@@ -33,6 +34,10 @@ struct DrawnFont {
     std::string face;
     bool operator==(const DrawnFont&) const = default;
 };
+
+void PrintTo(const DrawnFont& font, std::ostream* out) {
+    *out << font.face << ' ' << font.height << (font.bold ? " bold" : "") << (font.italic ? " italic" : "");
+}
 
 // Passes every call on to the GDI canvas and keeps the texts drawn.
 class RecordingOver final : public PrintCanvas {
@@ -132,7 +137,7 @@ TEST(GdiCanvas, AMetafileHoldsTheTextsPrintingDrewInTheirPlaces) {
         EXPECT_TRUE(recorded.everyTextByItsTopLeft);
         ASSERT_EQ(recorded.fonts.size(), fonts.size());
         for (std::size_t i = 0; i < fonts.size(); ++i) {
-            EXPECT_EQ(recorded.fonts[i], fonts[i]) << drawn[i].text;
+            EXPECT_EQ(recorded.fonts[i], fonts[i]) << "font " << i;
         }
         // The printout uses more than one style and size: a fault in either would show.
         EXPECT_TRUE(std::any_of(fonts.begin(), fonts.end(), [](const DrawnFont& f) { return f.italic; }));
