@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
@@ -136,6 +139,34 @@ TEST_F(History, EveryKeptReadGoesIntoOneTable) {
     EXPECT_NE(lines[1].find(";Бак 1;;;2;1;"), std::string::npos) << lines[1];
     EXPECT_NE(lines.back().find(";\"Бак 2, пояс 3\";;;7;;"), std::string::npos) << lines.back();
     EXPECT_EQ(RunProcess({kCli, "history", "export", "1", "--all", "--csv", "-"}).status, 2);
+}
+
+// Reads kept by several programs at once, within the same second, all land: a keep never
+// takes the name another has just taken.
+TEST_F(History, ReadsKeptByProgramsSideBySideAllLand) {
+    constexpr int kPrograms = 3;
+    constexpr int kReadsEach = 15;
+    std::atomic<int> failed = 0;
+    std::vector<std::thread> programs;
+    for (int p = 0; p < kPrograms; ++p) {
+        programs.emplace_back([p, &failed] {
+            for (int i = 0; i < kReadsEach; ++i) {
+                const std::string description = std::to_string(p) + "-" + std::to_string(i);
+                if (RunProcess({kCli, "read", "--demo", "--file", "1", "--description", description}).status != 0) ++failed;
+            }
+        });
+    }
+    for (std::thread& program : programs) program.join();
+    EXPECT_EQ(failed, 0);
+    const ProcessResult list = RunProcess({kCli, "history", "list"});
+    EXPECT_EQ(list.err, "");
+    EXPECT_EQ(SplitLines(list.out).size(), static_cast<std::size_t>(kPrograms * kReadsEach));
+    std::set<std::string> kept;
+    for (int n = 1; n <= kPrograms * kReadsEach; ++n) {
+        const std::vector<std::string> shown = SplitLines(RunProcess({kCli, "history", "show", std::to_string(n)}).out);
+        if (!shown.empty()) kept.insert(shown.front());  // the report begins with its description
+    }
+    EXPECT_EQ(kept.size(), static_cast<std::size_t>(kPrograms * kReadsEach)) << "every description once";
 }
 
 // A search finds reads by any of their texts, whatever the case, and keeps their numbers.
