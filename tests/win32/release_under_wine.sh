@@ -29,7 +29,7 @@ msiinfo export "$msi" Property | tr -d '\r' | grep -qx $'ProductLanguage\t1049' 
 
 installed="$WINEPREFIX/drive_c/Program Files/ork"
 # Wine puts a per-machine shortcut into the user's Start menu; Windows into everyone's.
-shortcut() { find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/ork.lnk' | head -1; }
+shortcut() { find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/Толщиномер ОРВЕН-К5.lnk' | head -1; }
 # Each step waits until every process of the prefix has ended (the installer's service too).
 # Wine now and then fails to start msiexec at all (no log is begun): such a start is tried
 # once more; an installer that ran and failed is not.
