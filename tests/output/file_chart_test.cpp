@@ -27,6 +27,12 @@ std::vector<MeasurementWord> HundredWithOverflow() {
     return results;
 }
 
+std::vector<MeasurementWord> ThirtyOne() {
+    std::vector<MeasurementWord> results;
+    for (int i = 0; i < 31; ++i) results.push_back(T(static_cast<std::uint16_t>(120 + (i * 7) % 11)));
+    return results;
+}
+
 struct Case {
     const char* name;
     std::vector<MeasurementWord> results;
@@ -41,6 +47,10 @@ const Case kCases[] = {
     {"OneResult", {T(45)}, false, false, {"Толщина, мм", "ср. 4.500", "мин 4.50", "макс 4.50"}},
     {"AllEqual", {H(512), H(512), H(512), H(512)}, true, false, {"ср. 5.120", "мин 5.12", "макс 5.12"}},
     {"HundredWithOverflow", HundredWithOverflow(), true, true, {"1", "50", "100"}},
+    // The greatest first and the least last, as in the demo gauge's file 0.
+    {"GreatestFirstLeastLast", {H(830), H(780), H(790), H(790), H(828), H(790), H(780), H(810), H(810), H(800), H(820), H(770)},
+     true, false, {"макс 8.30", "ср. 7.998", "мин 7.70", "12"}},
+    {"ThirtyOneResults", ThirtyOne(), false, false, {"1", "10", "20", "31"}},
     {"ThicknessAndVelocityMixed", {T(40), V(5900), None(), H(455), V(6010), T(38), V(5950)}, false, false,
      {"Толщина, мм", "Скорость, м/с", "мин 3.80", "макс 4.55", "мин 5900", "макс 6010", "ср. 5953"}},
 };
@@ -109,6 +119,71 @@ TEST_P(FileChartDrawing, OneDotPerResultWhereItsNumberAndValuePutIt) {
     for (const std::string& text : c.texts) {
         EXPECT_TRUE(std::any_of(canvas.texts.begin(), canvas.texts.end(), [&](const DrawnText& d) { return d.text == text; }))
             << text;
+    }
+}
+
+struct Box {
+    int left, top, right, bottom;  // right and bottom are outside
+    bool Overlaps(const Box& b) const { return left < b.right && b.left < right && top < b.bottom && b.top < bottom; }
+    // Whether a stroke from (x1, y1) to (x2, y2) passes through the box's inside.
+    bool Crossed(double x1, double y1, double x2, double y2) const {
+        double from = 0, to = 1;
+        const double dx = x2 - x1, dy = y2 - y1;
+        const auto clip = [&from, &to](double p, double q) {
+            if (p == 0) return q > 0;
+            const double r = q / p;
+            if (p < 0) from = std::max(from, r);
+            else to = std::min(to, r);
+            return from < to;
+        };
+        return clip(-dx, x1 - left) && clip(dx, right - x1) && clip(-dy, y1 - top) && clip(dy, bottom - y1);
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << "(" << b.left << ", " << b.top << ")-(" << b.right << ", " << b.bottom << ")";
+}
+
+// Every text of the picture stands clear of every other text, every dot and every stroke,
+// inside its area: on a page and in the archive window's small panel alike.
+TEST_P(FileChartDrawing, NothingDrawnRunsIntoAnythingElse) {
+    const Case& c = GetParam();
+    gauge::DecodedFile file;
+    file.results = c.results;
+    file.settings.resolutionHundredths = c.hundredths;
+    const FileChart chart = ChartOf(file);
+    const struct {
+        const char* name;
+        ChartArea area;
+        double scale;  // of the canvas's metrics: an 8 pt line is 80 units at 1
+    } places[] = {{"a page", {100, 200, 3000, 2400}, 1.0}, {"the window", {0, 0, 740, 170}, 13.0 / 80}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        RecordingCanvas canvas(4000, 6000, place.scale);
+        DrawFileChart(canvas, place.area, chart);
+        std::vector<Box> texts;
+        for (const DrawnText& t : canvas.texts) {
+            texts.push_back({t.x, t.y, t.x + canvas.TextWidth(t.text), t.y + canvas.TextHeight(t.text)});
+        }
+        const ChartArea& a = place.area;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const Box& box = texts[i];
+            const std::string& text = canvas.texts[i].text;
+            EXPECT_TRUE(box.left >= a.left && box.top >= a.top && box.right <= a.left + a.width && box.bottom <= a.top + a.height)
+                << "\"" << text << "\" at " << box << " leaves the area";
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                EXPECT_FALSE(box.Overlaps(texts[j])) << "\"" << text << "\" runs into \"" << canvas.texts[j].text << "\"";
+            }
+            for (const DrawnDot& d : canvas.dots) {
+                EXPECT_FALSE(box.Overlaps({d.x - d.size / 2, d.y - d.size / 2, d.x + d.size / 2 + 1, d.y + d.size / 2 + 1}))
+                    << "\"" << text << "\" covers the dot at (" << d.x << ", " << d.y << ")";
+            }
+            for (const DrawnSegment& s : canvas.segments) {
+                EXPECT_FALSE(box.Crossed(s.x1, s.y1, s.x2, s.y2))
+                    << "\"" << text << "\" at " << box << " is crossed by the stroke (" << s.x1 << ", " << s.y1 << ")-(" << s.x2
+                    << ", " << s.y2 << ")";
+            }
+        }
     }
 }
 
