@@ -84,31 +84,38 @@ bool Matches(const std::string& line, const archive::KeptRead& kept, const std::
     return false;
 }
 
+constexpr std::string_view kWho = "ork-cli history: ";
+
 std::string FileSpan(int first, int last) {
     return first == last ? "file " + std::to_string(first) : "files " + std::to_string(first) + "-" + std::to_string(last);
 }
 
+}  // namespace
+
+void SayWhatTheReportLeavesOut(const gauge::ReadOut& kept, std::string_view who, std::ostream& err) {
+    if (!kept.complete) {
+        const int lastWhole = kept.firstFile + kept.WholeBlocks() - 1;
+        err << who << "the exchange broke after " << kept.image.size() << " of " << kept.AnswerLength() << " bytes: ";
+        if (kept.WholeBlocks() > 0) err << FileSpan(kept.firstFile, lastWhole) << " arrived whole, ";
+        err << (lastWhole < kept.lastFile ? FileSpan(lastWhole + 1, kept.lastFile) + " did not" : "then it failed") << '\n';
+    }
+    if (!kept.before.empty()) err << who << "the gauge answered twice; the first answer is kept before this one\n";
+    if (!kept.after.empty()) {
+        err << who << kept.after.size() << " unexpected bytes followed the answer: the data may be shifted\n";
+    }
+}
+
+namespace {
+
 // A kept read's report. Of an exchange that broke, only the files whose block arrived whole
 // are shown, after a note of what is missing.
 int Show(const gauge::ReadOut& kept, Encoding encoding, std::ostream& out, std::ostream& err) {
+    SayWhatTheReportLeavesOut(kept, kWho, err);
     const std::optional<gauge::ReadOut> whole = kept.WholeFiles();
-    if (!kept.complete) {
-        const int lastWhole = kept.firstFile + kept.WholeBlocks() - 1;
-        err << "ork-cli history: the exchange broke after " << kept.image.size() << " of " << kept.AnswerLength()
-            << " bytes: ";
-        if (whole) err << FileSpan(kept.firstFile, lastWhole) << " arrived whole, ";
-        err << (lastWhole < kept.lastFile ? FileSpan(lastWhole + 1, kept.lastFile) + " did not" : "then it failed")
-            << '\n';
-        if (!whole) return 0;
-    }
-    const gauge::ReadOut& read = *whole;
-    if (!read.before.empty()) err << "ork-cli history: the gauge answered twice; the first answer is kept before this one\n";
-    if (!read.after.empty()) {
-        err << "ork-cli history: " << read.after.size() << " unexpected bytes followed the answer: the data may be shifted\n";
-    }
+    if (!whole) return 0;
     gauge::TextLineList report;
     gauge::ReportLedger ledger;
-    gauge::WriteReadOutReport(read, ledger, report);
+    gauge::WriteReadOutReport(*whole, ledger, report);
     out << FormatReport(report, encoding);
     return 0;
 }
@@ -120,7 +127,7 @@ int Write(const std::string& path, std::string_view bytes, std::ostream& out, st
     }
     const platform::WriteResult written = platform::WriteFileAtomically(path, bytes);
     if (written.ok()) return 0;
-    err << "ork-cli history: " << written.message << '\n';
+    err << kWho << written.message << '\n';
     return 1;
 }
 
@@ -156,7 +163,7 @@ int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostrea
         };
         if (what == "list") {
             if (listing.missing) {
-                err << "ork-cli history: no read is kept yet (there is no " << platform::Utf8FromPath(archive.folder())
+                err << kWho << "no read is kept yet (there is no " << platform::Utf8FromPath(archive.folder())
                     << ")\n";
             }
             // A search keeps each read's number in the whole list, by which the other commands name it.
@@ -166,7 +173,7 @@ int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostrea
                 if (!search || Matches(line, listing.reads[i], *search)) out << line << '\n';
             }
             if (listing.passedOver > 0) {
-                err << "ork-cli history: passed over " << listing.passedOver << " file(s) in "
+                err << kWho << "passed over " << listing.passedOver << " file(s) in "
                     << platform::Utf8FromPath(archive.folder()) << " that are not whole reads\n";
             }
             return 0;
@@ -178,6 +185,7 @@ int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostrea
             const auto target = parsed.Value("-o");
             if (!target) throw UsageError("say where the image goes: -o IMAGE (- for standard output)");
             const archive::KeptRead kept = chosen();
+            SayWhatTheReportLeavesOut(kept.read, kWho, err);
             return Write(*target, std::string_view(reinterpret_cast<const char*>(kept.read.image.data()), kept.read.image.size()),
                          out, err);
         }
@@ -188,10 +196,15 @@ int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostrea
             if (parsed.Has("--all")) {  // every kept read in one table, oldest first
                 if (parsed.positional.size() != 1) throw UsageError("--all takes no read's number");
                 std::vector<gauge::ReadOut> reads;
-                for (const archive::KeptRead& kept : listing.reads) reads.push_back(kept.read);
+                for (std::size_t i = 0; i < listing.reads.size(); ++i) {
+                    reads.push_back(listing.reads[i].read);
+                    SayWhatTheReportLeavesOut(reads.back(), std::string(kWho) + "read " + std::to_string(i + 1) + ": ", err);
+                }
                 return Write(*target, output::ResultsCsv(reads, format), out, err);
             }
-            return Write(*target, output::ResultsCsv(chosen().read, format), out, err);
+            const archive::KeptRead kept = chosen();
+            SayWhatTheReportLeavesOut(kept.read, kWho, err);
+            return Write(*target, output::ResultsCsv(kept.read, format), out, err);
         }
         if (what == "prune") {
             const auto keep = parsed.Value("--keep");
@@ -199,16 +212,16 @@ int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostrea
             const archive::PruneResult pruned = archive.Prune(static_cast<std::size_t>(ParseNumber("--keep", *keep, 0, 1000000)));
             out << "removed " << pruned.removed << " of " << listing.reads.size() << " reads\n";
             if (pruned.failed == 0) return 0;
-            err << "ork-cli history: " << pruned.failed << " read(s) could not be removed: " << pruned.why << '\n';
+            err << kWho << pruned.failed << " read(s) could not be removed: " << pruned.why << '\n';
             return 1;
         }
         throw UsageError("unknown history command " + what);
     } catch (const UsageError& e) {
-        err << "ork-cli history: " << e.what() << '\n';
+        err << kWho << e.what() << '\n';
         return 2;
     } catch (const std::exception& e) {
         // The folder could not be read, or the system failed us: said, never a crash.
-        err << "ork-cli history: " << e.what() << '\n';
+        err << kWho << e.what() << '\n';
         return 1;
     }
 }

@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "archive/read_archive.h"
 
@@ -17,6 +18,11 @@ int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostrea
 // The kept read numbered `number` in the list (1 the oldest); throws UsageError when there
 // is none.
 archive::KeptRead ChosenKeptRead(const archive::ArchiveListing& listing, const std::string& number);
+
+// What a kept read's report or table leaves out or cannot vouch for, a line each on `err`
+// after `who`: the files of a broken exchange that did not arrive whole, an older gauge's
+// double answer, bytes nobody asked for.
+void SayWhatTheReportLeavesOut(const gauge::ReadOut& kept, std::string_view who, std::ostream& err);
 
 // The archive's listing; a folder that cannot be read throws std::runtime_error (exit 1).
 archive::ArchiveListing ListArchive(const archive::ReadArchive& archive);

@@ -101,6 +101,7 @@ int RunHistoryPrint(std::span<const std::string> args, std::ostream&, std::ostre
         const archive::ReadArchive archive(archive::DefaultArchiveFolder());
         const archive::KeptRead kept = ChosenKeptRead(ListArchive(archive), p.positional[0]);
         // Of an exchange that broke, the files that arrived whole.
+        SayWhatTheReportLeavesOut(kept.read, "ork-cli history print: ", err);
         const auto read = kept.read.WholeFiles();
         if (!read) throw UsageError("read " + p.positional[0] + " holds no whole file: the exchange broke");
 

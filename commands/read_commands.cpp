@@ -14,17 +14,31 @@ namespace {
 
 constexpr unsigned kEraseQuestionFlags = kMbYesNoCancel | kMbIconWarning | kMbDefButton3;
 
-void AddRedLine(ReportView& view, std::string_view text) {
-    view.SetColor(TextColor::Red);
-    view.Add(text);
-    view.SetColor(TextColor::WindowText);
-}
-
 std::string NotKeptMessage(std::string_view reason) {
     return "Чтение не сохранено в архиве: " + std::string(reason);
 }
 
 }  // namespace
+
+std::vector<std::string> LinesAfterReport(const gauge::ReadOut& read) {
+    std::vector<std::string> lines;
+    // An older gauge's first answer is all that is ever kept before the answer.
+    if (!read.before.empty()) lines.emplace_back(link::kAnsweredTwiceMessage);
+    if (!read.after.empty()) lines.push_back(link::UnexpectedBytesMessage(read.after.size()));
+    if (!read.complete) {
+        std::string line = "Чтение неполное: обмен прервался, принято " + std::to_string(read.image.size()) + " байт из " +
+                           std::to_string(read.AnswerLength());
+        const int missing = read.firstFile + read.WholeBlocks();
+        if (missing == read.lastFile) {
+            line += "; файл " + std::to_string(missing) + " пришёл не целиком и не показан";
+        } else if (missing < read.lastFile) {
+            line += "; файлы " + std::to_string(missing) + "–" + std::to_string(read.lastFile) +
+                    " пришли не целиком и не показаны";
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
 
 std::string ReadCountLine(std::uint32_t received) {
     return "   Считано через порт : " + text::IntegerText(static_cast<long long>(received));
@@ -79,7 +93,7 @@ ReadCommands::Exchanged ReadCommands::ExchangeAndKeep(const Range& range, bool e
             read.time = host_.Now();
             if (keep) {
                 const auto notKept = keep(read);
-                AddRedLine(view, notKept ? NotKeptMessage(*notKept)
+                view.AddRedLine(notKept ? NotKeptMessage(*notKept)
                                          : "Принятые байты (" + std::to_string(read.image.size()) +
                                                ") сохранены в архиве как неполное чтение");
             }
@@ -87,7 +101,7 @@ ReadCommands::Exchanged ReadCommands::ExchangeAndKeep(const Range& range, bool e
         // Only a request that may have reached the gauge may have erased it: the failures
         // before the request is written leave the gauge as it was.
         if (erase && aborted.error() >= link::LinkError::Write) {
-            AddRedLine(view, readBeforeErasingKept_
+            view.AddRedLine(readBeforeErasingKept_
                                  ? "Прибор мог уже стереть свою память; данные, прочитанные перед стиранием, сохранены в архиве"
                                  : "Прибор мог уже стереть свою память");
         }
@@ -98,8 +112,6 @@ ReadCommands::Exchanged ReadCommands::ExchangeAndKeep(const Range& range, bool e
     read.image.assign(answer.begin(), answer.end());
     read.after.assign(answer.end(), std::span<const std::uint8_t>(result.received).end());
     read.time = host_.Now();
-    exchanged.unexpectedBytes = result.UnexpectedBytes();
-    exchanged.answeredTwice = result.answeredTwice;
     exchanged.notKept = keep ? keep(read) : std::nullopt;
     return exchanged;
 }
@@ -110,7 +122,7 @@ bool ReadCommands::ReadBeforeErasing(const Range& range) {
     try {
         before = ExchangeAndKeep(range, false);
     } catch (const link::CommandAborted&) {
-        AddRedLine(host_.View(), "Данные не прочитаны, поэтому прибор не стёрт");
+        host_.View().AddRedLine("Данные не прочитаны, поэтому прибор не стёрт");
         throw;
     }
     if (!before.notKept) {
@@ -121,7 +133,7 @@ bool ReadCommands::ReadBeforeErasing(const Range& range) {
     // The gauge still holds its data: the operator sees it, and may save it as text.
     eraseWithheld_ = true;
     ShowReport(before);
-    AddRedLine(host_.View(), "Прибор не стёрт: прочитанные данные не удалось сохранить в архиве");
+    host_.View().AddRedLine("Прибор не стёрт: прочитанные данные не удалось сохранить в архиве");
     return false;
 }
 
@@ -132,9 +144,8 @@ void ReadCommands::ShowReport(Exchanged& exchanged) {
     lastRead_ = std::move(exchanged.read);
     host_.ApplyReadOutEffects(lastRead_->effects);
     // After the report, which a header would clear them from.
-    if (exchanged.answeredTwice) AddRedLine(view, link::kAnsweredTwiceMessage);
-    if (exchanged.unexpectedBytes > 0) AddRedLine(view, link::UnexpectedBytesMessage(exchanged.unexpectedBytes));
-    if (exchanged.notKept) AddRedLine(view, NotKeptMessage(*exchanged.notKept));
+    for (const std::string& line : LinesAfterReport(*lastRead_)) view.AddRedLine(line);
+    if (exchanged.notKept) view.AddRedLine(NotKeptMessage(*exchanged.notKept));
 }
 
 void ReadCommands::Read() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gauge/read_out.h"
 #include "gauge/read_out_report.h"
@@ -41,6 +42,12 @@ public:
 // The question before an erase whose read could not be kept.
 std::string EraseUnkeptQuestion(std::string_view reason);
 inline constexpr std::string_view kEraseUnkeptCaption = "Данные не сохранены";
+
+// The red lines after a read's report that the report alone does not tell: an older gauge's
+// double answer, bytes nobody asked for, and of an exchange that broke, the files that did
+// not arrive whole (which the report leaves out). The same whether the read has just been
+// made or is opened from the archive.
+std::vector<std::string> LinesAfterReport(const gauge::ReadOut& read);
 
 // The two status lines of a read: before the exchange, and after it with the bytes received.
 inline constexpr std::string_view kPleaseWait = "Пожалуйста, подождите...";
@@ -87,8 +94,6 @@ private:
     struct Exchanged {
         gauge::ReadOut read;
         std::optional<std::string> notKept;  // why the read is not in the archive
-        std::size_t unexpectedBytes = 0;
-        bool answeredTwice = false;
     };
 
     std::optional<Range> ChooseRange();

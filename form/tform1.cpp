@@ -143,10 +143,7 @@ void TForm1::RunExchangeCommand(void (commands::ReadCommands::*command)()) {
         // The connection check or the link may know why, in words an operator can act on.
         const auto check = [this] { return CheckConnection(); };
         if (const std::string reason = check::FailureReason(aborted.error(), port_, check); !reason.empty()) {
-            ReportView& view = controls_.Report();
-            view.SetColor(TextColor::Red);
-            view.Add(reason);
-            view.SetColor(TextColor::WindowText);
+            controls_.Report().AddRedLine(reason);
         }
         throw;
     }
@@ -287,6 +284,8 @@ bool TForm1::OpenKeptRead(const gauge::ReadOut& kept) {
         for (const std::string_view name : {"Button2", "Button3", "MPrint", "MSave"}) controls_.SetEnabled(name, true);
     }
     reportComplete_ = effects.headerWritten && effects.tailWritten;
+    // What the report leaves out is said after it, as when the read was made.
+    for (const std::string& line : commands::LinesAfterReport(kept)) view.AddRedLine(line);
     view.Flush();
     return true;
 }

@@ -8,12 +8,6 @@ namespace ork::link {
 
 namespace {
 
-void AddRedLine(ReportView& view, std::string_view text) {
-    view.SetColor(TextColor::Red);
-    view.Add(text);
-    view.SetColor(TextColor::WindowText);
-}
-
 class Exchange {
 public:
     Exchange(DevicePort& port, ReportView& view) : port_(port), view_(view) {}
@@ -27,7 +21,7 @@ public:
     Exchange& operator=(const Exchange&) = delete;
 
     [[noreturn]] void Fail(LinkError error) {
-        AddRedLine(view_, LinkErrorMessage(error));
+        view_.AddRedLine(LinkErrorMessage(error));
         throw CommandAborted(error);
     }
 
@@ -63,7 +57,7 @@ public:
         ListenForMore(received);
         result.answeredTwice = request.leadingZero && IsDoubleAnswer(received, request.readLength);
 
-        if (port_.Purge(kPurgeReceive | kPurgeTransmit) != kPortOk) AddRedLine(view_, kPurgeFailedMessage);
+        if (port_.Purge(kPurgeReceive | kPurgeTransmit) != kPortOk) view_.AddRedLine(kPurgeFailedMessage);
         open_ = false;
         if (port_.Close() != kPortOk) Fail(LinkError::Close);
         result.complete = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "gauge/line_list.h"
 
 namespace ork {
@@ -17,6 +19,13 @@ public:
     // Shows at once the lines a view gathers to show together; the form calls it when a
     // handler ends and before print and save read the lines back.
     virtual void Flush() {}
+
+    // An error line in red; what follows it is in the view's own colour again.
+    void AddRedLine(std::string_view text) {
+        SetColor(TextColor::Red);
+        Add(text);
+        SetColor(TextColor::WindowText);
+    }
 };
 
 }  // namespace ork

@@ -173,6 +173,30 @@ TEST(MisbehavingGauge, TheArchiveHoldsTheWholeStreamAndShowsWhatArrivedWhole) {
     EXPECT_EQ(shown.err, "ork-cli history: the exchange broke after 1000 of 2560 bytes: files 0-2 arrived whole, files 3-9 did not\n");
     EXPECT_NE(shown.out.find(" Номер файла памяти : 2"), std::string::npos);
     EXPECT_EQ(shown.out.find(" Номер файла памяти : 3"), std::string::npos);
+
+    // Every other way out of the archive says the same of what it gives.
+    const std::string shifted = "15 unexpected bytes followed the answer: the data may be shifted\n";
+    const std::string broken = "the exchange broke after 1000 of 2560 bytes: files 0-2 arrived whole, files 3-9 did not\n";
+    const std::string pdf = folder.File("kept.pdf");
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } ways[] = {
+        {{"history", "show", "1"}, "ork-cli history: " + shifted},
+        {{"history", "dump", "1", "-o", "-"}, "ork-cli history: " + shifted},
+        {{"history", "dump", "2", "-o", "-"}, "ork-cli history: " + broken},
+        {{"history", "export", "2", "--csv", "-"}, "ork-cli history: " + broken},
+        {{"history", "export", "--all", "--csv", "-"}, "ork-cli history: read 1: " + shifted + "ork-cli history: read 2: " + broken},
+        {{"history", "print", "2", "--pdf", pdf}, "ork-cli history print: " + broken},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.args[1]);
+        std::vector<std::string> argv = {kCli};
+        argv.insert(argv.end(), way.args.begin(), way.args.end());
+        const ProcessResult r = RunProcess(argv);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, way.err);
+    }
     unsetenv("XDG_DATA_HOME");
 }
 

@@ -3,6 +3,8 @@
 // table, removed only after a question, and the chosen read's file as a picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "form/archive_form.h"
 #include "form/tform1.h"
 #include "link/demo_image.h"
@@ -236,6 +238,55 @@ TEST(OpenKeptRead, ShowsTheReadAndLeavesTheEraseItemsAlone) {
         EXPECT_TRUE(controls["Button2"].enabled && controls["Button3"].enabled && controls["MPrint"].enabled);
         EXPECT_TRUE(form.reportComplete());
         for (const auto& [name, was] : erase) EXPECT_EQ(controls[name].enabled, was) << name;
+    }
+}
+
+// A kept read that the report cannot vouch for opens with the red lines its read had, or,
+// of an exchange that broke, with the files that did not arrive whole named; the report
+// holds the files that did.
+TEST(OpenKeptRead, SaysWhatItsReportLeavesOut) {
+    const std::string unexpected = "После ответа прибора пришли лишние байты (3): данные могут быть сдвинуты, проверьте их";
+    const std::string twice =
+        "Прибор ответил дважды: он старше v4.2, снимите отметку «Прибор v.4.2 и новее» в меню «Настройки»";
+    const struct {
+        const char* name;
+        int first, last;
+        std::size_t arrived;  // bytes of the answer kept
+        bool complete;
+        std::size_t before, after;
+        int shownLast;  // the last file of the report
+        std::vector<std::string> red;
+    } cases[] = {
+        {"whole", 0, 9, 2560, true, 0, 0, 9, {}},
+        {"stray bytes after it", 0, 9, 2560, true, 0, 3, 9, {unexpected}},
+        {"an older gauge's double answer", 3, 3, 256, true, 256, 0, 3, {twice}},
+        {"broken in file 3", 0, 9, 1000, false, 0, 0, 2,
+         {"Чтение неполное: обмен прервался, принято 1000 байт из 2560; файлы 3–9 пришли не целиком и не показаны"}},
+        {"broken in the last file", 0, 9, 2400, false, 0, 0, 8,
+         {"Чтение неполное: обмен прервался, принято 2400 байт из 2560; файл 9 пришёл не целиком и не показан"}},
+        {"broken after the whole answer", 0, 9, 2560, false, 0, 0, 9,
+         {"Чтение неполное: обмен прервался, принято 2560 байт из 2560"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        archive::KeptRead kept = DemoRead(c.first, c.last, "Бак", "Петров", 2);
+        kept.read.image.resize(c.arrived);
+        kept.read.complete = c.complete;
+        kept.read.before.assign(c.before, 0x11);
+        kept.read.after.assign(c.after, 0x22);
+        link::DemoPort gauge{link::DemoGaugeModel()};
+        FakeControls controls;
+        link::ScriptedMessages boxes;
+        TForm1 form(controls, gauge, true, {&boxes, nullptr, nullptr, nullptr});
+
+        ASSERT_TRUE(form.OpenKeptRead(kept.read));
+        EXPECT_EQ(controls.view.RedLines(), c.red);
+        const std::vector<std::string> lines = controls.view.lines().Lines();
+        const auto shows = [&lines](int file) {
+            return std::find(lines.begin(), lines.end(), " Номер файла памяти : " + std::to_string(file)) != lines.end();
+        };
+        EXPECT_TRUE(shows(c.shownLast));
+        EXPECT_FALSE(shows(c.shownLast + 1));
     }
 }
 
