@@ -142,6 +142,11 @@ QtArchiveWindow::QtArchiveWindow(std::filesystem::path folder, std::function<boo
         if (!settingSelection_) form_.Handle("ReadListSelect");
     });
     connect(ReadList, &QTableView::doubleClicked, this, [this] { form_.Handle("OpenButtonClick"); });
+    // The form orders the rows; the header only says how and forwards its clicks.
+    ReadList->horizontalHeader()->setSectionsClickable(true);
+    ReadList->horizontalHeader()->setSortIndicatorShown(true);
+    connect(ReadList->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { form_.ListColumnClick(column); });
     connect(FileChoiceBox, &QComboBox::currentIndexChanged, this, [this] {
         if (!settingChoices_) form_.Handle("FileChoiceChange");
     });
@@ -185,8 +190,13 @@ void QtArchiveWindow::SelectRows(const std::vector<int>& rows) {
     ReadList->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     if (!rows.empty()) {
         ReadList->selectionModel()->setCurrentIndex(model_->index(rows.front(), 0), QItemSelectionModel::NoUpdate);
+        ReadList->scrollTo(model_->index(rows.front(), 0));
     }
     settingSelection_ = false;
+}
+
+void QtArchiveWindow::ShowSortColumn(int column, bool ascending) {
+    ReadList->horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void QtArchiveWindow::SetEnabled(std::string_view name, bool enabled) { Named(name)->setEnabled(enabled); }

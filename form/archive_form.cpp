@@ -37,6 +37,41 @@ std::string TablePath(std::string chosen) {
     return dot == std::string::npos ? chosen + ".csv" : chosen;
 }
 
+// Whether `a` comes before `b` as a person sorts: runs of digits by their number (a device
+// "998" before "1024"), the rest by letter, "ё" with "е".
+bool NaturalLess(std::string_view a, std::string_view b) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
+            const std::size_t startA = a.find_first_not_of('0', i);
+            const std::size_t startB = b.find_first_not_of('0', j);
+            std::size_t endA = i;
+            std::size_t endB = j;
+            while (endA < a.size() && isDigit(a[endA])) ++endA;
+            while (endB < b.size() && isDigit(b[endB])) ++endB;
+            const std::string_view numberA = a.substr(std::min(startA, endA), endA - std::min(startA, endA));
+            const std::string_view numberB = b.substr(std::min(startB, endB), endB - std::min(startB, endB));
+            if (numberA.size() != numberB.size()) return numberA.size() < numberB.size();
+            if (numberA != numberB) return numberA < numberB;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        if (a[i] != b[j]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+        ++i;
+        ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
+
+std::string SortKey(std::string_view cell) {
+    std::string key = text::FoldCase(cell);
+    for (std::size_t at = key.find("ё"); at != std::string::npos; at = key.find("ё", at)) key.replace(at, 2, "е");
+    return key;
+}
+
 using Handler = void (ArchiveForm::*)();
 
 Handler FindHandler(std::string_view name) {
@@ -94,20 +129,62 @@ void ArchiveForm::FormShow() {
         names_.push_back(listing_.names[i]);
         rows_.push_back(RowOf(listing_.reads[i]));
     }
-    SearchEditChange();
+    SortRows();
+    ShowRows({});
 }
 
-void ArchiveForm::SearchEditChange() {
+void ArchiveForm::SearchEditChange() { ShowRows({}); }
+
+void ArchiveForm::ListColumnClick(int column) {
+    if (column < 0 || static_cast<std::size_t>(column) >= ArchiveRow{}.cells.size()) return;
+    ascending_ = column == sortColumn_ ? !ascending_ : true;
+    sortColumn_ = column;
+    const std::vector<std::size_t> chosen = ChosenIndices();
+    SortRows();
+    ShowRows(chosen);
+}
+
+void ArchiveForm::SortRows() {
+    order_.resize(rows_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
+    // Ascending: the older read, the lower range of files, the lesser text first. Rows that
+    // are equal there stay newest first.
+    constexpr int kDateColumn = 0;
+    constexpr int kFilesColumn = 2;
+    std::vector<std::string> keys;
+    if (sortColumn_ != kDateColumn && sortColumn_ != kFilesColumn) {
+        for (const ArchiveRow& row : rows_) keys.push_back(SortKey(row.cells[static_cast<std::size_t>(sortColumn_)]));
+    }
+    const auto less = [this, &keys](int a, int b) {
+        if (sortColumn_ == kDateColumn) return a > b;  // rows_ are newest first
+        if (sortColumn_ == kFilesColumn) {
+            const gauge::ReadOut& x = reads_[static_cast<std::size_t>(a)]->read;
+            const gauge::ReadOut& y = reads_[static_cast<std::size_t>(b)]->read;
+            return std::pair(x.firstFile, x.lastFile) < std::pair(y.firstFile, y.lastFile);
+        }
+        return NaturalLess(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]);
+    };
+    std::ranges::stable_sort(order_, [&less, this](int a, int b) { return ascending_ ? less(a, b) : less(b, a); });
+    controls_.ShowSortColumn(sortColumn_, ascending_);
+}
+
+void ArchiveForm::ShowRows(const std::vector<std::size_t>& chosen) {
     const std::string wanted = text::FoldCase(controls_.SearchText());
     shown_.clear();
     shownRows_.clear();
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (!wanted.empty() && rows_[i].folded.find(wanted) == std::string::npos) continue;
-        shown_.push_back(static_cast<int>(i));
-        shownRows_.push_back(&rows_[i]);
+    std::vector<int> selected;
+    for (const int i : order_) {
+        const ArchiveRow& row = rows_[static_cast<std::size_t>(i)];
+        if (!wanted.empty() && row.folded.find(wanted) == std::string::npos) continue;
+        if (std::ranges::find(chosen, static_cast<std::size_t>(i)) != chosen.end()) {
+            selected.push_back(static_cast<int>(shown_.size()));
+        }
+        shown_.push_back(i);
+        shownRows_.push_back(&row);
     }
     controls_.SetRows(shownRows_);
-    if (!shownRows_.empty()) controls_.SelectRows({0});
+    if (selected.empty() && !shownRows_.empty()) selected.push_back(0);
+    if (!selected.empty()) controls_.SelectRows(selected);
     std::string status = !listing_.problem.empty() ? "Архив не читается: " + listing_.problem
                          : rows_.empty()           ? std::string("Архив пуст")
                                                    : "Показано " + std::to_string(shown_.size()) + " из " +

@@ -43,6 +43,8 @@ public:
     virtual void SetText(std::string_view name, std::string_view text) = 0;  // a label's
     virtual void SetFileChoices(const std::vector<std::string>& choices, int chosen) = 0;
     virtual int FileChoice() const = 0;  // -1: none
+    // The column the rows are in the order of, and which way (an arrow in its header).
+    virtual void ShowSortColumn(int column, bool ascending) = 0;
     // The picture to show; nullptr for none. It stays valid until the next call.
     virtual void ShowChart(const output::FileChart* chart) = 0;
     virtual void Close() = 0;
@@ -75,6 +77,9 @@ public:
     void PrintButtonClick();
     void DeleteButtonClick();
     void CloseButtonClick();
+    // A click on the list's column header: the rows in that column's order, the other way
+    // round at a second click; the chosen reads stay chosen.
+    void ListColumnClick(int column);
 
     std::size_t readCount() const { return reads_.size(); }
     std::size_t shownCount() const { return shown_.size(); }
@@ -83,6 +88,10 @@ private:
     std::vector<std::size_t> ChosenIndices() const;  // into reads_, in the list's order
     std::vector<const archive::KeptRead*> Chosen() const;
     void ShowPicture();
+    void SortRows();
+    // Shows the rows that match the search in the list's order, with the reads `chosen`
+    // (indices into reads_) chosen, or else the first row.
+    void ShowRows(const std::vector<std::size_t>& chosen);
 
     ArchiveControls& controls_;
     archive::ReadArchive archive_;
@@ -91,6 +100,9 @@ private:
     std::vector<const archive::KeptRead*> reads_;  // newest first
     std::vector<std::string> names_;               // of the same reads
     std::vector<ArchiveRow> rows_;                 // of the same reads
+    std::vector<int> order_;                       // the rows in the list's order
+    int sortColumn_ = 0;                           // at first by date and time, newest first
+    bool ascending_ = false;
     std::vector<int> shown_;                       // the rows that match the search, in order
     std::vector<const ArchiveRow*> shownRows_;
     std::vector<int> chartFiles_;                  // the file numbers of the choices

@@ -225,6 +225,7 @@ LRESULT Win32ArchiveWindow::OnNotify(const NMHDR& header, LPARAM lParam) {
             if (!quiet_) form_.Handle("ReadListSelect");
             return 0;
         case NM_DBLCLK: form_.Handle("OpenButtonClick"); return 0;
+        case LVN_COLUMNCLICK: form_.ListColumnClick(reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem); return 0;
         default: return 0;
     }
 }
@@ -269,6 +270,19 @@ void Win32ArchiveWindow::SelectRows(const std::vector<int>& rows) {
     }
     if (!rows.empty()) SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(rows.front()), FALSE);
     quiet_ = false;
+}
+
+void Win32ArchiveWindow::ShowSortColumn(int column, bool ascending) {
+    HWND header = reinterpret_cast<HWND>(SendMessageW(Control("ReadList"), LVM_GETHEADER, 0, 0));
+    const auto count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (i == column) item.fmt |= ascending ? HDF_SORTUP : HDF_SORTDOWN;
+        SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    }
 }
 
 void Win32ArchiveWindow::SetEnabled(std::string_view name, bool enabled) {

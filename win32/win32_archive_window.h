@@ -48,6 +48,7 @@ private:
     void SetRows(std::span<const form::ArchiveRow* const> rows) override;
     std::vector<int> SelectedRows() const override;
     void SelectRows(const std::vector<int>& rows) override;
+    void ShowSortColumn(int column, bool ascending) override;
     void SetEnabled(std::string_view name, bool enabled) override;
     void SetText(std::string_view name, std::string_view text) override;
     void SetFileChoices(const std::vector<std::string>& choices, int chosen) override;

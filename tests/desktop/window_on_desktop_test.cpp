@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
@@ -217,6 +218,43 @@ TEST_F(DesktopWindow, AKeptReadFoundAndOpenedWithTheKeyboard) {
     EXPECT_EQ(window.Edit1->text(), "Резервуар 2");
     EXPECT_TRUE(form.reportComplete());
     EXPECT_FALSE(window.MEraseAll->isEnabled()) << "opening a kept read erases nothing";
+}
+
+// The archive's list ordered by the mouse: a click on the description's header orders the
+// rows by it, a second click the other way round, the header's arrow saying which.
+TEST_F(DesktopWindow, AColumnsHeaderClickedWithTheMouseOrdersTheRows) {
+    testing::TemporaryFolder folder;
+    const archive::ReadArchive archive(folder.path());
+    ASSERT_TRUE(testing::KeepDemoReads(archive, 3));
+    form.SetArchiveWindow([&] { window.ShowArchive(folder.path()); });
+    ShowFramed();
+    form.Click("MArchiveClick");
+    ASSERT_TRUE(Eventually([&] { return window.archiveWindow() != nullptr && window.archiveWindow()->isActiveWindow(); }));
+    QtArchiveWindow& archiveWindow = *window.archiveWindow();
+    QTest::qWait(200);
+    const auto descriptions = [&archiveWindow] {
+        std::vector<std::string> texts;
+        const QAbstractItemModel& model = *archiveWindow.ReadList->model();
+        for (int row = 0; row < model.rowCount(); ++row) texts.push_back(model.index(row, 3).data().toString().toStdString());
+        return texts;
+    };
+    using Texts = std::vector<std::string>;
+    ASSERT_EQ(descriptions(), (Texts{"Резервуар 3", "Резервуар 2", "Резервуар 1"}));
+
+    QHeaderView& header = *archiveWindow.ReadList->horizontalHeader();
+    const QPoint onDescription = header.mapToGlobal(
+        QPoint(header.sectionViewportPosition(3) + header.sectionSize(3) / 2, header.height() / 2));
+    const std::string x = std::to_string(onDescription.x());
+    const std::string y = std::to_string(onDescription.y());
+    for (const auto& [order, texts] : {std::pair(Qt::AscendingOrder, Texts{"Резервуар 1", "Резервуар 2", "Резервуар 3"}),
+                                       std::pair(Qt::DescendingOrder, Texts{"Резервуар 3", "Резервуар 2", "Резервуар 1"})}) {
+        QTest::qWait(QApplication::doubleClickInterval() + 100);  // two clicks, not a double click
+        RunProcess({"/usr/bin/xdotool", "mousemove", x, y, "click", "1"});
+        EXPECT_TRUE(Eventually([&] { return descriptions() == texts; })) << "after a click, " << descriptions().front() << " first";
+        EXPECT_EQ(header.sortIndicatorSection(), 3);
+        EXPECT_EQ(header.sortIndicatorOrder(), order);
+    }
+    archiveWindow.close();
 }
 
 }  // namespace

@@ -74,6 +74,61 @@ protected:
                                          }, nullptr}};
 };
 
+// A click on a column's header orders the rows by it, a second click the other way round:
+// dates by time, files by their range, texts as a person sorts them (numbers by value, "ё"
+// with "е", any case); rows equal there stay newest first, the chosen read stays chosen,
+// and the search still applies.
+TEST_F(ArchiveFormTest, AColumnsHeaderOrdersTheRowsByIt) {
+    archive::KeptRead small = DemoRead(5, 5, "ёмкость 2", "Сидоров", 4);
+    ASSERT_EQ(archive.Keep(small), std::nullopt);
+    archive::KeptRead large = DemoRead(5, 5, "Ёмкость 10", "Алексеев", 5);
+    large.read.header.deviceNumber = "998";
+    ASSERT_EQ(archive.Keep(large), std::nullopt);
+    form.FormShow();
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(controls.Column(3), (Texts{"Ёмкость 10", "ёмкость 2", "Бак", "Трубопровод", "Резервуар РВС-5000"}));
+    EXPECT_EQ(controls.sortColumn, 0);
+    EXPECT_FALSE(controls.ascending);
+
+    const struct {
+        int column;
+        bool ascending;
+        Texts descriptions;
+    } clicks[] = {
+        {3, true, {"Бак", "ёмкость 2", "Ёмкость 10", "Резервуар РВС-5000", "Трубопровод"}},
+        {3, false, {"Трубопровод", "Резервуар РВС-5000", "Ёмкость 10", "ёмкость 2", "Бак"}},
+        {4, true, {"Ёмкость 10", "ёмкость 2", "Бак", "Трубопровод", "Резервуар РВС-5000"}},
+        {5, true, {"Ёмкость 10", "Бак", "Резервуар РВС-5000", "Трубопровод", "ёмкость 2"}},
+        {2, true, {"Бак", "Резервуар РВС-5000", "Трубопровод", "Ёмкость 10", "ёмкость 2"}},
+        {2, false, {"Ёмкость 10", "ёмкость 2", "Трубопровод", "Бак", "Резервуар РВС-5000"}},
+        {0, true, {"Резервуар РВС-5000", "Трубопровод", "Бак", "ёмкость 2", "Ёмкость 10"}},
+        {0, false, {"Ёмкость 10", "ёмкость 2", "Бак", "Трубопровод", "Резервуар РВС-5000"}},
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(std::to_string(click.column) + (click.ascending ? " up" : " down"));
+        // The chosen read is Трубопровод's wherever it moves.
+        const Texts before = controls.Column(3);
+        controls.selected = {static_cast<int>(std::ranges::find(before, "Трубопровод") - before.begin())};
+        form.ListColumnClick(click.column);
+        EXPECT_EQ(controls.Column(3), click.descriptions);
+        EXPECT_EQ(controls.sortColumn, click.column);
+        EXPECT_EQ(controls.ascending, click.ascending);
+        ASSERT_EQ(controls.selected.size(), 1u);
+        EXPECT_EQ(controls.Column(3)[static_cast<std::size_t>(controls.selected[0])], "Трубопровод");
+    }
+
+    controls.search = "ЕМКОСТЬ";
+    form.SearchEditChange();
+    EXPECT_EQ(controls.Column(3), (Texts{}));
+    controls.search = "ёмкость";
+    form.SearchEditChange();
+    form.ListColumnClick(3);
+    EXPECT_EQ(controls.Column(3), (Texts{"ёмкость 2", "Ёмкость 10"}));
+    form.OpenButtonClick();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].header.description, "Ёмкость 10") << "the first row the search chose stays chosen";
+}
+
 // Every control that acts names a handler of the archive form, and the form has it.
 TEST(ArchiveLayoutTable, EveryHandlerNamedIsTheForms) {
     for (const ArchiveControlSpec& control : ArchiveLayout()) {

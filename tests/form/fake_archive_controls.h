@@ -30,6 +30,10 @@ public:
         choice = chosen;
     }
     int FileChoice() const override { return choice; }
+    void ShowSortColumn(int column, bool up) override {
+        sortColumn = column;
+        ascending = up;
+    }
     void ShowChart(const output::FileChart* shown) override { chart = shown; }
     void Close() override { ++closed; }
 
@@ -49,6 +53,8 @@ public:
     int choice = -1;
     const output::FileChart* chart = nullptr;
     int closed = 0;
+    int sortColumn = -1;
+    bool ascending = true;
 };
 
 }  // namespace ork::form

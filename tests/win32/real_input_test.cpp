@@ -5,15 +5,22 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "archive/read_archive.h"
 #include "link/demo_port.h"
 #include "platform/utf8_paths.h"
 #include "tests/link/fake_host.h"
+#include "tests/support/kept_reads.h"
+#include "tests/support/temp_folder.h"
+#include "win32/win32_archive_window.h"
 #include "win32/win32_dialogs.h"
 #include "tests/win32/window_messages.h"
 #include "win32/win32_form1.h"
@@ -175,6 +182,58 @@ TEST_F(RealInput, TheKeyboardGoesBackToTheFieldThatHadItAfterABox) {
     EXPECT_EQ(TextOf(window.Control("Edit5")), "775");
     EXPECT_EQ(TextOf(window.Control("Edit1")), "Бак") << "the description is untouched";
     EXPECT_EQ(GetFocus(), window.Control("Edit5"));
+}
+
+// The archive's list ordered by the mouse: a click on the description's header orders the
+// rows by it, a second click (not a double click) the other way round, the header's arrow
+// saying which.
+TEST_F(RealInput, AColumnsHeaderClickedWithTheMouseOrdersTheRows) {
+    testing::TemporaryFolder folder;
+    const archive::ReadArchive archive(platform::PathFromUtf8(folder.path()));
+    ASSERT_TRUE(testing::KeepDemoReads(archive, 3));
+    window.Form().SetArchiveWindow([&] { window.ShowArchive(archive.folder()); });
+    window.Form().Click("MArchiveClick");
+    ASSERT_NE(window.archiveWindow(), nullptr);
+    Win32ArchiveWindow& archiveWindow = *window.archiveWindow();
+    RunMessagesFor(window, std::chrono::milliseconds(500));
+    HWND list = archiveWindow.Control("ReadList");
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const auto descriptions = [list] {
+        std::vector<std::string> texts;
+        const auto rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int row = 0; row < rows; ++row) {
+            wchar_t text[64] = {};
+            LVITEMW item{};
+            item.iSubItem = 3;
+            item.pszText = text;
+            item.cchTextMax = 64;
+            SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+            texts.push_back(Utf8FromWide(text));
+        }
+        return texts;
+    };
+    const auto arrow = [header] {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        SendMessageW(header, HDM_GETITEMW, 3, reinterpret_cast<LPARAM>(&item));
+        return item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+    };
+    using Texts = std::vector<std::string>;
+    ASSERT_EQ(descriptions(), (Texts{"Резервуар 3", "Резервуар 2", "Резервуар 1"}));
+
+    RECT section{};
+    SendMessageW(header, HDM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&section));
+    POINT onDescription{(section.left + section.right) / 2, (section.top + section.bottom) / 2};
+    ClientToScreen(header, &onDescription);
+    const std::string click = "mousemove " + std::to_string(onDescription.x) + " " + std::to_string(onDescription.y) + " click 1";
+    for (const auto& [sort, texts] : {std::pair(HDF_SORTUP, Texts{"Резервуар 1", "Резервуар 2", "Резервуар 3"}),
+                                      std::pair(HDF_SORTDOWN, Texts{"Резервуар 3", "Резервуар 2", "Резервуар 1"})}) {
+        RunMessagesFor(window, std::chrono::milliseconds(GetDoubleClickTime() + 100));  // two clicks, not a double click
+        ASSERT_TRUE(Xdotool(click));
+        EXPECT_TRUE(RunMessagesUntil(window, [&] { return descriptions() == texts; })) << descriptions().front() << " first";
+        EXPECT_EQ(arrow(), sort);
+    }
+    DestroyWindow(archiveWindow.window());
 }
 
 }  // namespace
