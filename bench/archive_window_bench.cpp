@@ -1,9 +1,11 @@
 // The archive window's speed goals with 5,000 kept reads, on Qt's offscreen platform:
 // - opening it (listing the archive, decoding every read, filling the list): at most 100 ms;
-// - each key typed into the search field, the list filtered and shown again: at most 50 ms.
+// - each key typed into the search field, the list filtered and shown again: at most 50 ms;
+// - a click on a column's header, the list ordered and shown again: at most 100 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <filesystem>
@@ -78,6 +80,22 @@ void BM_SearchKeyWith5000Reads(benchmark::State& state) {
     state.counters["shown"] = window.ReadList->model()->rowCount();
 }
 BENCHMARK(BM_SearchKeyWith5000Reads)->Unit(benchmark::kMillisecond);
+
+// Clicks on the description's, the device's and the date's headers in turn.
+void BM_SortByAColumnWith5000Reads(benchmark::State& state) {
+    app::QtArchiveWindow window(ArchiveOf5000Reads(), nullptr, nullptr, nullptr);
+    window.Present();
+    QApplication::processEvents();
+    constexpr int kColumns[] = {3, 4, 0};
+    std::size_t click = 0;
+    for (auto _ : state) {
+        emit window.ReadList->horizontalHeader()->sectionClicked(kColumns[click++ % std::size(kColumns)]);
+        QApplication::processEvents();
+        window.ReadList->viewport()->repaint();
+    }
+    state.counters["shown"] = window.ReadList->model()->rowCount();
+}
+BENCHMARK(BM_SortByAColumnWith5000Reads)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
