@@ -30,10 +30,10 @@ std::vector<std::string> LinesAfterReport(const gauge::ReadOut& read) {
                            std::to_string(read.AnswerLength());
         const int missing = read.firstFile + read.WholeBlocks();
         if (missing == read.lastFile) {
-            line += "; файл " + std::to_string(missing) + " пришёл не целиком и не показан";
+            line += "; файл " + std::to_string(missing) + " пришёл не целиком и опущен";
         } else if (missing < read.lastFile) {
             line += "; файлы " + std::to_string(missing) + "–" + std::to_string(read.lastFile) +
-                    " пришли не целиком и не показаны";
+                    " пришли не целиком и опущены";
         }
         lines.push_back(line);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "commands/read_commands.h"
 #include "gauge/line_list.h"
 #include "gauge/number_format.h"
 #include "gauge/utf8.h"
@@ -260,7 +261,23 @@ void ArchiveForm::OpenButtonClick() {
     controls_.Close();
 }
 
+void ArchiveForm::SayWhatIsLeftOut(const std::vector<const archive::KeptRead*>& reads) {
+    constexpr int kMostLines = 10;
+    std::string text;
+    int lines = 0;
+    for (const archive::KeptRead* kept : reads) {
+        for (const std::string& line : commands::LinesAfterReport(kept->read)) {
+            if (++lines <= kMostLines) text += gauge::LocalTimeText(kept->read.time) + ": " + line + "\n";
+        }
+    }
+    if (lines == 0) return;
+    if (lines > kMostLines) text += "и ещё " + std::to_string(lines - kMostLines) + "\n";
+    text.pop_back();
+    services_.messages->Show(text, kCaption, kMbIconWarning);
+}
+
 void ArchiveForm::TableButtonClick() {
+    SayWhatIsLeftOut(Chosen());
     std::vector<gauge::ReadOut> reads;
     for (const archive::KeptRead* kept : Chosen()) {
         if (auto whole = kept->read.WholeFiles()) reads.push_back(std::move(*whole));
@@ -280,6 +297,7 @@ void ArchiveForm::PrintButtonClick() {
     if (chosen.size() != 1) return;
     const auto read = chosen.front()->read.WholeFiles();
     if (!read) return;
+    SayWhatIsLeftOut(chosen);
     gauge::ReportLedger ledger;
     gauge::TextLineList view;
     const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(*read, ledger, view);

@@ -88,6 +88,8 @@ private:
     std::vector<std::size_t> ChosenIndices() const;  // into reads_, in the list's order
     std::vector<const archive::KeptRead*> Chosen() const;
     void ShowPicture();
+    // Before a table or a print of kept reads: what their reports cannot vouch for, in one box.
+    void SayWhatIsLeftOut(const std::vector<const archive::KeptRead*>& reads);
     void SortRows();
     // Shows the rows that match the search in the list's order, with the reads `chosen`
     // (indices into reads_) chosen, or else the first row.

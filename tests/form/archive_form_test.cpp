@@ -265,6 +265,43 @@ TEST_F(ArchiveFormTest, PrintGivesTheReportThenAPageOfPicturesPerFile) {
                             [](const output::DrawnDot& d) { return d.page == 2; }));
 }
 
+// A table or a print of a broken exchange takes its whole files, after a box that says
+// which did not arrive; of whole reads nothing is said.
+TEST_F(ArchiveFormTest, ATableOrPrintOfABrokenReadSaysWhatItLeavesOut) {
+    archive::KeptRead broken = DemoRead(0, 9, "Бак 2", "Петров", 4);
+    broken.read.image.resize(1000);
+    broken.read.complete = false;
+    ASSERT_EQ(archive.Keep(broken), std::nullopt);
+    RecordingPrinters printers;
+    ArchiveForm printing{controls, archive, {&boxes, &saveDialog, &printers, nullptr, nullptr}};
+    printing.FormShow();
+    const std::string said = "04.11.2026 09:30:00: Чтение неполное: обмен прервался, принято 1000 байт из 2560; "
+                             "файлы 3–9 пришли не целиком и опущены";
+
+    controls.selected = {0, 1};  // the broken read and a whole one
+    saveDialog.path = folder.File("table.csv");
+    printing.Handle("TableButtonClick");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, said);
+    EXPECT_EQ(boxes.shown[0].flags, kMbIconWarning);
+    const std::string table = testing::ReadWholeFile(folder.File("table.csv"));
+    EXPECT_NE(table.find(";Бак 2;1024;Петров;2;"), std::string::npos) << "file 2 arrived whole";
+    EXPECT_EQ(table.find(";Бак 2;1024;Петров;3;"), std::string::npos);
+
+    controls.selected = {0};
+    printing.Handle("PrintButtonClick");
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, said);
+    EXPECT_EQ(printers.ended, 1);
+    EXPECT_NE(printers.canvas.Find(" Номер файла памяти : 2"), nullptr);
+    EXPECT_EQ(printers.canvas.Find(" Номер файла памяти : 3"), nullptr);
+
+    controls.selected = {1};
+    printing.Handle("PrintButtonClick");
+    EXPECT_EQ(boxes.shown.size(), 2u) << "a whole read is printed without a word";
+    EXPECT_EQ(printers.ended, 2);
+}
+
 // Opening a kept read in the main form: its report as a read writes it, its texts in the
 // header fields, print and save available, the erase items as the last real read left them.
 TEST(OpenKeptRead, ShowsTheReadAndLeavesTheEraseItemsAlone) {
@@ -316,9 +353,9 @@ TEST(OpenKeptRead, SaysWhatItsReportLeavesOut) {
         {"stray bytes after it", 0, 9, 2560, true, 0, 3, 9, {unexpected}},
         {"an older gauge's double answer", 3, 3, 256, true, 256, 0, 3, {twice}},
         {"broken in file 3", 0, 9, 1000, false, 0, 0, 2,
-         {"Чтение неполное: обмен прервался, принято 1000 байт из 2560; файлы 3–9 пришли не целиком и не показаны"}},
+         {"Чтение неполное: обмен прервался, принято 1000 байт из 2560; файлы 3–9 пришли не целиком и опущены"}},
         {"broken in the last file", 0, 9, 2400, false, 0, 0, 8,
-         {"Чтение неполное: обмен прервался, принято 2400 байт из 2560; файл 9 пришёл не целиком и не показан"}},
+         {"Чтение неполное: обмен прервался, принято 2400 байт из 2560; файл 9 пришёл не целиком и опущен"}},
         {"broken after the whole answer", 0, 9, 2560, false, 0, 0, 9,
          {"Чтение неполное: обмен прервался, принято 2560 байт из 2560"}},
     };
