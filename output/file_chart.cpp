@@ -47,9 +47,9 @@ public:
         const gauge::QuantityStats& stats = panel.series.stats;
         const int line = canvas_.TextHeight("0");
         canvas_.TextOut(area_.left, area_.top, panel.title);
-        std::array<Level, 3> levels = {Level{stats.max, "макс " + panel.greatest},
-                                       Level{static_cast<std::int32_t>(stats.sum / std::max(1, stats.count)), "ср. " + panel.mean},
-                                       Level{stats.min, "мин " + panel.least}};
+        const std::array<Level, 3> levels = {Level{stats.max, "макс " + panel.greatest},
+                                             Level{static_cast<std::int32_t>(stats.sum / std::max(1, stats.count)), "ср. " + panel.mean},
+                                             Level{stats.min, "мин " + panel.least}};
         plot_.top = area_.top + 2 * line;
         plot_.height = std::max(1, area_.top + area_.height - 2 * line - plot_.top);
         const int steps = ChooseValueAxis(stats, panel.unit, line);

@@ -1,5 +1,5 @@
 // A memory file as a picture: its thickness results against their number, the mean as a
-// line, the least and the greatest marked with their values, and its velocity results
+// line, the greatest, the mean and the least named beside the frame, and its velocity results
 // likewise on an axis of their own when it holds any. Drawn on the print canvas, so that the
 // archive window shows and the printer prints the same picture.
 #pragma once
