@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <ostream>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "gauge/line_list.h"
 #include "gauge/read_out_report.h"
 #include "link/demo_image.h"
+#include "output/file_chart.h"
 #include "output/print_report.h"
 #include "output/win32/gdi_canvas.h"
 #include "platform/utf8_paths.h"
@@ -53,8 +55,14 @@ public:
     int TextWidth(std::string_view text) override { return canvas_.TextWidth(text); }
     int TextHeight(std::string_view text) override { return canvas_.TextHeight(text); }
     void HorizontalLine(int x1, int x2, int y) override { canvas_.HorizontalLine(x1, x2, y); }
-    void Line(int x1, int y1, int x2, int y2, int width) override { canvas_.Line(x1, y1, x2, y2, width); }
-    void Dot(int x, int y, int size) override { canvas_.Dot(x, y, size); }
+    void Line(int x1, int y1, int x2, int y2, int width) override {
+        strokes.push_back({x1, y1, x2, y2});
+        canvas_.Line(x1, y1, x2, y2, width);
+    }
+    void Dot(int x, int y, int size) override {
+        dots.push_back({x, y, size});
+        canvas_.Dot(x, y, size);
+    }
     int PageWidth() const override { return canvas_.PageWidth(); }
     int PageHeight() const override { return canvas_.PageHeight(); }
     void NewPage() override { canvas_.NewPage(); }
@@ -62,6 +70,8 @@ public:
 
     std::vector<PlacedText> texts;
     std::vector<CanvasFont> fonts;  // the font of each text
+    std::vector<std::array<int, 4>> strokes;  // from x, y to x, y
+    std::vector<std::array<int, 3>> dots;     // centre x, y and size
 
 private:
     PrintCanvas& canvas_;
@@ -142,6 +152,56 @@ TEST(GdiCanvas, AMetafileHoldsTheTextsPrintingDrewInTheirPlaces) {
         // The printout uses more than one style and size: a fault in either would show.
         EXPECT_TRUE(std::any_of(fonts.begin(), fonts.end(), [](const DrawnFont& f) { return f.italic; }));
         EXPECT_TRUE(std::any_of(fonts.begin(), fonts.end(), [&](const DrawnFont& f) { return f.height != fonts[0].height; }));
+    }
+}
+
+// Each stroke a move and a line to its end, each dot a filled circle around its centre: a
+// file's picture on the metafile is the one the canvas was asked for.
+int CALLBACK CollectShapes(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
+    auto& found = *reinterpret_cast<std::pair<std::vector<std::array<int, 4>>, std::vector<RECTL>>*>(data);
+    if (record->iType == EMR_MOVETOEX) {
+        const POINTL& at = reinterpret_cast<const EMRMOVETOEX*>(record)->ptl;
+        found.first.push_back({at.x, at.y, at.x, at.y});
+    }
+    if (record->iType == EMR_LINETO && !found.first.empty()) {
+        const POINTL& to = reinterpret_cast<const EMRLINETO*>(record)->ptl;
+        found.first.back()[2] = to.x;
+        found.first.back()[3] = to.y;
+    }
+    if (record->iType == EMR_ELLIPSE) found.second.push_back(reinterpret_cast<const EMRELLIPSE*>(record)->rclBox);
+    return 1;
+}
+
+TEST(GdiCanvas, AFilesPictureOnAMetafileIsTheOneAskedFor) {
+    gauge::DecodedFile file;
+    file.number = 2;
+    file.results = {{gauge::ValueKind::vkThicknessHundredths, 830}, {gauge::ValueKind::vkThicknessHundredths, 780},
+                    {gauge::ValueKind::vkVelocity, 5920}, {gauge::ValueKind::vkThicknessHundredths, 812}};
+    file.settings.resolutionHundredths = true;
+    HDC metafile = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(metafile, nullptr);
+    std::vector<std::array<int, 4>> strokes;
+    std::vector<std::array<int, 3>> dots;
+    {
+        GdiCanvas canvas(metafile, [](HDC) { return true; });
+        RecordingOver recording(canvas);
+        DrawFileChart(recording, {50, 50, 900, 600}, ChartOf(file));
+        strokes = recording.strokes;
+        dots = recording.dots;
+    }
+    HENHMETAFILE done = CloseEnhMetaFile(metafile);
+    std::pair<std::vector<std::array<int, 4>>, std::vector<RECTL>> recorded;
+    EnumEnhMetaFile(nullptr, done, CollectShapes, &recorded, nullptr);
+    DeleteEnhMetaFile(done);
+    ASSERT_EQ(dots.size(), 4u) << "three thickness results and a velocity";
+    EXPECT_EQ(recorded.first, strokes);
+    ASSERT_EQ(recorded.second.size(), dots.size());
+    for (std::size_t i = 0; i < dots.size(); ++i) {
+        const RECTL& box = recorded.second[i];
+        const auto& [x, y, size] = dots[i];
+        EXPECT_EQ((box.left + box.right) / 2, x) << "dot " << i;
+        EXPECT_EQ((box.top + box.bottom) / 2, y) << "dot " << i;
+        EXPECT_NEAR(box.right - box.left, size, 1) << "dot " << i;
     }
 }
 
