@@ -40,6 +40,9 @@ QtForm1::QtForm1(link::DevicePort& port, bool demo, QWidget* parent)
       form_(*this, port_, demo,
             {ownBoxes_.get(), ownPrinters_.get(), ownSaveDialog_.get(), &output::SystemResultsFiles()}) {
     setObjectName("Form1");
+    form_.readKept = [this] {
+        if (archive_ && archive_->isVisible()) archive_->Form().Refresh();
+    };
     setWindowTitle(QtText(form_.Caption()));
     setFont(WindowFont());
     resize(form::kOuterWidth, form::kOuterHeight);

@@ -121,6 +121,24 @@ bool ArchiveForm::Handle(std::string_view handler) {
 }
 
 void ArchiveForm::FormShow() {
+    ListArchive();
+    SortRows();
+    ShowRows({});
+}
+
+void ArchiveForm::Refresh() {
+    std::vector<std::string> chosenNames;
+    for (const std::size_t index : ChosenIndices()) chosenNames.push_back(names_[index]);
+    ListArchive();
+    SortRows();
+    std::vector<std::size_t> chosen;
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        if (std::ranges::find(chosenNames, names_[i]) != chosenNames.end()) chosen.push_back(i);
+    }
+    ShowRows(chosen);
+}
+
+void ArchiveForm::ListArchive() {
     listing_ = archive_.List();
     reads_.clear();
     names_.clear();
@@ -130,8 +148,6 @@ void ArchiveForm::FormShow() {
         names_.push_back(listing_.names[i]);
         rows_.push_back(RowOf(listing_.reads[i]));
     }
-    SortRows();
-    ShowRows({});
 }
 
 void ArchiveForm::SearchEditChange() { ShowRows({}); }

@@ -69,6 +69,9 @@ public:
     static bool HasHandler(std::string_view handler);
 
     void FormShow();  // lists the archive
+    // Lists the archive again (a read was kept meanwhile), the search, the order and the
+    // chosen reads as they were.
+    void Refresh();
     void SearchEditChange();
     void ReadListSelect();
     void FileChoiceChange();
@@ -90,6 +93,7 @@ private:
     void ShowPicture();
     // Before a table or a print of kept reads: what their reports cannot vouch for, in one box.
     void SayWhatIsLeftOut(const std::vector<const archive::KeptRead*>& reads);
+    void ListArchive();
     void SortRows();
     // Shows the rows that match the search in the list's order, with the reads `chosen`
     // (indices into reads_) chosen, or else the first row.

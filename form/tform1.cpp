@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "check/system_check.h"
 #include "form/form_layout.h"
@@ -267,6 +268,22 @@ void TForm1::MCheckClick() {
 
 void TForm1::MArchiveClick() {
     if (openArchive_) openArchive_();
+}
+
+void TForm1::SetReadKeeper(commands::ReadCommands::Keeper keep) {
+    if (!keep) {
+        commands_.keep = nullptr;
+        return;
+    }
+    commands_.keep = [this, keep = std::move(keep)](const gauge::ReadOut& read) {
+        std::optional<std::string> notKept = keep(read);
+        try {
+            if (!notKept && readKept) readKept();
+        } catch (const std::exception&) {
+            // Only the archive window's list is behind; the read is kept, which is what counts.
+        }
+        return notKept;
+    };
 }
 
 bool TForm1::OpenKeptRead(const gauge::ReadOut& kept) {

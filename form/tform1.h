@@ -64,7 +64,9 @@ public:
 
     // Where each read that received its data is kept, before its report is shown; what it
     // does adds nothing to the view.
-    void SetReadKeeper(commands::ReadCommands::Keeper keep) { commands_.keep = std::move(keep); }
+    void SetReadKeeper(commands::ReadCommands::Keeper keep);
+    // Runs after each read kept: an open archive window lists it at once.
+    std::function<void()> readKept;
 
     // The caption at start.
     std::string Caption() const;

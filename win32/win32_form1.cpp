@@ -37,6 +37,9 @@ Win32Form1::Win32Form1(link::DevicePort& port, bool demo, MessageBoxes& boxes, o
                        output::SaveDialog& saveDialog)
     : port_(port), form_(*this, port_, demo, {&boxes, &printers, &saveDialog, &output::SystemResultsFiles()}) {
     for (const form::MenuSpec& item : form::Menu()) items_[std::string(item.name)] = {item.enabled, item.visible, item.checked};
+    form_.readKept = [this] {
+        if (archive_ && IsWindowVisible(archive_->window())) archive_->Form().Refresh();
+    };
 }
 
 Win32Form1::~Win32Form1() {

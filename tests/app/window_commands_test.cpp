@@ -8,7 +8,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableView>
 
+#include "app/qt_archive_window.h"
+#include "archive/read_archive.h"
 #include "link/link_error.h"
 #include "tests/app/window_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -186,6 +189,26 @@ TEST_F(WindowTest, TheReportViewIsAListOfLines) {
     EXPECT_EQ(view.ColorOfLine(4), TextColor::WindowText);
     view.Clear();
     EXPECT_EQ(view.Count(), 0);
+}
+
+// The archive window, left open beside the main window, lists each read as it is kept.
+TEST_F(WindowTest, AnOpenArchiveWindowListsEachReadAsItIsKept) {
+    testing::TemporaryFolder folder;
+    const archive::ReadArchive archive(folder.path());
+    form.SetArchiveWindow([&] { window.ShowArchive(archive.folder()); });
+    form.SetReadKeeper([&archive](const gauge::ReadOut& read) { return archive.Keep({read, "demo"}); });
+    form.Click("MArchiveClick");
+    ASSERT_NE(window.archiveWindow(), nullptr);
+    const QAbstractItemModel& rows = *window.archiveWindow()->ReadList->model();
+    EXPECT_EQ(rows.rowCount(), 0);
+    window.Edit5->setText("3");
+    form.RunHandler([&] { form.Button1Click(); });
+    EXPECT_EQ(rows.rowCount(), 1);
+    form.RunHandler([&] { form.MReadAllClick(); });
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.index(0, 2).data().toString(), "0-9") << "the newest first";
+    EXPECT_EQ(rows.index(1, 2).data().toString(), "3");
+    window.archiveWindow()->close();
 }
 
 TEST(DemoWindow, TheCaptionSaysDemo) {

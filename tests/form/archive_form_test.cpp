@@ -129,6 +129,24 @@ TEST_F(ArchiveFormTest, AColumnsHeaderOrdersTheRowsByIt) {
     EXPECT_EQ(opened[0].header.description, "Ёмкость 10") << "the first row the search chose stays chosen";
 }
 
+// A read kept while the window is open is listed at once; the search, the order and the
+// chosen reads stay as they were.
+TEST_F(ArchiveFormTest, ARefreshListsANewReadAndKeepsWhatTheOperatorChose) {
+    form.ListColumnClick(3);  // by description
+    controls.search = "а";    // Бак, Резервуар
+    form.SearchEditChange();
+    ASSERT_EQ(controls.Column(3), (std::vector<std::string>{"Бак", "Резервуар РВС-5000"}));
+    controls.selected = {1};
+    ASSERT_EQ(archive.Keep(DemoRead(0, 9, "Ангар", "Петров", 4)), std::nullopt);
+    ASSERT_EQ(archive.Keep(DemoRead(0, 9, "Тамбур", "Петров", 5)), std::nullopt);
+
+    form.Refresh();
+    EXPECT_EQ(controls.Column(3), (std::vector<std::string>{"Ангар", "Бак", "Резервуар РВС-5000", "Тамбур"}));
+    EXPECT_EQ(controls.sortColumn, 3);
+    EXPECT_EQ(controls.selected, std::vector<int>{2}) << "Резервуар РВС-5000 stays chosen";
+    EXPECT_EQ(controls.texts["StatusLabel"], "Показано 4 из 5");
+}
+
 // Every control that acts names a handler of the archive form, and the form has it.
 TEST(ArchiveLayoutTable, EveryHandlerNamedIsTheForms) {
     for (const ArchiveControlSpec& control : ArchiveLayout()) {
@@ -331,6 +349,27 @@ TEST(OpenKeptRead, ShowsTheReadAndLeavesTheEraseItemsAlone) {
         EXPECT_TRUE(form.reportComplete());
         for (const auto& [name, was] : erase) EXPECT_EQ(controls[name].enabled, was) << name;
     }
+}
+
+// Each read kept tells the program so (an open archive window lists it); a read that could
+// not be kept does not.
+TEST(ReadKept, FollowsEachReadKeptAndNoOther) {
+    link::DemoPort gauge{link::DemoGaugeModel()};
+    FakeControls controls;
+    link::ScriptedMessages boxes;
+    TForm1 form(controls, gauge, true, {&boxes, nullptr, nullptr, nullptr});
+    int told = 0;
+    form.readKept = [&told] { ++told; };
+    std::optional<std::string> keeping;
+    form.SetReadKeeper([&keeping](const gauge::ReadOut&) { return keeping; });
+    form.RunHandler([&] { form.MReadAllClick(); });
+    EXPECT_EQ(told, 1);
+    boxes.answers = {MessageAnswer::Yes};
+    form.RunHandler([&] { form.MEraseAllClick(); });
+    EXPECT_EQ(told, 3) << "an erase keeps the read made first and its own answer";
+    keeping = "the disk is full";
+    form.RunHandler([&] { form.MReadAllClick(); });
+    EXPECT_EQ(told, 3);
 }
 
 // A kept read that the report cannot vouch for opens with the red lines its read had, or,

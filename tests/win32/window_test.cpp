@@ -344,6 +344,24 @@ TEST_F(Win32Window, AKeptReadFoundAndOpenedWithTheKeyboard) {
         << "opening a kept read erases nothing";
 }
 
+// The archive window, left open beside the main window, lists each read as it is kept.
+TEST_F(Win32Window, AnOpenArchiveWindowListsEachReadAsItIsKept) {
+    testing::TemporaryFolder folder;
+    const archive::ReadArchive archive(platform::PathFromUtf8(folder.path()));
+    form.SetArchiveWindow([&] { window.ShowArchive(archive.folder()); });
+    form.SetReadKeeper([&archive](const gauge::ReadOut& read) { return archive.Keep({read, "demo"}); });
+    form.Click("MArchiveClick");
+    ASSERT_NE(window.archiveWindow(), nullptr);
+    HWND list = window.archiveWindow()->Control("ReadList");
+    EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0);
+    SetWindowTextW(window.Control("Edit5"), L"3");
+    form.RunHandler([&] { form.Button1Click(); });
+    EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 1);
+    form.RunHandler([&] { form.MReadAllClick(); });
+    EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 2);
+    DestroyWindow(window.archiveWindow()->window());
+}
+
 // What the operator saves is what ork-cli decode writes for the same read, byte for byte.
 TEST_F(Win32Window, ASaveWritesWhatDecodeWrites) {
     testing::TemporaryFolder folder;
