@@ -6,6 +6,7 @@
 #include "commands/read_commands.h"
 #include "gauge/line_list.h"
 #include "gauge/number_format.h"
+#include "gauge/text_order.h"
 #include "gauge/utf8.h"
 #include "output/print_report.h"
 #include "output/results_csv.h"
@@ -36,41 +37,6 @@ std::string TablePath(std::string chosen) {
     const std::size_t slash = chosen.find_last_of("/\\");
     const std::size_t dot = chosen.find('.', slash == std::string::npos ? 0 : slash + 1);
     return dot == std::string::npos ? chosen + ".csv" : chosen;
-}
-
-// Whether `a` comes before `b` as a person sorts: runs of digits by their number (a device
-// "998" before "1024"), the rest by letter, "ё" with "е".
-bool NaturalLess(std::string_view a, std::string_view b) {
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (isDigit(a[i]) && isDigit(b[j])) {
-            const std::size_t startA = a.find_first_not_of('0', i);
-            const std::size_t startB = b.find_first_not_of('0', j);
-            std::size_t endA = i;
-            std::size_t endB = j;
-            while (endA < a.size() && isDigit(a[endA])) ++endA;
-            while (endB < b.size() && isDigit(b[endB])) ++endB;
-            const std::string_view numberA = a.substr(std::min(startA, endA), endA - std::min(startA, endA));
-            const std::string_view numberB = b.substr(std::min(startB, endB), endB - std::min(startB, endB));
-            if (numberA.size() != numberB.size()) return numberA.size() < numberB.size();
-            if (numberA != numberB) return numberA < numberB;
-            i = endA;
-            j = endB;
-            continue;
-        }
-        if (a[i] != b[j]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
-        ++i;
-        ++j;
-    }
-    return a.size() - i < b.size() - j;
-}
-
-std::string SortKey(std::string_view cell) {
-    std::string key = text::FoldCase(cell);
-    for (std::size_t at = key.find("ё"); at != std::string::npos; at = key.find("ё", at)) key.replace(at, 2, "е");
-    return key;
 }
 
 using Handler = void (ArchiveForm::*)();
@@ -170,7 +136,7 @@ void ArchiveForm::SortRows() {
     constexpr int kFilesColumn = 2;
     std::vector<std::string> keys;
     if (sortColumn_ != kDateColumn && sortColumn_ != kFilesColumn) {
-        for (const ArchiveRow& row : rows_) keys.push_back(SortKey(row.cells[static_cast<std::size_t>(sortColumn_)]));
+        for (const ArchiveRow& row : rows_) keys.push_back(text::OrderKey(row.cells[static_cast<std::size_t>(sortColumn_)]));
     }
     const auto less = [this, &keys](int a, int b) {
         if (sortColumn_ == kDateColumn) return a > b;  // rows_ are newest first
@@ -179,7 +145,7 @@ void ArchiveForm::SortRows() {
             const gauge::ReadOut& y = reads_[static_cast<std::size_t>(b)]->read;
             return std::pair(x.firstFile, x.lastFile) < std::pair(y.firstFile, y.lastFile);
         }
-        return NaturalLess(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]);
+        return text::NaturalLess(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]);
     };
     std::ranges::stable_sort(order_, [&less, this](int a, int b) { return ascending_ ? less(a, b) : less(b, a); });
     controls_.ShowSortColumn(sortColumn_, ascending_);
