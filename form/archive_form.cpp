@@ -235,8 +235,14 @@ void ArchiveForm::ShowPicture() {
 void ArchiveForm::OpenButtonClick() {
     const std::vector<const archive::KeptRead*> chosen = Chosen();
     if (chosen.size() != 1 || !services_.open) return;
-    if (!services_.open(chosen.front()->read)) {
+    if (!chosen.front()->read.WholeFiles()) {
         services_.messages->Show("В этом чтении нет ни одного целого файла: обмен с прибором прервался", kCaption,
+                                 kMbIconInformation);
+        return;
+    }
+    // The main window takes no read while it is exchanging with the gauge.
+    if (!services_.open(chosen.front()->read)) {
+        services_.messages->Show("Идёт обмен с прибором: откройте чтение, когда он закончится", kCaption,
                                  kMbIconInformation);
         return;
     }

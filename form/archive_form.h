@@ -56,7 +56,7 @@ public:
         MessageBoxes* messages = nullptr;
         output::SaveDialog* saveDialog = nullptr;
         output::Printers* printers = nullptr;
-        // Shows a kept read in the main window; false when it holds no whole file.
+        // Shows a kept read in the main window; false when the main window cannot take it now.
         std::function<bool(const gauge::ReadOut&)> open;
         // The main window's print layout and rows at the moment of printing.
         std::function<output::PrintInputs()> printFormat;

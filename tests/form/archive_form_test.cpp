@@ -227,6 +227,39 @@ TEST_F(ArchiveFormTest, OpenHandsTheChosenReadOverAndCloses) {
     EXPECT_EQ(controls.closed, 1);
 }
 
+// A read the main window cannot take is not opened, and the box says why: a broken
+// exchange with no whole file, or a main window busy with the gauge.
+TEST_F(ArchiveFormTest, OpenSaysWhyAReadCannotBeOpened) {
+    archive::KeptRead broken = DemoRead(0, 9, "Бак 2", "Петров", 4);
+    broken.read.image.resize(200);
+    broken.read.complete = false;
+    ASSERT_EQ(archive.Keep(broken), std::nullopt);
+    bool mainWindowBusy = false;
+    int handedOver = 0;
+    ArchiveForm opening{controls, archive, {&boxes, &saveDialog, nullptr, [&](const gauge::ReadOut&) {
+                                                ++handedOver;
+                                                return !mainWindowBusy;
+                                            }, nullptr}};
+    opening.FormShow();
+    controls.selected = {0};  // the broken read, the newest
+    opening.Handle("OpenButtonClick");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "В этом чтении нет ни одного целого файла: обмен с прибором прервался");
+    EXPECT_EQ(handedOver, 0);
+
+    mainWindowBusy = true;
+    controls.selected = {1};
+    opening.Handle("OpenButtonClick");
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, "Идёт обмен с прибором: откройте чтение, когда он закончится");
+    EXPECT_EQ(controls.closed, 0);
+
+    mainWindowBusy = false;
+    opening.Handle("OpenButtonClick");
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(controls.closed, 1);
+}
+
 TEST_F(ArchiveFormTest, DeleteAsksWithNoAsTheDefaultAndRemovesOnlyOnYes) {
     controls.selected = {0, 2};
     boxes.answers = {MessageAnswer::No};
