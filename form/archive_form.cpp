@@ -119,7 +119,7 @@ void ArchiveForm::ListArchive() {
 void ArchiveForm::SearchEditChange() { ShowRows({}); }
 
 void ArchiveForm::ListColumnClick(int column) {
-    if (column < 0 || static_cast<std::size_t>(column) >= ArchiveRow{}.cells.size()) return;
+    if (column < 0 || static_cast<std::size_t>(column) >= std::tuple_size_v<decltype(ArchiveRow::cells)>) return;
     ascending_ = column == sortColumn_ ? !ascending_ : true;
     sortColumn_ = column;
     const std::vector<std::size_t> chosen = ChosenIndices();
