@@ -19,8 +19,9 @@ namespace ork::cli {
 
 namespace {
 
-constexpr std::array<OptionSpec, 8> kHistoryOptions = {{
+constexpr std::array<OptionSpec, 9> kHistoryOptions = {{
     {"-o", true},
+    {"--raw", false},
     {"--all", false},
     {"--search", true},
     {"--csv", true},
@@ -101,7 +102,7 @@ void SayWhatTheReportLeavesOut(const gauge::ReadOut& kept, std::string_view who,
     }
     if (!kept.before.empty()) err << who << "the gauge answered twice; the first answer is kept before this one\n";
     if (!kept.after.empty()) {
-        err << who << kept.after.size() << " unexpected bytes followed the answer: the data may be shifted\n";
+        err << who << kept.after.size() << " unexpected bytes came with the answer: the data may be shifted\n";
     }
 }
 
@@ -186,6 +187,15 @@ int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostrea
             if (!target) throw UsageError("say where the image goes: -o IMAGE (- for standard output)");
             const archive::KeptRead kept = chosen();
             SayWhatTheReportLeavesOut(kept.read, kWho, err);
+            if (parsed.Has("--raw")) {
+                // Every byte of the exchange as it came: what support needs to find data that
+                // stray bytes shifted.
+                std::string stream;
+                for (const auto* part : {&kept.read.before, &kept.read.image, &kept.read.after}) {
+                    stream.append(reinterpret_cast<const char*>(part->data()), part->size());
+                }
+                return Write(*target, stream, out, err);
+            }
             return Write(*target, std::string_view(reinterpret_cast<const char*>(kept.read.image.data()), kept.read.image.size()),
                          out, err);
         }

@@ -129,6 +129,12 @@ int RunReadOutCommand(const char* name, std::span<const std::string> args, std::
         gauge::ReportLedger ledger;
         commands::ReadCommands commands(host, chosen.port(), ledger);
         KeepReads(commands, a);
+        bool kept = false;  // a read of this command is in the archive
+        commands.keep = [keep = std::move(commands.keep), &kept](const gauge::ReadOut& read) {
+            std::optional<std::string> notKept = keep(read);
+            kept = kept || !notKept;
+            return notKept;
+        };
         try {
             if (!erase) commands.Read();
             else if (a.selection.allFiles) commands.EraseAll();
@@ -153,6 +159,12 @@ int RunReadOutCommand(const char* name, std::span<const std::string> args, std::
             }
         } else {
             out << FormatReport(report, Encoding::Utf8);
+        }
+        if (const std::string why = FlushFailure(out); !why.empty()) {
+            err << "ork-cli " << name << ": the report could not be written to standard output (" << why << ")"
+                << (kept ? "; the read is kept in the archive: ork-cli history list" : "") << '\n';
+            MarkFailureSaid(out);
+            return kLinkFailed;
         }
         return status;
     } catch (const UsageError& e) {

@@ -1,3 +1,7 @@
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -23,6 +27,7 @@
 #include "cli/decode_command.h"
 #include "cli/history_command.h"
 #include "cli/link_commands.h"
+#include "cli/report_output.h"
 #include "ork_version.h"
 #include "platform/atomic_file.h"
 #include "platform/command_line.h"
@@ -60,24 +65,26 @@ constexpr std::string_view kUsage =
     "      Sends nothing to the gauge; --read also reads file 0 once (nothing is erased).\n"
     "\n"
 #ifdef ORK_HAVE_QT
-    "  history list [--search TEXT] | show N [--encoding E] | dump N -o IMAGE | print N --pdf FILE [--table]\n"
+    "  history list [--search TEXT] | show N [--encoding E] | dump N -o IMAGE [--raw] | print N --pdf FILE [--table]\n"
     "        [--rows N] [--charts] | export (N | --all) --csv FILE [--separator C] [--decimal-point C]\n"
     "        | prune --keep N\n"
     "      The reads kept (every read and erase of ork and ork-cli): the list, numbered from\n"
     "      the oldest; a read's report; its raw image; its printed report (with --charts then a\n"
     "      page of pictures per file with results); its results table (or that of every kept\n"
-    "      read); removing the oldest. - as FILE or IMAGE is stdout.\n"
+    "      read); removing the oldest. - as FILE or IMAGE is stdout. dump --raw writes every\n"
+    "      byte the exchange received, stray ones included.\n"
     "\n"
     "  print (IMAGE [--file N] | --demo | --port CONN ...) --pdf FILE [--table] [--rows N]\n"
     "        [--description TEXT] [--operator TEXT] [--device TEXT] [--date TEXT]\n"
     "      Prints the report of that read into a PDF (A4, 600 dpi): one page per file with\n"
     "      data, the results as a list or with --table in columns of N rows (25).\n"
 #else
-    "  history list [--search TEXT] | show N [--encoding E] | dump N -o IMAGE\n"
+    "  history list [--search TEXT] | show N [--encoding E] | dump N -o IMAGE [--raw]\n"
     "        | export (N | --all) --csv FILE [--separator C] [--decimal-point C] | prune --keep N\n"
     "      The reads kept (every read and erase of ork and ork-cli): the list, numbered from\n"
     "      the oldest; a read's report; its raw image; its results table (or that of every\n"
-    "      kept read); removing the oldest. - as FILE or IMAGE is standard output.\n"
+    "      kept read); removing the oldest. - as FILE or IMAGE is standard output. dump --raw\n"
+    "      writes every byte the exchange received, stray ones included.\n"
 #endif
     "\n";
 constexpr std::string_view kNotes =
@@ -106,21 +113,7 @@ ork::link::PortOptions Ports() {
     return ports;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    ork::platform::LetWritesPastTheSizeLimitFail();
-#ifdef _WIN32
-    // The report's bytes go out as they are: no CR is to be put before each LF; and a console
-    // shows the UTF-8 report as such.
-    _setmode(_fileno(stdout), _O_BINARY);
-    SetConsoleOutputCP(CP_UTF8);
-#endif
-    const std::vector<std::string> args = ork::platform::CommandLineArguments(argc, argv);
-    if (args.empty()) {
-        std::cerr << Usage();
-        return 2;
-    }
+int RunCommand(int argc, char** argv, const std::vector<std::string>& args) {
     const std::string_view command = args[0];
     const std::span<const std::string> rest(args.begin() + 1, args.end());
     if (command == "--version") {
@@ -169,4 +162,39 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
 #endif
     return run(rest, std::cout, std::cerr, Ports());
+}
+
+// What a command wrote to standard output must have arrived: a full disk or a closed pipe
+// fails the command, with a line that says so (unless the command said it already).
+int FinishStandardOutput(int status, std::string_view command) {
+    const bool saidAlready = ork::cli::FailureSaid(std::cout);
+    std::string why = ork::cli::FlushFailure(std::cout);
+    if (why.empty() && std::fclose(stdout) != 0) why = std::strerror(errno);
+    if (why.empty()) return status;
+    if (!saidAlready) {
+        std::cerr << "ork-cli " << command << ": standard output could not be written (" << why
+                  << "): what it was to show is lost\n";
+    }
+    return status == 2 ? 2 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ork::platform::LetWritesPastTheSizeLimitFail();
+#ifdef _WIN32
+    // The report's bytes go out as they are: no CR is to be put before each LF; and a console
+    // shows the UTF-8 report as such.
+    _setmode(_fileno(stdout), _O_BINARY);
+    SetConsoleOutputCP(CP_UTF8);
+#else
+    // A reader that went away is a failed write, said and counted, not a silent end.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    const std::vector<std::string> args = ork::platform::CommandLineArguments(argc, argv);
+    if (args.empty()) {
+        std::cerr << Usage();
+        return 2;
+    }
+    return FinishStandardOutput(RunCommand(argc, argv, args), args[0]);
 }

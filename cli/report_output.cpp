@@ -1,5 +1,10 @@
 #include "cli/report_output.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
 #include "cli/arguments.h"
 #include "output/results_text.h"
 
@@ -22,6 +27,28 @@ void AppendNumber(std::string& out, std::string_view name, long long value, bool
 }
 
 }  // namespace
+
+std::string FlushFailure(std::ostream& out) {
+    errno = 0;
+    out.flush();
+    bool failed = out.fail();
+    if (&out == &std::cout && !failed) failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    if (!failed) return {};
+    const int error = errno;
+    return error != 0 ? std::string(std::strerror(error)) : std::string("the write failed");
+}
+
+namespace {
+
+int FailureSaidSlot() {
+    static const int slot = std::ios_base::xalloc();
+    return slot;
+}
+
+}  // namespace
+
+void MarkFailureSaid(std::ostream& out) { out.iword(FailureSaidSlot()) = 1; }
+bool FailureSaid(std::ostream& out) { return out.iword(FailureSaidSlot()) != 0; }
 
 Encoding ParseEncoding(std::string_view name) {
     if (name == "utf-8") return Encoding::Utf8;

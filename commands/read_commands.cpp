@@ -84,7 +84,7 @@ ReadCommands::Exchanged ReadCommands::ExchangeAndKeep(const Range& range, bool e
     ExchangeResult result;
     ReportView& view = host_.View();
     try {
-        link::RunExchange(port_, view, request, result);
+        link::RunExchange(port_, view, request, result, clock);
     } catch (const link::CommandAborted& aborted) {
         // Whatever arrived is kept, marked incomplete, and never shown as a read.
         if (!result.received.empty()) {
@@ -125,16 +125,26 @@ bool ReadCommands::ReadBeforeErasing(const Range& range) {
         host_.View().AddRedLine("Данные не прочитаны, поэтому прибор не стёрт");
         throw;
     }
+    // Bytes nobody asked for may have moved the answer: what was kept may not be what the
+    // gauge holds, so the gauge keeps it, whatever the operator would allow.
+    if (!before.read.after.empty()) {
+        WithholdErase(before, kEraseWithheldSuspect);
+        return false;
+    }
     if (!before.notKept) {
         readBeforeErasingKept_ = static_cast<bool>(keep);
         return true;
     }
     if (host_.EraseUnkept(*before.notKept)) return true;
-    // The gauge still holds its data: the operator sees it, and may save it as text.
+    WithholdErase(before, "Прибор не стёрт: прочитанные данные не удалось сохранить в архиве");
+    return false;
+}
+
+void ReadCommands::WithholdErase(Exchanged& before, std::string_view why) {
+    // The gauge still holds its data: the operator sees what arrived, and may save it as text.
     eraseWithheld_ = true;
     ShowReport(before);
-    host_.View().AddRedLine("Прибор не стёрт: прочитанные данные не удалось сохранить в архиве");
-    return false;
+    host_.View().AddRedLine(why);
 }
 
 void ReadCommands::ShowReport(Exchanged& exchanged) {

@@ -11,6 +11,7 @@
 #include "gauge/read_out_report.h"
 #include "gauge/report_ledger.h"
 #include "link/device_port.h"
+#include "link/gauge_exchange.h"
 #include "ui/message_boxes.h"
 #include "ui/report_view.h"
 
@@ -42,6 +43,10 @@ public:
 // The question before an erase whose read could not be kept.
 std::string EraseUnkeptQuestion(std::string_view reason);
 inline constexpr std::string_view kEraseUnkeptCaption = "Данные не сохранены";
+// The red line after the report of a read made before an erase that came with bytes nobody
+// asked for: the erase is not sent.
+inline constexpr std::string_view kEraseWithheldSuspect =
+    "Прибор не стёрт: с данными пришли лишние байты, они могут быть сдвинуты — проверьте кабель и прочитайте снова";
 
 // The red lines after a read's report that the report alone does not tell: an older gauge's
 // double answer, bytes nobody asked for, and of an exchange that broke, the files that did
@@ -78,9 +83,12 @@ public:
     // It must not throw; it may be empty.
     using Keeper = std::function<std::optional<std::string>(const gauge::ReadOut&)>;
     Keeper keep;
+    // Where the exchanges read the time; empty is the steady clock.
+    link::Clock clock;
 
     bool eraseRequested() const { return eraseRequested_; }
-    // The last erase was not sent: its read could not be kept and the host said no.
+    // The last erase was not sent: its read could not be kept and the host said no, or bytes
+    // nobody asked for came with it, so that what was kept may be shifted.
     bool eraseWithheld() const { return eraseWithheld_; }
     // The read whose report the view shows; none before the first read and while a read
     // runs, and after one that failed.
@@ -99,10 +107,11 @@ private:
     std::optional<Range> ChooseRange();
     // One exchange of the range, kept; a broken one keeps what arrived and aborts.
     Exchanged ExchangeAndKeep(const Range& range, bool erase);
-    // The read made before an erase: kept, or the host agrees to go on without it. False:
-    // no erase is to be sent.
+    // The read made before an erase: clean (no bytes nobody asked for) and kept, or the host
+    // agrees to go on without keeping it. False: no erase is to be sent.
     bool ReadBeforeErasing(const Range& range);
     void ShowReport(Exchanged& exchanged);
+    void WithholdErase(Exchanged& before, std::string_view why);
     void ReadWithEraseRequested(bool allFiles);
 
     CommandHost& host_;

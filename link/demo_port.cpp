@@ -39,9 +39,11 @@ PortStatus DemoPort::SetBaudRate(std::uint32_t baudRate) {
     return baudRate == 115200 ? kPortOk : kPortInvalidParameter;
 }
 
-PortStatus DemoPort::SetTimeouts(std::uint32_t, std::uint32_t) {
+PortStatus DemoPort::SetTimeouts(std::uint32_t readMs, std::uint32_t) {
     if (!open_) return kPortInvalidHandle;
-    return Fails(PortCall::SetTimeouts) ? kPortOtherError : kPortOk;
+    if (Fails(PortCall::SetTimeouts)) return kPortOtherError;
+    readLimit_ = std::chrono::milliseconds(readMs);
+    return kPortOk;
 }
 
 PortStatus DemoPort::Write(std::span<const std::uint8_t> bytes, std::uint32_t& written) {
@@ -58,6 +60,7 @@ PortStatus DemoPort::Write(std::span<const std::uint8_t> bytes, std::uint32_t& w
         pending_.insert(pending_.end(), answer.begin(), answer.end());
         if (faults_.repeatAnswer) pending_.insert(pending_.end(), answer.begin(), answer.end());
         pending_.insert(pending_.end(), faults_.trailingBytes, kStrayByte);
+        answerOnItsWay_ = true;
     }
     written = static_cast<std::uint32_t>(bytes.size());
     return kPortOk;
@@ -68,6 +71,21 @@ PortStatus DemoPort::Read(std::span<std::uint8_t> buffer, std::uint32_t& receive
     if (!open_) return kPortInvalidHandle;
     if (Fails(PortCall::Read)) return kPortIoError;
     if (faults_.readDelay.count() > 0) std::this_thread::sleep_for(faults_.readDelay);
+    if (answerOnItsWay_) {
+        answerOnItsWay_ = false;
+        now_ += faults_.answerTakes;
+        if (faults_.humEvery && !nextHum_) nextHum_ = now_ + *faults_.humEvery;
+    }
+    if (pending_.size() < buffer.size()) {
+        // Short of bytes, the read waits out its limit, or until a humming line fills it.
+        const auto until = now_ + readLimit_;
+        while (nextHum_ && *nextHum_ <= until && pending_.size() < buffer.size()) {
+            pending_.push_back(kStrayByte);
+            now_ = *nextHum_;
+            *nextHum_ += *faults_.humEvery;
+        }
+        if (pending_.size() < buffer.size()) now_ = until;
+    }
     const std::size_t count = std::min(buffer.size(), pending_.size());
     std::copy_n(pending_.begin(), count, buffer.begin());
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(count));

@@ -27,6 +27,9 @@ struct DemoFaults {
     std::size_t trailingBytes = 0;             // stray bytes sent after each answer
     bool repeatAnswer = false;                 // each answer is sent twice
     std::chrono::milliseconds readDelay{0};    // a read waits this long first, as on a slow wire
+    // The line's own time (see LineClock), which passes only when a read waits:
+    std::chrono::milliseconds answerTakes{0};  // from a request until its answer has arrived
+    std::optional<std::chrono::milliseconds> humEvery{};  // from the first answer on, a stray byte this often
     std::string diagnostic{};                  // why a failing call failed, as a backend tells it
 };
 
@@ -37,6 +40,9 @@ public:
     DemoFaults& faults() { return faults_; }
     const GaugeModel& model() const { return model_; }
     bool isOpen() const { return open_; }
+    // The time of the line: a read that waits for bytes that do not come waits out its time
+    // limit on it, without sleeping. For the exchange's clock in tests of time limits.
+    std::chrono::steady_clock::time_point LineTime() const { return std::chrono::steady_clock::time_point(now_); }
 
     PortStatus CreateDeviceInfoList(std::uint32_t& deviceCount) override;
     PortStatus Open(int deviceIndex) override;
@@ -60,6 +66,10 @@ private:
     bool open_ = false;
     bool failed_ = false;
     std::deque<std::uint8_t> pending_;  // answer bytes not read yet
+    std::chrono::milliseconds readLimit_{0};
+    std::chrono::milliseconds now_{0};
+    bool answerOnItsWay_ = false;
+    std::optional<std::chrono::milliseconds> nextHum_{};
 };
 
 // The demo gauge with the demo memory image.

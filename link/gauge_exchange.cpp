@@ -10,7 +10,7 @@ namespace {
 
 class Exchange {
 public:
-    Exchange(DevicePort& port, ReportView& view) : port_(port), view_(view) {}
+    Exchange(DevicePort& port, ReportView& view, const Clock& clock) : port_(port), view_(view), clock_(clock) {}
 
     // However the exchange ends, an open device is closed; on a failure its result does not
     // matter any more.
@@ -46,6 +46,7 @@ public:
         if (request.leadingZero) port_.Write(std::span(&requestByte, 1), written);  // older gauges ignore it; so do we
         requestByte = request.commandByte;
         written = 0;
+        const TimePoint limit = Now() + std::chrono::milliseconds(ReadTimeLimitMs(request.readLength));
         if (port_.Write(std::span(&requestByte, 1), written) != kPortOk || written != 1) Fail(LinkError::Write);
 
         std::vector<std::uint8_t>& received = result.received;
@@ -54,7 +55,7 @@ public:
         const PortStatus read = port_.Read(received, got);
         received.resize(std::min<std::size_t>(got, request.readLength));
         if (read != kPortOk || got != request.readLength) Fail(LinkError::Read);
-        ListenForMore(received);
+        ListenForMore(received, std::min(Now() + std::chrono::milliseconds(kMostListeningMs), limit));
         result.answeredTwice = request.leadingZero && IsDoubleAnswer(received, request.readLength);
 
         if (port_.Purge(kPurgeReceive | kPurgeTransmit) != kPortOk) view_.AddRedLine(kPurgeFailedMessage);
@@ -64,14 +65,24 @@ public:
     }
 
 private:
-    // Whatever follows the answer is taken in until the line falls silent: a gauge older than
-    // v4.2 answering twice, or stray bytes. Nothing of it fails the read; a failing read
-    // here only ends the listening, since the answer is whole.
-    void ListenForMore(std::vector<std::uint8_t>& received) {
-        if (port_.SetTimeouts(SecondAnswerWaitMs(), kWriteTimeLimitMs) != kPortOk) return;
+    using TimePoint = std::chrono::steady_clock::time_point;
+
+    TimePoint Now() const { return clock_ ? clock_() : std::chrono::steady_clock::now(); }
+
+    // Whatever follows the answer is taken in until the line falls silent or the time is up:
+    // a gauge older than v4.2 answering twice, or stray bytes. Nothing of it fails the read; a
+    // failing read here only ends the listening, since the answer is whole. What is still on
+    // the line then goes with the purge.
+    void ListenForMore(std::vector<std::uint8_t>& received, TimePoint until) {
         std::vector<std::uint8_t> chunk(gauge::kAllFilesSize);
         const std::size_t most = received.size() + kMostUnexpectedBytes;
+        std::uint32_t waitSet = 0;
         while (received.size() < most) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Now()).count();
+            if (left <= 0) return;
+            const auto wait = std::min<std::uint32_t>(SecondAnswerWaitMs(), static_cast<std::uint32_t>(left));
+            if (wait != waitSet && port_.SetTimeouts(wait, kWriteTimeLimitMs) != kPortOk) return;
+            waitSet = wait;
             std::uint32_t got = 0;
             const auto room = std::span(chunk).first(std::min(chunk.size(), most - received.size()));
             if (port_.Read(room, got) != kPortOk || got == 0) return;
@@ -82,6 +93,7 @@ private:
 
     DevicePort& port_;
     ReportView& view_;
+    const Clock& clock_;
     bool open_ = false;
 };
 
@@ -109,12 +121,13 @@ bool IsDoubleAnswer(std::span<const std::uint8_t> received, std::uint32_t readLe
     return std::ranges::equal(first.subspan(sharedFrom), second.subspan(sharedFrom));
 }
 
-void RunExchange(DevicePort& port, ReportView& view, const ExchangeRequest& request, ExchangeResult& result) {
-    Exchange(port, view).Run(request, result);
+void RunExchange(DevicePort& port, ReportView& view, const ExchangeRequest& request, ExchangeResult& result,
+                 const Clock& clock) {
+    Exchange(port, view, clock).Run(request, result);
 }
 
 std::string UnexpectedBytesMessage(std::size_t count) {
-    std::string text = "После ответа прибора пришли лишние байты (";
+    std::string text = "Вместе с ответом прибора пришли лишние байты (";
     text += std::to_string(count);
     text += "): данные могут быть сдвинуты, проверьте их";
     return text;

@@ -3,7 +3,9 @@
 // line to the report view, closes the device when it is open and aborts the command.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,8 +44,15 @@ struct ExchangeRequest {
 // How long the exchange listens for more after the answer: the time a one-file answer takes
 // on the wire. Listening ends at the first silence this long.
 std::uint32_t SecondAnswerWaitMs();
-// Bytes kept of what follows a complete answer; a line that never falls silent is cut there.
+// However the line goes on after the answer, listening ends this long after the answer's
+// last byte (an older gauge's second answer needs a fraction of it), and never later than
+// the read's own time limit after the request: a humming line must not hold the read.
+inline constexpr std::uint32_t kMostListeningMs = 100;
+// Bytes kept of what follows a complete answer.
 inline constexpr std::size_t kMostUnexpectedBytes = 64 * 1024;
+
+// Where the exchange reads the time; empty is the steady clock. Tests give a line's own.
+using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
 // Every byte the gauge sent in one exchange, in order, and where the answer asked for lies
 // in it. Filled as the bytes arrive, so that the caller still has them when the exchange
@@ -61,7 +70,8 @@ struct ExchangeResult {
     std::size_t AnswerAt() const { return answeredTwice ? gauge::kMemoryFileSize : 0; }
     // The answer asked for, as it arrived first (only of a complete exchange).
     std::span<const std::uint8_t> Answer() const { return std::span(received).subspan(AnswerAt(), readLength); }
-    // Bytes beyond the answer that are no older gauge's first answer: the data may be shifted.
+    // Bytes beyond the answer's length that are no older gauge's first answer: they came
+    // before, within or after it, so the data may be shifted.
     std::size_t UnexpectedBytes() const {
         return complete && !answeredTwice ? received.size() - readLength : 0;
     }
@@ -75,9 +85,10 @@ bool IsDoubleAnswer(std::span<const std::uint8_t> received, std::uint32_t readLe
 
 // Runs the exchange, filling `result`. On a failure it throws CommandAborted, and `result`
 // holds what had arrived.
-void RunExchange(DevicePort& port, ReportView& view, const ExchangeRequest& request, ExchangeResult& result);
+void RunExchange(DevicePort& port, ReportView& view, const ExchangeRequest& request, ExchangeResult& result,
+                 const Clock& clock = {});
 
-// The red line after the report of an answer followed by bytes nobody asked for.
+// The red line after the report of an answer that came with bytes nobody asked for.
 std::string UnexpectedBytesMessage(std::size_t count);
 
 // The red line after the report of a gauge that answered twice.

@@ -28,7 +28,7 @@ Lines SplitLines(const std::string& text) {
 }
 
 std::string Unexpected(int count) {
-    return "После ответа прибора пришли лишние байты (" + std::to_string(count) + "): данные могут быть сдвинуты, проверьте их";
+    return "Вместе с ответом прибора пришли лишние байты (" + std::to_string(count) + "): данные могут быть сдвинуты, проверьте их";
 }
 std::string KeptIncomplete(int count) {
     return "Принятые байты (" + std::to_string(count) + ") сохранены в архиве как неполное чтение";
@@ -37,10 +37,12 @@ const std::string kReadError = "Ошибка чтения порта";
 const std::string kMayHaveErased =
     "Прибор мог уже стереть свою память; данные, прочитанные перед стиранием, сохранены в архиве";
 const std::string kNotErased = "Данные не прочитаны, поэтому прибор не стёрт";
+const std::string kWithheld =
+    "Прибор не стёрт: с данными пришли лишние байты, они могут быть сдвинуты — проверьте кабель и прочитайте снова";
 const std::string kAnsweredTwice =
     "Прибор ответил дважды: он старше v4.2, снимите отметку «Прибор v.4.2 и новее» в меню «Настройки»";
 
-enum class Command { ReadFile3, ReadAll, EraseAll };
+enum class Command { ReadFile3, ReadAll, EraseAll, EraseAllEvenIfNotKept };
 
 struct Case {
     const char* name;
@@ -74,7 +76,15 @@ const Case kCases[] = {
     // The one double answer there is: an older gauge with the switch on.
     {"an older gauge answering twice", {"--no-v42"}, Command::ReadAll, 0, {kAnsweredTwice}, AllFiles,
      {"files 0-9  read   0:12 1:20 2:6 3:10 4:0 5:100 6:0 7:3 8:100 9:15  serial:"}, false},
-    {"stray bytes after an erase's answer", {"--trailing", "1"}, Command::EraseAll, 3, {Unexpected(1)}, AllFiles,
+    {"stray bytes after an erase's answer", {"--trailing", "1", "--only-erase"}, Command::EraseAll, 3, {Unexpected(1)},
+     AllFiles, {"files 0-9  read   0:12", "files 0-9  erase  0:12"}, true},
+    // A read that may be shifted is no ground for an erase, whatever the operator allows.
+    {"noise before the answer of the read before an erase", {"--noise-before", "10"}, Command::EraseAll, 1,
+     {Unexpected(10), kWithheld}, ShiftedByTen, {"files 0-9  read   0:"}, false},
+    {"a stray byte after the read before an erase", {"--trailing", "1"}, Command::EraseAllEvenIfNotKept, 1,
+     {Unexpected(1), kWithheld}, AllFiles, {"files 0-9  read   0:12 1:20 2:6 3:10 4:0 5:100 6:0 7:3 8:100 9:15  +1 unexpected bytes"},
+     false},
+    {"an older gauge's double answer before an erase", {"--no-v42"}, Command::EraseAll, 0, {kAnsweredTwice}, AllFiles,
      {"files 0-9  read   0:12", "files 0-9  erase  0:12"}, true},
     // An answer that breaks keeps what arrived, marked incomplete, and shows nothing.
     {"one file cut short", {"--cut", "100"}, Command::ReadFile3, 1, {kReadError, KeptIncomplete(100)}, nullptr,
@@ -112,9 +122,11 @@ TEST(MisbehavingGauge, WhatItSendsIsKeptAndNothingIsShownUnderTheWrongFile) {
             case Command::ReadFile3: argv.insert(argv.end(), {"read", "--file", "3"}); break;
             case Command::ReadAll: argv.insert(argv.end(), {"read", "--all"}); break;
             case Command::EraseAll: argv.insert(argv.end(), {"erase", "--all", "--yes"}); break;
+            case Command::EraseAllEvenIfNotKept: argv.insert(argv.end(), {"erase", "--all", "--yes", "--even-if-not-kept"}); break;
         }
+        const bool erase = c.command == Command::EraseAll || c.command == Command::EraseAllEvenIfNotKept;
         argv.insert(argv.end(), {"--port", port});
-        if (c.command != Command::EraseAll) argv.insert(argv.end(), {"--date", "d"});
+        if (!erase) argv.insert(argv.end(), {"--date", "d"});
         const ProcessResult r = RunProcess(argv);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(SplitLines(r.err), c.redLines);
@@ -122,9 +134,9 @@ TEST(MisbehavingGauge, WhatItSendsIsKeptAndNothingIsShownUnderTheWrongFile) {
             const std::string image = folder.Write("shown.img", c.shown(demo));
             Lines decode = {kCli, "decode", image};
             if (c.command == Command::ReadFile3) decode.insert(decode.end(), {"--file", "3"});
-            if (c.command != Command::EraseAll) decode.insert(decode.end(), {"--date", "d"});
+            if (!erase) decode.insert(decode.end(), {"--date", "d"});
             const ProcessResult expected = RunProcess(decode);
-            if (c.command == Command::EraseAll) {
+            if (erase) {
                 // Its date line is the clock's: compare the files' sections.
                 EXPECT_EQ(r.out.substr(0, r.out.find("Дата")), expected.out.substr(0, expected.out.find("Дата")));
             } else {
@@ -168,6 +180,13 @@ TEST(MisbehavingGauge, TheArchiveHoldsTheWholeStreamAndShowsWhatArrivedWhole) {
         << "noise, answer and trailing bytes, in the order they came";
     EXPECT_NE(kept.find(demo.substr(0, 1000) + "\nend\n"), std::string::npos);
 
+    // Support recovers the true data from every byte that came, which --raw writes.
+    const ProcessResult raw = RunProcess({kCli, "history", "dump", "1", "-o", "-", "--raw"});
+    EXPECT_EQ(raw.status, 0);
+    EXPECT_EQ(raw.out, std::string(10, '\x5A') + demo + std::string(5, '\x5A'));
+    const ProcessResult plain = RunProcess({kCli, "history", "dump", "1", "-o", "-"});
+    EXPECT_EQ(plain.out, std::string(10, '\x5A') + demo.substr(0, 2550)) << "the image as the report shows it";
+
     const ProcessResult shown = RunProcess({kCli, "history", "show", "2"});
     EXPECT_EQ(shown.status, 0) << shown.err;
     EXPECT_EQ(shown.err, "ork-cli history: the exchange broke after 1000 of 2560 bytes: files 0-2 arrived whole, files 3-9 did not\n");
@@ -175,7 +194,7 @@ TEST(MisbehavingGauge, TheArchiveHoldsTheWholeStreamAndShowsWhatArrivedWhole) {
     EXPECT_EQ(shown.out.find(" Номер файла памяти : 3"), std::string::npos);
 
     // Every other way out of the archive says the same of what it gives.
-    const std::string shifted = "15 unexpected bytes followed the answer: the data may be shifted\n";
+    const std::string shifted = "15 unexpected bytes came with the answer: the data may be shifted\n";
     const std::string broken = "the exchange broke after 1000 of 2560 bytes: files 0-2 arrived whole, files 3-9 did not\n";
     const std::string pdf = folder.File("kept.pdf");
     const struct {
@@ -196,6 +215,36 @@ TEST(MisbehavingGauge, TheArchiveHoldsTheWholeStreamAndShowsWhatArrivedWhole) {
         const ProcessResult r = RunProcess(argv);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, way.err);
+    }
+    unsetenv("XDG_DATA_HOME");
+}
+
+// A line that hums after the answer (a stray byte every 2 ms, for ever) ends the read within
+// its listening limit: before, it held the read until the hum stopped or 64 KiB had come.
+TEST(MisbehavingGauge, AHummingLineEndsTheReadWithinItsLimit) {
+    const std::string demo = ReadWholeFile(kDemoImage);
+    TemporaryFolder folder;
+    ASSERT_EQ(setenv("XDG_DATA_HOME", folder.path().c_str(), 1), 0);
+    BackgroundProcess sim({kSim, "--hum", "2"});
+    const std::string port = "serial:" + sim.FirstLine();
+    ASSERT_NE(port, "serial:");
+    for (const char* file : {"2", "5"}) {  // the second read meets the hum from the start
+        SCOPED_TRACE(file);
+        const ProcessResult r = RunProcess({kCli, "read", "--file", file, "--port", port, "--date", "d"});
+        const std::string image = folder.Write("file.img", demo.substr(std::stoul(file) * 256, 256));
+        const ProcessResult expected = RunProcess({kCli, "decode", image, "--file", file, "--date", "d"});
+        // Noise before the answer shifts it: the second read, started while the line hums,
+        // may meet some (the port is cleared at its opening, the line hums on).
+        const std::string prefix = "Вместе с ответом прибора пришли лишние байты (";
+        ASSERT_EQ(r.err.rfind(prefix, 0), 0u) << r.err;
+        const std::size_t heard = std::stoul(r.err.substr(prefix.size()));
+        EXPECT_GT(heard, 0u);
+        // 100 ms of a byte every 2 ms is 50; a loaded machine may deliver a few late.
+        EXPECT_LT(heard, 200u) << "the listening ended";
+        EXPECT_EQ(r.status, 3);
+        if (std::string(file) == "2") {
+            EXPECT_EQ(r.out, expected.out);
+        }
     }
     unsetenv("XDG_DATA_HOME");
 }

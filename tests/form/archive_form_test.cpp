@@ -409,7 +409,7 @@ TEST(ReadKept, FollowsEachReadKeptAndNoOther) {
 // of an exchange that broke, with the files that did not arrive whole named; the report
 // holds the files that did.
 TEST(OpenKeptRead, SaysWhatItsReportLeavesOut) {
-    const std::string unexpected = "После ответа прибора пришли лишние байты (3): данные могут быть сдвинуты, проверьте их";
+    const std::string unexpected = "Вместе с ответом прибора пришли лишние байты (3): данные могут быть сдвинуты, проверьте их";
     const std::string twice =
         "Прибор ответил дважды: он старше v4.2, снимите отметку «Прибор v.4.2 и новее» в меню «Настройки»";
     const struct {

@@ -349,6 +349,46 @@ TEST(Exchange, AnOlderGaugesSecondAnswerIsTakenInUntilTheLineIsSilent) {
 namespace ork::link {
 namespace {
 
+// A line that never falls silent after the answer (a humming bridge, a byte every few
+// milliseconds) holds the read no longer than the listening limit after the answer, and
+// never past the read's own time limit; what it heard is kept as bytes nobody asked for.
+TEST(Exchange, AHummingLineHoldsTheReadNoLongerThanItsLimits) {
+    using std::chrono::milliseconds;
+    const struct {
+        const char* name;
+        bool allFiles;
+        milliseconds answerTakes;
+        milliseconds humEvery;
+        std::size_t heard;   // stray bytes taken in
+        milliseconds ended;  // the line's time when the exchange closed
+    } cases[] = {
+        {"one file, a byte every 4 ms", false, milliseconds(0), milliseconds(4), 25, milliseconds(100)},
+        {"all files, a byte every 20 ms (hum of the mains)", true, milliseconds(0), milliseconds(20), 5, milliseconds(100)},
+        {"one file answered 6 ms before its limit", false, milliseconds(2040), milliseconds(1), 6, milliseconds(2046)},
+        {"all files answered 46 ms before their limit", true, milliseconds(2400), milliseconds(2), 23, milliseconds(2446)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandRig rig;
+        rig.host.fileNumberText = "2";
+        rig.host.selectAll = c.allFiles;
+        rig.gauge.faults().answerTakes = c.answerTakes;
+        rig.gauge.faults().humEvery = c.humEvery;
+        std::vector<gauge::ReadOut> kept;
+        rig.commands.keep = [&kept](const gauge::ReadOut& read) -> std::optional<std::string> {
+            kept.push_back(read);
+            return std::nullopt;
+        };
+        rig.commands.Read();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(kept[0].complete);
+        EXPECT_EQ(kept[0].after.size(), c.heard);
+        EXPECT_EQ(rig.gauge.LineTime().time_since_epoch(), c.ended);
+        EXPECT_EQ(rig.calls.back(), "Close() = 0");
+        EXPECT_EQ(rig.host.view.RedLines(), Lines{UnexpectedBytesMessage(c.heard)});
+    }
+}
+
 // A gauge that is gone by the erase's own exchange: the list counts no device from the
 // second exchange on, or the answer breaks.
 class GoneAfterTheFirstExchange final : public ForwardingPort {

@@ -71,7 +71,13 @@ struct CommandRig {
     TracingPort port{gauge, [this](std::string_view line) { calls.emplace_back(line); }};
     FakeHost host;
     gauge::ReportLedger ledger;
-    ReadCommands commands{host, port, ledger};
+    // The exchange reads the time of the demo gauge's line, which passes only as its reads
+    // wait: the listening limits are the same on any machine under any load.
+    ReadCommands commands = [this] {
+        ReadCommands c{host, port, ledger};
+        c.clock = [this] { return gauge.LineTime(); };
+        return c;
+    }();
 
     // The calls that wrote to the gauge, as "Write(0F)".
     std::vector<std::string> Writes() const {

@@ -17,11 +17,16 @@ namespace {
 
 // Starts `argv` with stdin from /dev/null and stdout (and stderr, when a path is given) into
 // files; returns its process id.
-pid_t Spawn(const std::vector<std::string>& argv, const std::string& outPath, const std::string& errPath) {
+// A descriptor as `outFd` goes to stdout instead of a file.
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& outPath, const std::string& errPath, int outFd = -1) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (outFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     if (!errPath.empty()) {
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     }
@@ -47,6 +52,30 @@ ProcessResult RunProcess(const std::vector<std::string>& argv) {
     ProcessResult result;
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
     result.out = ReadWholeFile(outPath);
+    result.err = ReadWholeFile(errPath);
+    return result;
+}
+
+ProcessResult RunProcessWithBrokenOutput(const std::vector<std::string>& argv, BrokenOutput output) {
+    TemporaryFolder folder;
+    const std::string errPath = folder.File("stderr");
+    int out = -1;
+    if (output == BrokenOutput::FullDisk) {
+        out = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    } else {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) == 0) {
+            ::close(ends[0]);  // nobody will read
+            out = ends[1];
+        }
+    }
+    if (out < 0) throw std::runtime_error("cannot make a broken standard output");
+    const pid_t pid = Spawn(argv, {}, errPath, out);
+    ::close(out);
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    ProcessResult result;
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
     result.err = ReadWholeFile(errPath);
     return result;
 }

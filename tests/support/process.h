@@ -17,6 +17,12 @@ struct ProcessResult {
 
 ProcessResult RunProcess(const std::vector<std::string>& argv);
 
+// Where a program's standard output goes when it cannot take what is written: a full disk
+// (/dev/full), or a pipe whose reader is gone.
+enum class BrokenOutput { FullDisk, ClosedPipe };
+// Runs `argv` with such a standard output; `out` of the result stays empty.
+ProcessResult RunProcessWithBrokenOutput(const std::vector<std::string>& argv, BrokenOutput output);
+
 // Runs `check` as an ordinary user (nobody) in a child process when the tests run as root,
 // whom no permission stops; in this process otherwise. Gives its result.
 bool RunAsOrdinaryUser(const std::function<bool()>& check);

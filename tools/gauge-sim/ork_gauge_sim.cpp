@@ -2,7 +2,7 @@
 //
 //   ork-gauge-sim [IMAGE] [--v42|--no-v42] [--pace] [--noise N] [--memory-out FILE]
 //                 [--noise-before K] [--trailing K] [--repeat] [--cut K] [--die-after K]
-//                 [--only-erase]
+//                 [--only-erase] [--hum MS]
 //
 // Opens a pseudo-terminal, prints the path of its device on the first line of stdout, and
 // answers requests on it as a gauge does, from the demo memory image or from IMAGE (2560
@@ -16,7 +16,8 @@
 // stray bytes first, --trailing K sends K after it, --repeat sends it twice, --cut K sends
 // only its first K bytes, --die-after K sends K bytes of it and ends the simulator.
 // --only-erase keeps these to the answers of erase requests. A gauge erases after its
-// answer, whether or not the answer arrived.
+// answer, whether or not the answer arrived. --hum MS plays a line that never falls silent:
+// from the first answer on, a stray byte every MS milliseconds.
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -92,6 +93,7 @@ struct Misbehaviour {
     std::optional<std::size_t> cut;
     std::optional<std::size_t> dieAfter;
     bool onlyErase = false;
+    int humMs = 0;  // 0: no hum
 };
 
 // The bytes that go on the wire for an answer.
@@ -142,9 +144,10 @@ int main(int argc, char** argv) {
         else if (arg == "--cut" && valued) misbehaviour.cut = Count(argv[++i]);
         else if (arg == "--die-after" && valued) misbehaviour.dieAfter = Count(argv[++i]);
         else if (arg == "--only-erase") misbehaviour.onlyErase = true;
+        else if (arg == "--hum" && valued) misbehaviour.humMs = static_cast<int>(Count(argv[++i]));
         else if (arg.rfind("--", 0) != 0 && imagePath.empty()) imagePath = arg;
         else Fail("usage: ork-gauge-sim [IMAGE] [--v42|--no-v42] [--pace] [--noise N] [--memory-out FILE] "
-                  "[--noise-before K] [--trailing K] [--repeat] [--cut K] [--die-after K] [--only-erase]");
+                  "[--noise-before K] [--trailing K] [--repeat] [--cut K] [--die-after K] [--only-erase] [--hum MS]");
     }
     std::vector<std::uint8_t> memory;
     if (imagePath.empty()) {
@@ -177,9 +180,19 @@ int main(int argc, char** argv) {
     std::printf("%s\n", device);
     std::fflush(stdout);
 
+    bool humming = false;
     while (stopRequested == 0) {
         pollfd request{master, POLLIN, 0};
-        const int ready = ::poll(&request, 1, 200);
+        const int ready = ::poll(&request, 1, humming ? misbehaviour.humMs : 200);
+        if (ready == 0 && humming) {
+            // One byte, and only where the line has room: nobody may be listening.
+            pollfd room{master, POLLOUT, 0};
+            if (::poll(&room, 1, 0) == 1) {
+                constexpr std::uint8_t kHum = 0x5A;
+                WriteAll(master, &kHum, 1);
+            }
+            continue;
+        }
         if (ready <= 0) continue;
         std::uint8_t bytes[64];
         const ssize_t n = ::read(master, bytes, sizeof bytes);
@@ -194,6 +207,7 @@ int main(int argc, char** argv) {
             const bool sent = pace ? WritePaced(master, wire) : WriteAll(master, wire.data(), wire.size());
             if (!sent) Fail(std::string("cannot answer: ") + std::strerror(errno));
             WriteMemory(memoryOut, gauge.memory());
+            humming = misbehaviour.humMs > 0;
             if (misbehaviour.dieAfter && (erase || !misbehaviour.onlyErase)) {
                 // What was sent stays on the wire for the reader, as in a USB bridge's buffer;
                 // ending at once would hang up the terminal and drop it there.
