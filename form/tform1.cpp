@@ -296,7 +296,8 @@ bool TForm1::OpenKeptRead(const gauge::ReadOut& kept) {
     controls_.SetText("Edit1", read->header.description);
     controls_.SetText("Edit2", read->header.operatorName);
     controls_.SetText("Edit4", read->header.deviceNumber);
-    controls_.SetText("Edit3", effects.dateTimeField.value_or(read->header.dateTime));
+    openedDateTime_ = effects.dateTimeField.value_or(read->header.dateTime);
+    controls_.SetText("Edit3", *openedDateTime_);
     if (effects.headerWritten) {
         for (const std::string_view name : {"Button2", "Button3", "MPrint", "MSave"}) controls_.SetEnabled(name, true);
     }
@@ -328,12 +329,16 @@ bool TForm1::V42() const { return controls_.Checked("M42"); }
 void TForm1::SetV42(bool checked) { controls_.SetChecked("M42", checked); }
 
 gauge::HeaderTexts TForm1::HeaderTexts() const {
-    return {controls_.Text("Edit1"), controls_.Text("Edit2"), controls_.Text("Edit4"), controls_.Text("Edit3")};
+    std::string dateTime = controls_.Text("Edit3");
+    // The date an opened kept read left in the field is that read's, never a new one's.
+    if (openedDateTime_ && dateTime == *openedDateTime_) dateTime.clear();
+    return {controls_.Text("Edit1"), controls_.Text("Edit2"), controls_.Text("Edit4"), std::move(dateTime)};
 }
 
 gauge::LocalTime TForm1::Now() const { return commands::LocalTimeNow(); }
 
 void TForm1::ApplyReadOutEffects(const gauge::ReadOutEffects& effects) {
+    openedDateTime_.reset();
     if (effects.headerWritten) EnableOutputCommands();
     if (effects.dateTimeField) controls_.SetText("Edit3", *effects.dateTimeField);
     reportComplete_ = effects.headerWritten && effects.tailWritten;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -205,6 +206,9 @@ private:
     ConnectionCheck connectionCheck_;
     std::function<void()> openArchive_;
     bool reportComplete_ = false;
+    // The date and time "Открыть" put into Edit3: while the field still holds it, the next
+    // read takes the clock's time, not the kept read's.
+    std::optional<std::string> openedDateTime_;
     bool exchangeRunning_ = false;
     bool closeRequested_ = false;  // the window was to close during an exchange
     std::vector<std::string_view> heldForExchange_;  // what the exchange made unavailable

@@ -384,6 +384,47 @@ TEST(OpenKeptRead, ShowsTheReadAndLeavesTheEraseItemsAlone) {
     }
 }
 
+// The date an opened kept read puts into "Дата и время" is that read's: a read of the gauge
+// made next takes the clock's time, unless the operator wrote the field anew.
+TEST(OpenKeptRead, TheNextReadDoesNotTakeItsDate) {
+    const archive::KeptRead kept = DemoRead(0, 9, "Бак", "Петров", 2);
+    const std::string keptDate = " 02.11.2026, 09:30:00";
+    const struct {
+        const char* name;
+        std::optional<std::string> typed;  // what the operator wrote into the field after the open
+        bool clockTime;                    // the report takes the clock's time
+    } cases[] = {
+        {"field left as the open left it", std::nullopt, true},
+        {"field written anew", "13.12.2026 смена 2", false},
+        {"field emptied", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        link::DemoPort gauge{link::DemoGaugeModel()};
+        FakeControls controls;
+        link::ScriptedMessages boxes;
+        TForm1 form(controls, gauge, true, {&boxes, nullptr, nullptr, nullptr});
+        ASSERT_TRUE(form.OpenKeptRead(kept.read));
+        ASSERT_EQ(controls["Edit3"].text, keptDate);
+        if (c.typed) controls["Edit3"].text = *c.typed;
+
+        form.RunHandler([&] { form.MReadAllClick(); });
+        const std::vector<std::string> lines = controls.view.lines().Lines();
+        const auto dateLine = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Дата и время:", 0) == 0; });
+        ASSERT_NE(dateLine, lines.end());
+        if (c.clockTime) {
+            EXPECT_EQ(dateLine->find("02.11.2026"), std::string::npos) << *dateLine;
+            EXPECT_EQ(*dateLine, "Дата и время:" + controls["Edit3"].text) << "the field takes the new read's time";
+        } else {
+            EXPECT_EQ(*dateLine, "Дата и время: " + *c.typed);
+        }
+        // A read after that follows the field's own rule: its text stays.
+        const std::string field = controls["Edit3"].text;
+        form.RunHandler([&] { form.MReadAllClick(); });
+        EXPECT_EQ(controls["Edit3"].text, field);
+    }
+}
+
 // Each read kept tells the program so (an open archive window lists it); a read that could
 // not be kept does not.
 TEST(ReadKept, FollowsEachReadKeptAndNoOther) {
