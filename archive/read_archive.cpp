@@ -121,6 +121,18 @@ std::string FileName(std::int64_t utcSeconds, int sequence) {
     return name + std::string(kExtension);
 }
 
+// Whether a name is one that the keep gives: "20261213-124358Z-001.orkread", whose text
+// orders as the moments of keeping do.
+bool IsKeepName(std::string_view name) {
+    constexpr std::string_view kShape = "00000000-000000Z-000";
+    if (name.size() != kShape.size() + kExtension.size() || !name.ends_with(kExtension)) return false;
+    for (std::size_t i = 0; i < kShape.size(); ++i) {
+        const bool digit = name[i] >= '0' && name[i] <= '9';
+        if (kShape[i] == '0' ? !digit : name[i] != kShape[i]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string EncodeRead(const KeptRead& kept) {
@@ -314,8 +326,24 @@ std::optional<KeptRead> ReadArchive::Load(const std::string& name) const {
 }
 
 PruneResult ReadArchive::Prune(std::size_t keep) const {
-    const std::vector<std::string> names = Names();
-    return Remove(std::span(names).first(names.size() > keep ? names.size() - keep : 0));
+    // Oldest first by the moment of keeping that the name tells, which the keep itself wrote;
+    // of a read renamed by hand, by the time in its file. A moment yet to come says nothing of
+    // when a read was kept (a wrong clock, an edited file): such a read counts as the oldest,
+    // so that no time it claims keeps it beyond the reads really kept last.
+    ArchiveListing listing = List();
+    const std::string present = FileName(static_cast<std::int64_t>(std::time(nullptr)), kMostReadsASecond);
+    std::vector<std::pair<std::string, std::string>> byKeeping;  // (when, name)
+    for (std::size_t i = 0; i < listing.names.size(); ++i) {
+        std::string when = IsKeepName(listing.names[i]) ? listing.names[i]
+                                                         : FileName(listing.reads[i].utcSeconds, listing.reads[i].sequence);
+        if (when > present) when.clear();
+        byKeeping.emplace_back(std::move(when), std::move(listing.names[i]));
+    }
+    std::stable_sort(byKeeping.begin(), byKeeping.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i + keep < byKeeping.size(); ++i) names.push_back(std::move(byKeeping[i].second));
+    return Remove(names);
 }
 
 PruneResult ReadArchive::Remove(std::span<const std::string> names) const {

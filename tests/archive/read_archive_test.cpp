@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <set>
@@ -133,6 +134,47 @@ TEST(ReadArchive, ReadsKeepTheOrderTheyWereKeptInAndOnlyPruneRemovesThem) {
     EXPECT_EQ(archive.Prune(1).removed, 2u);
     ASSERT_EQ(archive.Names().size(), 1u);
     EXPECT_EQ(archive.Load(archive.Names()[0])->read.firstFile, 3) << "the newest stays";
+}
+
+// Prune goes by the moment each read was kept, as its name tells: a read whose name or file
+// claims a time yet to come (a wrong clock, an edited file) is no newer for it, and a read
+// renamed by hand is placed by the time in its file.
+TEST(ReadArchive, PruneGoesByTheMomentOfKeepingNotByATimeToCome) {
+    const auto file = [](int first, std::int64_t utcSeconds) {
+        KeptRead kept = SomeRead(first, first, false);
+        kept.utcSeconds = utcSeconds;
+        kept.sequence = 1;
+        return EncodeRead(kept);
+    };
+    constexpr std::int64_t k2020 = 1577836800;   // 2020-01-01
+    constexpr std::int64_t k9999 = 253402300799;  // 9999-12-31 23:59:59
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;  // name, bytes
+        std::size_t keep;
+        std::vector<int> left;  // the first file of each read left, sorted
+    } cases[] = {
+        {"a name from the year 9999", {{"99991231-235959Z-001.orkread", file(1, k9999)}}, 2, {8, 9}},
+        {"an old name whose file claims 9999", {{"20200101-000000Z-001.orkread", file(1, k9999)}}, 2, {8, 9}},
+        {"a renamed read whose file says 2020", {{"mine.orkread", file(1, k2020)}}, 2, {8, 9}},
+        {"a renamed read whose file claims 9999", {{"mine.orkread", file(1, k9999)}}, 2, {8, 9}},
+        {"a renamed read whose file says 2020, all kept", {{"mine.orkread", file(1, k2020)}}, 3, {1, 8, 9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TemporaryFolder folder;
+        const ReadArchive archive(platform::PathFromUtf8(folder.path()));
+        for (const auto& [name, bytes] : c.files) folder.Write(name, bytes);
+        ASSERT_EQ(archive.Keep(SomeRead(8, 8, false)), std::nullopt);
+        ASSERT_EQ(archive.Keep(SomeRead(9, 9, false)), std::nullopt);
+
+        archive.Prune(c.keep);
+
+        std::vector<int> left;
+        for (const KeptRead& kept : archive.List().reads) left.push_back(kept.read.firstFile);
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, c.left);
+    }
 }
 
 // The window removes the reads an operator chose, and nothing that is not a kept read of the
