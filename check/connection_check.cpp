@@ -15,10 +15,15 @@ using Status = CheckLine::Status;
 // What one element of the way to the gauge makes of it: a cause with its cure, or (no cause)
 // what the exchange would use there.
 struct Finding {
+    Finding() = default;
+    Finding(Cause c, std::string w, std::string cu, std::string u)
+        : cause(c), what(std::move(w)), cure(std::move(cu)), uses(std::move(u)) {}
+
     Cause cause = Cause::None;
     std::string what;
     std::string cure;
     std::string uses;  // "будет использован порт /dev/ttyUSB0"
+    std::string note;  // of an element in order: what is worth knowing of it all the same
 };
 
 enum class Route { Demo, D2xx, Serial };
@@ -119,39 +124,75 @@ Finding D2xxFinding(const LibraryFacts& library, const PortFacts& ports, System 
     return {Cause::None, {}, {}, "будет использовано " + name};
 }
 
+// The groups that own serial ports on the systems we meet; joining one is the system's own
+// way to the port. Any other group (root, tty) is no group for a user to join.
+bool IsSerialGroup(const std::string& group) { return group == "dialout" || group == "uucp"; }
+
+bool IsFtdiPort(const SerialPortFacts& port, const PortFacts& ports) {
+    return std::any_of(ports.ftdiPorts.begin(), ports.ftdiPorts.end(), [&port](const SerialPortFacts& p) { return p.name == port.name; });
+}
+
+std::string HolderNames(const std::vector<PortHolder>& holders) {
+    std::vector<std::string> names;
+    for (const PortHolder& h : holders) names.push_back(h.program + " (процесс " + std::to_string(h.pid) + ")");
+    return Joined(names, ", ");
+}
+
+Finding NoAccessFinding(const SerialPortFacts& port, const PortFacts& ports) {
+    const std::string user = ports.userName.empty() ? "$USER" : ports.userName;
+    const bool ftdi = IsFtdiPort(port, ports);
+    const bool joinable = IsSerialGroup(port.group);
+    const std::string join = "добавьте пользователя в группу " + port.group + ": sudo usermod -aG " + port.group + " " + user +
+                             ", затем войдите в систему снова";
+    if (port.groupListsUser && !port.sessionHasGroup) {
+        return {Cause::ReloginNeeded,
+                "нет доступа к порту " + port.name + ": вы в группе " + port.group + ", но вошли в систему раньше",
+                "выйдите из системы и войдите снова", {}};
+    }
+    // The rule covers the FTDI bridges' ports only: for any other port a new plug-in changes nothing.
+    if (ftdi && ports.accessRuleInstalled) {
+        std::string cure = "выньте кабель прибора и вставьте снова (правило даёт порт тому, кто работает за компьютером)";
+        if (joinable) cure += "; при работе по сети " + join;
+        return {Cause::ReplugNeeded, "нет доступа к порту " + port.name + ", хотя правило доступа ork установлено", cure, {}};
+    }
+    const std::string what = "нет доступа к порту " + port.name + " (он открыт только группе " + port.group + ")";
+    const std::string rule = "установите правило доступа ork (его ставит пакет ork; из исходников: sudo cp "
+                             "packaging/linux/70-ork-gauge.rules /etc/udev/rules.d/), затем выньте и вставьте кабель прибора";
+    if (ftdi) return {Cause::NoAccess, what, joinable ? rule + "; или " + join : "доступ к порту даёт администратор: " + rule, {}};
+    if (joinable) return {Cause::NoAccess, what, join, {}};
+    return {Cause::NoAccess, what,
+            "доступ к этому порту может дать только администратор компьютера; прибор подключается через порт FTDI "
+            "(подключение auto находит его само)",
+            {}};
+}
+
 Finding PortFinding(const SerialPortFacts& port, const PortFacts& ports, System system) {
     if (!port.exists) {
         return {Cause::PortMissing, "порта " + port.name + " нет в системе",
-                "проверьте подключение в настройках или в --port либо выберите auto: оно само находит порт прибора", {}};
-    }
-    if (port.busy) return {Cause::PortBusy, "порт " + port.name + " занят другой программой", kCloseIt, {}};
-    if (!port.mayOpen && system == System::Linux) {
-        const std::string user = ports.userName.empty() ? "$USER" : ports.userName;
-        const std::string join = "sudo usermod -aG " + port.group + " " + user + ", затем войдите в систему снова";
-        if (port.groupListsUser && !port.sessionHasGroup) {
-            return {Cause::ReloginNeeded,
-                    "нет доступа к порту " + port.name + ": вы в группе " + port.group + ", но вошли в систему раньше",
-                    "выйдите из системы и войдите снова", {}};
-        }
-        if (ports.accessRuleInstalled) {
-            return {Cause::ReplugNeeded, "нет доступа к порту " + port.name + ", хотя правило доступа ork установлено",
-                    "выньте кабель прибора и вставьте снова (правило даёт порт тому, кто работает за компьютером); "
-                    "при работе по сети добавьте пользователя в группу " + port.group + ": " + join,
-                    {}};
-        }
-        return {Cause::NoAccess, "нет доступа к порту " + port.name + " (он открыт только группе " + port.group + ")",
-                "установите правило доступа ork (его ставит пакет ork; из исходников: sudo cp "
-                "packaging/linux/70-ork-gauge.rules /etc/udev/rules.d/), затем выньте и вставьте кабель прибора; "
-                "или добавьте пользователя в группу " + port.group + ": " + join,
+                "выберите порт прибора в «Настройки › Подключение...» (в ork-cli: --port) либо auto: оно само находит "
+                "порт прибора",
                 {}};
     }
-    if (!port.mayOpen) return {Cause::PortBusy, "порт " + port.name + " не открывается", kCloseIt, {}};
-    if (!port.holders.empty()) {
-        std::vector<std::string> holders;
-        for (const PortHolder& h : port.holders) holders.push_back(h.program + " (процесс " + std::to_string(h.pid) + ")");
-        return {Cause::PortBusy, "порт " + port.name + " открыт программой " + Joined(holders, ", "), kCloseIt, {}};
+    if (port.busy && port.error.empty()) return {Cause::PortBusy, "порт " + port.name + " занят другой программой", kCloseIt, {}};
+    if (port.busy) {
+        return {Cause::PortFails, "порт " + port.name + " не открывается: " + port.error,
+                "выньте кабель прибора, вставьте снова и попробуйте ещё раз; не поможет — переустановите драйвер FTDI", {}};
     }
-    return {Cause::None, {}, {}, "будет использован порт " + PortName(port)};
+    if (!port.mayOpen && system == System::Linux) return NoAccessFinding(port, ports);
+    if (!port.mayOpen) return {Cause::PortBusy, "порт " + port.name + " не открывается", kCloseIt, {}};
+    std::vector<PortHolder> others, locking, sharing;
+    for (const PortHolder& h : port.holders) (h.otherUser ? others : h.locks ? locking : sharing).push_back(h);
+    if (!others.empty()) {
+        return {Cause::PortBusy, "порт " + port.name + " занят программой другого пользователя: " + HolderNames(others),
+                "попросите закрыть её (или закройте её от имени того пользователя) и попробуйте ещё раз", {}};
+    }
+    if (!locking.empty()) {
+        return {Cause::PortBusy, "порт " + port.name + " открыт программой " + HolderNames(locking), kCloseIt, {}};
+    }
+    Finding fine{Cause::None, {}, {}, "будет использован порт " + PortName(port)};
+    // A program of ours that has the port open without locking it does not keep the read out.
+    if (!sharing.empty()) fine.note = "открыт также программой " + HolderNames(sharing) + "; чтению это обычно не мешает";
+    return fine;
 }
 
 Finding SerialFinding(const link::Connection& connection, const PortFacts& ports, System system) {
@@ -202,6 +243,7 @@ CheckLine Line(std::string step, std::string finding, Status status = Status::Ok
 
 // A line about an element: a problem when the route goes through it, else a note.
 CheckLine ElementLine(std::string step, const Finding& finding, bool onRoute, std::string fine) {
+    if (finding.cause == Cause::None && !finding.note.empty()) return Line(std::move(step), finding.note, Status::Note);
     if (finding.cause == Cause::None) return Line(std::move(step), std::move(fine));
     return Line(std::move(step), finding.what, onRoute ? Status::Problem : Status::Note, onRoute ? finding.cure : "");
 }

@@ -28,6 +28,7 @@ enum class Cause {
     DeviceHeld,         // another program has the vendor library's device open
     PortMissing,        // the port the connection names is not there
     PortBusy,           // another program has the port
+    PortFails,          // the port does not open, for a reason of the system's own (its words say which)
     ReloginNeeded,      // Linux: the user is in the port's group, this login not yet
     ReplugNeeded,       // Linux: the access rule is installed, the port has not got it yet
     NoAccess,           // Linux: neither the rule nor the group

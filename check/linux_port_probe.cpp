@@ -1,6 +1,7 @@
 #include "check/linux_port_probe.h"
 
 #include <grp.h>
+#include <sys/sysmacros.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -148,21 +150,77 @@ std::vector<UsbBridge> LinuxPortProbe::Bridges() const {
     return bridges;
 }
 
-std::vector<PortHolder> LinuxPortProbe::Holders(const std::string& path) const {
+std::optional<unsigned> LinuxPortProbe::OwnerOf(int pid) const {
+    std::ifstream in(Below("/proc") / std::to_string(pid) / "status");
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with("Uid:")) continue;
+        std::istringstream fields(line.substr(4));
+        unsigned uid = 0;
+        if (fields >> uid) return uid;
+    }
+    return std::nullopt;
+}
+
+std::vector<int> LinuxPortProbe::LockHolders(const std::string& path, const struct stat& node) const {
+    std::vector<int> pids;
+    const auto add = [&pids](long pid) {
+        if (pid > 0 && pid < (1L << 30) && std::find(pids.begin(), pids.end(), pid) == pids.end()) {
+            pids.push_back(static_cast<int>(pid));
+        }
+    };
+    // Lock files of the serial port programs' custom: the holder's number, as text, first.
+    // Named by the device below /dev, its slashes made underscores: "LCK..pts_3".
+    std::string device = path.starts_with("/dev/") ? path.substr(5) : fs::path(path).filename().string();
+    std::replace(device.begin(), device.end(), '/', '_');
+    const std::string lockName = "LCK.." + device;
+    for (const char* folder : {"/run/lock", "/var/lock"}) {
+        std::ifstream in(Below(folder) / lockName);
+        long pid = 0;
+        if (in >> pid) add(pid);
+    }
+    // "1: FLOCK  ADVISORY  WRITE 4242 00:05:123 0 EOF": the holder, then the node as
+    // major:minor:inode of the file system it lives on.
+    char id[64];
+    std::snprintf(id, sizeof id, "%02x:%02x:%llu", major(node.st_dev), minor(node.st_dev),
+                  static_cast<unsigned long long>(node.st_ino));
+    std::ifstream locks(Below("/proc/locks"));
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, where;
+        long pid = 0;
+        if (fields >> number >> kind >> mode >> access >> pid >> where && where == id) add(pid);
+    }
+    return pids;
+}
+
+std::vector<PortHolder> LinuxPortProbe::Holders(const std::string& path, const struct stat& node) const {
     std::vector<PortHolder> holders;
+    const auto program = [this](int pid) { return FirstLine(Below("/proc") / std::to_string(pid) / "comm"); };
     std::error_code error;
     for (const fs::directory_entry& process : fs::directory_iterator(Below("/proc"), error)) {
         const std::string pid = process.path().filename().string();
         if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
-        // Another user's descriptors are closed to us: that process is passed over.
+        // Another user's descriptors are closed to us: such a process shows only by its lock.
         std::error_code closed;
         for (const fs::directory_entry& descriptor : fs::directory_iterator(process.path() / "fd", closed)) {
             if (LinkTarget(descriptor.path()) != path) continue;
-            const std::string program = FirstLine(process.path() / "comm");
-            if (program != kGaugeSimulator) holders.push_back({std::stoi(pid), program});
+            holders.push_back({std::stoi(pid), program(std::stoi(pid))});
             break;
         }
     }
+    for (const int pid : LockHolders(path, node)) {
+        const auto held = std::find_if(holders.begin(), holders.end(), [pid](const PortHolder& h) { return h.pid == pid; });
+        if (held != holders.end()) {
+            held->locks = true;
+        } else if (fs::exists(Below("/proc") / std::to_string(pid), error)) {  // a lock left by no process holds nothing
+            holders.push_back({pid, program(pid), false, true});
+        }
+    }
+    for (PortHolder& holder : holders) {
+        const auto owner = OwnerOf(holder.pid);
+        holder.otherUser = owner && *owner != identity_.uid;
+    }
+    std::erase_if(holders, [](const PortHolder& h) { return h.program == kGaugeSimulator; });
     std::sort(holders.begin(), holders.end(), [](const PortHolder& a, const PortHolder& b) { return a.pid < b.pid; });
     return holders;
 }
@@ -189,7 +247,7 @@ SerialPortFacts LinuxPortProbe::Port(const std::string& path, std::string descri
     port.group = group;
     port.groupListsUser = listsUser;
     port.sessionHasGroup = Contains(identity_.gids, status.st_gid);
-    port.holders = Holders(path);
+    port.holders = Holders(path, status);
     return port;
 }
 

@@ -3,8 +3,11 @@
 // folders are read below a root, so that a test gives a tree of its own.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -32,7 +35,11 @@ private:
     std::filesystem::path Below(const std::string& absolute) const;
     std::vector<UsbBridge> Bridges() const;
     SerialPortFacts Port(const std::string& path, std::string description) const;
-    std::vector<PortHolder> Holders(const std::string& path) const;
+    std::vector<PortHolder> Holders(const std::string& path, const struct stat& node) const;
+    // The processes that hold the port's lock: a lock file's (LCK..ttyUSB0) or a lock on the
+    // node itself, which the system lists for everyone's processes.
+    std::vector<int> LockHolders(const std::string& path, const struct stat& node) const;
+    std::optional<unsigned> OwnerOf(int pid) const;
     bool AccessRuleInstalled() const;
 
     std::filesystem::path root_;

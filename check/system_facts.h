@@ -39,6 +39,8 @@ struct UsbBridge {
 struct PortHolder {
     int pid = 0;
     std::string program;
+    bool otherUser = false;  // the process is another user's
+    bool locks = false;      // it holds the port's lock (a lock file, a lock on the node): others are refused
 };
 
 struct SerialPortFacts {
@@ -46,7 +48,8 @@ struct SerialPortFacts {
     std::string description;   // the device behind it, as the system names it
     bool exists = true;
     bool mayOpen = true;       // the user may read and write it
-    bool busy = false;         // the system refuses it: another program has it (Windows)
+    bool busy = false;         // the system refuses to open it (Windows): another program has it, or `error`
+    std::string error;         // why it does not open, when not for another program: the system's words
     std::vector<PortHolder> holders;  // the processes that have it open (Linux)
     // Linux, for a port the user may not open: the group it belongs to, whether the system's
     // group file lists the user in that group, and whether this login has it yet.

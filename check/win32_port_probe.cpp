@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include "check/com_port_opening.h"
 #include "link/win32/win32_serial_port.h"
+#include "platform/system_error.h"
 #include "platform/utf8_paths.h"
 
 namespace ork::check {
@@ -20,9 +22,7 @@ SerialPortFacts Port(const std::wstring& name, const std::wstring& description) 
         return port;
     }
     const DWORD error = GetLastError();
-    port.exists = error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
-    port.busy = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
-    port.mayOpen = port.exists;
+    TakeComOpenFailure(port, error, platform::SystemErrorText(error));
     return port;
 }
 

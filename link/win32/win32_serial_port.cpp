@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/system_error.h"
 #include "platform/utf8_paths.h"
 
 namespace ork::link {
@@ -51,7 +52,8 @@ public:
             diagnostic_ = platform::Utf8FromWide(name) + ": " +
                           (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ? kInUseHint
                            : error == ERROR_FILE_NOT_FOUND ? "такого порта нет"
-                                                           : "порт не открылся (ошибка системы " + std::to_string(error) + ")");
+                                                           : "порт не открылся (ошибка системы " + std::to_string(error) +
+                                                                 ": " + platform::SystemErrorText(error) + ")");
             return kPortDeviceNotOpened;
         }
         diagnostic_.clear();

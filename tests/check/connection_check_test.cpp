@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "check/com_port_opening.h"
 #include "check/connection_check.h"
 #include "check/library_probe.h"
 #include "check/linux_port_probe.h"
@@ -53,7 +54,9 @@ std::string Replaced(std::string text, const std::string& root) {
     return text;
 }
 
-enum class Who { Owner, Stranger };
+// Who asks: the user the test runs as (the nodes' owner), another user, or another user who
+// has the nodes' group in this login.
+enum class Who { Owner, Stranger, GroupMember };
 
 struct Situation {
     const char* name;
@@ -74,7 +77,19 @@ void OneGauge(SystemTree& t) { t.Bridge("1-1", "A10K5", "ftdi_sio", "ttyUSB0"); 
 void PortOfDialout(SystemTree& t) { OneGauge(t); t.Group("dialout", ""); }
 void DialoutJoined(SystemTree& t) { OneGauge(t); t.Group("dialout", "alice"); }
 void RuleInstalled(SystemTree& t) { PortOfDialout(t); t.AccessRule(); }
-void PortHeld(SystemTree& t) { OneGauge(t); t.Holder(4242, "minicom", "/dev/ttyUSB0").Holder(77, "bash", "/dev/pts/0"); }
+void PortHeld(SystemTree& t) {
+    OneGauge(t);
+    t.Holder(4242, "minicom", "/dev/ttyUSB0").Holder(77, "bash", "/dev/pts/0").LockFile(4242, "ttyUSB0");
+}
+void PortShared(SystemTree& t) { OneGauge(t); t.Holder(4242, "cat", "/dev/ttyUSB0"); }
+void PortLockedOnItsNode(SystemTree& t) { OneGauge(t); t.Holder(4242, "picocom", "/dev/ttyUSB0").NodeLock(4242, "/dev/ttyUSB0"); }
+void PortOfAnotherUser(SystemTree& t) { OneGauge(t); t.StrangersProcess(4343, "ork").LockFile(4343, "ttyUSB0"); }
+void StaleLockFile(SystemTree& t) { OneGauge(t); t.LockFile(5151, "ttyUSB0"); }
+void PortOfRoot(SystemTree& t) { OneGauge(t); t.Group("root", ""); }
+void PortOfRootRuleInstalled(SystemTree& t) { PortOfRoot(t); t.AccessRule(); }
+void SerialLineOfDialout(SystemTree& t) { OneGauge(t); t.Node("/dev/ttyS0", 0660).Group("dialout", "").AccessRule(); }
+void TerminalOfTty(SystemTree& t) { OneGauge(t); t.Node("/dev/pts/5", 0620).Group("tty", "").AccessRule(); }
+void GroupHasNoRights(SystemTree& t) { OneGauge(t); t.Node("/dev/ttyUSB0", 0600).Group("dialout", "alice"); }
 void TwoGauges(SystemTree& t) { OneGauge(t); t.Bridge("1-2", "B20K5", "ftdi_sio", "ttyUSB1"); }
 void BridgeWithoutDriver(SystemTree& t) { t.Bridge("1-1", "A10K5", "", ""); }
 void ForeignDevice(SystemTree& t) { t.Bridge("2-1", "X", "cp210x", "ttyUSB0", "10c4"); }
@@ -117,14 +132,40 @@ const Situation kSituations[] = {
      {"Порт /dev/ttyUSB0 «FT232R USB UART»: порт /dev/ttyUSB0 открыт программой minicom (процесс 4242) — закройте её и "
       "попробуйте ещё раз",
       "Итог: Порт /dev/ttyUSB0 открыт программой minicom (процесс 4242) — закройте её и попробуйте ещё раз"}},
+    {"PortOpenInAProgramOfOursThatDoesNotLockIt", PortShared, "auto", "", 0, false, Who::Owner, Cause::None,
+     {"Порт /dev/ttyUSB0 «FT232R USB UART»: открыт также программой cat (процесс 4242); чтению это обычно не мешает",
+      "Итог: всё в порядке"}},
+    {"PortLockedOnItsNode", PortLockedOnItsNode, "auto", "", 0, false, Who::Owner, Cause::PortBusy,
+     {"Итог: Порт /dev/ttyUSB0 открыт программой picocom (процесс 4242) — закройте её и попробуйте ещё раз"}},
+    {"PortHeldByAnotherUsersProgram", PortOfAnotherUser, "auto", "", 0, false, Who::Owner, Cause::PortBusy,
+     {"Итог: Порт /dev/ttyUSB0 занят программой другого пользователя: ork (процесс 4343) — попросите закрыть её (или "
+      "закройте её от имени того пользователя) и попробуйте ещё раз"}},
+    {"ALockFileOfNoProcess", StaleLockFile, "auto", "", 0, false, Who::Owner, Cause::None, {"Итог: всё в порядке"}},
+    {"PortOfRootWithoutTheRule", PortOfRoot, "auto", "", 0, false, Who::Stranger, Cause::NoAccess,
+     {"Итог: Нет доступа к порту /dev/ttyUSB0 (он открыт только группе root) — доступ к порту даёт администратор: "
+      "установите правило доступа ork (его ставит пакет ork; из исходников: sudo cp packaging/linux/70-ork-gauge.rules "
+      "/etc/udev/rules.d/), затем выньте и вставьте кабель прибора"}},
+    {"PortOfRootRuleInstalled", PortOfRootRuleInstalled, "auto", "", 0, false, Who::Stranger, Cause::ReplugNeeded,
+     {"Итог: Нет доступа к порту /dev/ttyUSB0, хотя правило доступа ork установлено — выньте кабель прибора и вставьте "
+      "снова (правило даёт порт тому, кто работает за компьютером)"}},
+    {"ASerialLineTheRuleDoesNotCover", SerialLineOfDialout, "serial:/dev/ttyS0", "", 0, false, Who::Stranger,
+     Cause::NoAccess,
+     {"Итог: Нет доступа к порту /dev/ttyS0 (он открыт только группе dialout) — добавьте пользователя в группу dialout: "
+      + kJoin}},
+    {"APseudoTerminal", TerminalOfTty, "serial:/dev/pts/5", "", 0, false, Who::Stranger, Cause::NoAccess,
+     {"Итог: Нет доступа к порту /dev/pts/5 (он открыт только группе tty) — доступ к этому порту может дать только "
+      "администратор компьютера; прибор подключается через порт FTDI (подключение auto находит его само)"}},
+    // The login has the group already: logging in again changes nothing.
+    {"TheGroupHasNoRightsOnThePort", GroupHasNoRights, "auto", "", 0, false, Who::GroupMember, Cause::NoAccess,
+     {"Итог: Нет доступа к порту /dev/ttyUSB0 (он открыт только группе dialout) — установите правило доступа ork …"}},
     {"TwoGauges", TwoGauges, "auto", "", 0, false, Who::Owner, Cause::SeveralDevices,
      {"Итог: Подключено несколько устройств FTDI (2): /dev/ttyUSB0 «FT232R USB UART»; /dev/ttyUSB1 «FT232R USB UART» — "
       "отключите все, кроме прибора, или назовите порт прибора в подключении (serial:ПОРТ)"}},
     {"TwoGaugesOneNamed", TwoGauges, "/dev/ttyUSB1", "", 0, false, Who::Owner, Cause::None,
      {"Итог: всё в порядке"}},
     {"NamedPortMissing", OneGauge, "serial:/dev/ttyUSB7", "", 0, false, Who::Owner, Cause::PortMissing,
-     {"Итог: Порта /dev/ttyUSB7 нет в системе — проверьте подключение в настройках или в --port либо выберите auto: "
-      "оно само находит порт прибора"}},
+     {"Итог: Порта /dev/ttyUSB7 нет в системе — выберите порт прибора в «Настройки › Подключение...» (в ork-cli: "
+      "--port) либо auto: оно само находит порт прибора"}},
     {"NoGaugeAtAll", ForeignDevice, "auto", "", 0, false, Who::Owner, Cause::NothingAttached,
      {"Библиотека FTDI (libftd2xx.so): не найдена (искали там, где система ищет библиотеки: LD_LIBRARY_PATH, "
       "/etc/ld.so.conf); для подключения через порт она не нужна",
@@ -149,8 +190,9 @@ TEST_P(ConnectionCheck, NamesTheCauseAndTheCure) {
     SystemTree tree;
     s.build(tree);
     const StandInDevices devices(s.standInDevices, s.standInHeld);
-    const LinuxIdentity identity = s.who == Who::Owner ? LinuxIdentity{getuid(), {getgid()}, "alice"}
-                                                       : LinuxIdentity{getuid() + 1, {getgid() + 1}, "alice"};
+    const LinuxIdentity identity = s.who == Who::Owner         ? LinuxIdentity{getuid(), {getgid()}, "alice"}
+                                   : s.who == Who::GroupMember ? LinuxIdentity{getuid() + 1, {getgid()}, "alice"}
+                                                               : LinuxIdentity{getuid() + 1, {getgid() + 1}, "alice"};
     LinuxPortProbe ports(tree.root(), identity);
     ChosenLibrary library(Replaced(s.library, tree.root()).empty() ? tree.root() + "/none/libftd2xx.so"
                                                                     : Replaced(s.library, tree.root()));
@@ -175,6 +217,44 @@ TEST_P(ConnectionCheck, NamesTheCauseAndTheCure) {
 
 INSTANTIATE_TEST_SUITE_P(Situations, ConnectionCheck, ::testing::ValuesIn(kSituations),
                          [](const auto& situation) { return std::string(situation.param.name); });
+
+// A COM port's open that fails says where the port stands, by the system's error number:
+// not there, held by another program, or failing for a reason the system names, which is a
+// problem of its own and never "in order".
+TEST(WindowsPortOpening, EachFailureOfTheOpenIsItsOwnCause) {
+    const struct {
+        const char* name;
+        unsigned long error;
+        Cause cause;
+        std::string verdict;
+    } cases[] = {
+        {"file not found", kErrorFileNotFound, Cause::PortMissing, "Итог: Порта COM3 нет в системе — …"},
+        {"path not found", kErrorPathNotFound, Cause::PortMissing, "Итог: Порта COM3 нет в системе — …"},
+        {"access denied", kErrorAccessDenied, Cause::PortBusy,
+         "Итог: Порт COM3 занят другой программой — закройте её и попробуйте ещё раз"},
+        {"sharing violation", kErrorSharingViolation, Cause::PortBusy, "Итог: Порт COM3 занят другой программой — …"},
+        {"lock violation", 33, Cause::PortFails,
+         "Итог: Порт COM3 не открывается: ошибка системы 33 (Процесс не может получить доступ к файлу) — выньте кабель "
+         "прибора, вставьте снова и попробуйте ещё раз; не поможет — переустановите драйвер FTDI"},
+        {"device not functioning", 31, Cause::PortFails, "Итог: Порт COM3 не открывается: ошибка системы 31 (…"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SerialPortFacts port;
+        port.name = "COM3";
+        const std::string systemText = c.error == 33 ? "Процесс не может получить доступ к файлу" : "…";
+        TakeComOpenFailure(port, c.error, systemText);
+        PortFacts ports;
+        ports.named = port;
+        ports.accessRuleInstalled = true;
+        LibraryFacts library;
+        library.name = "ftd2xx.dll";
+        const CheckReport report =
+            CheckConnection({*link::ParseConnection("serial:COM3"), "проверка"}, library, ports, System::Windows);
+        EXPECT_EQ(report.cause, c.cause);
+        EXPECT_TRUE(testing::HasReportLine(report.Text(), c.verdict)) << report.Text();
+    }
+}
 
 // The access list of a device node: the user at the seat gets a named entry, limited by the mask.
 std::vector<std::uint8_t> Acl(std::initializer_list<std::array<std::uint32_t, 3>> entries, std::uint32_t version = 2) {

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -50,13 +53,37 @@ public:
         return *this;
     }
 
-    // A process `program` with `device` open.
+    // A process `program` of this test's user with `device` open.
     SystemTree& Holder(int pid, const std::string& program, const std::string& device) {
-        const auto process = Path("proc/" + std::to_string(pid));
+        const auto process = Process(pid, program, getuid());
         std::filesystem::create_directories(process / "fd");
-        Write(process / "comm", program + "\n");
         std::filesystem::create_symlink("/dev/null", process / "fd" / "0");
         std::filesystem::create_symlink(device, process / "fd" / "3");
+        return *this;
+    }
+
+    // A process of another user: its name and owner show, its open files do not.
+    SystemTree& StrangersProcess(int pid, const std::string& program) {
+        Process(pid, program, getuid() + 7);
+        return *this;
+    }
+
+    // A lock file of the serial programs' custom for /dev/`tty`, held by `pid`.
+    SystemTree& LockFile(int pid, const std::string& tty) {
+        std::filesystem::create_directories(Path("run/lock"));
+        Write(Path("run/lock/LCK.." + tty), "      " + std::to_string(pid) + "\n");
+        return *this;
+    }
+
+    // A lock that `pid` holds on the device node `path`, as the system lists it.
+    SystemTree& NodeLock(int pid, const std::string& path) {
+        struct stat node {};
+        ::stat(Path(path.substr(1)).c_str(), &node);
+        char id[64];
+        std::snprintf(id, sizeof id, "%02x:%02x:%llu", major(node.st_dev), minor(node.st_dev),
+                      static_cast<unsigned long long>(node.st_ino));
+        std::filesystem::create_directories(Path("proc"));
+        std::ofstream(Path("proc/locks"), std::ios::app) << "1: FLOCK  ADVISORY  WRITE " << pid << " " << id << " 0 EOF\n";
         return *this;
     }
 
@@ -67,6 +94,14 @@ public:
     }
 
 private:
+    std::filesystem::path Process(int pid, const std::string& program, unsigned uid) {
+        const auto process = Path("proc/" + std::to_string(pid));
+        std::filesystem::create_directories(process);
+        Write(process / "comm", program + "\n");
+        Write(process / "status", "Name:\t" + program + "\nUid:\t" + std::to_string(uid) + "\t" + std::to_string(uid) + "\t" +
+                                      std::to_string(uid) + "\t" + std::to_string(uid) + "\n");
+        return process;
+    }
     std::filesystem::path Path(const std::string& relative) const { return std::filesystem::path(root()) / relative; }
     static void Write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
 

@@ -45,8 +45,8 @@ const Situation kSituations[] = {
           kGauge + " — в порядке",
       "Итог: всё в порядке"}},
     {"NamedPortMissing", "serial:COM42", "1", "0", Cause::PortMissing,
-     {"Итог: Порта COM42 нет в системе — проверьте подключение в настройках или в --port либо выберите auto: оно само "
-      "находит порт прибора"}},
+     {"Итог: Порта COM42 нет в системе — выберите порт прибора в «Настройки › Подключение...» (в ork-cli: --port) либо "
+      "auto: оно само находит порт прибора"}},
 };
 
 class WindowsCheck : public ::testing::TestWithParam<Situation> {};

@@ -44,8 +44,8 @@ struct Case {
 void PrintTo(const Case& testCase, std::ostream* out) { *out << testCase.name; }
 
 const std::string kOnOff = "включите прибор; прибору v4.2 и новее поставьте отметку «Прибор v.4.2 и новее» (в ork-cli: без --no-v42)";
-const std::string kMissing = "Порта /dev/ttyORK9 нет в системе — проверьте подключение в настройках или в --port либо "
-                             "выберите auto: оно само находит порт прибора";
+const std::string kMissing = "Порта /dev/ttyORK9 нет в системе — выберите порт прибора в «Настройки › Подключение...» (в "
+                             "ork-cli: --port) либо auto: оно само находит порт прибора";
 
 const Case kCases[] = {
     {"GaugeOnThePseudoTerminal", {"check", "--port", "{port}", "--read"}, nullptr, 0,

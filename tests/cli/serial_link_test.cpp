@@ -184,8 +184,12 @@ TEST_F(SerialLink, APortWithoutAccessSaysHowToGetIt) {
     const ProcessResult r = RunProcess(argv);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("Ошибка открытия порта!\nork-cli: Нет доступа к порту " + device_, 0), 0u) << r.err;
-    EXPECT_NE(r.err.find("sudo usermod -aG"), std::string::npos) << "the way without the package's rule: " << r.err;
-    EXPECT_NE(r.err.find("packaging/linux/70-ork-gauge.rules"), std::string::npos) << "the way from a source build";
+    // A pseudo-terminal belongs to a group no user is to join (root, tty), and no rule of ours
+    // covers it: whether or not the package is installed, only an administrator can help.
+    EXPECT_TRUE(r.err.ends_with("доступ к этому порту может дать только администратор компьютера; прибор подключается "
+                                "через порт FTDI (подключение auto находит его само)\n"))
+        << r.err;
+    EXPECT_EQ(r.err.find("usermod"), std::string::npos) << r.err;
 }
 
 // A port that another program holds is not a permission problem, whoever runs the program;
