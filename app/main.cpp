@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     form.SetConnectionCheck([&port](const std::string& origin) {
         return ork::check::CheckThisSystem({port.connection(), origin});
     });
+    form.SetConnectionChoices(ork::check::ConnectionChoicesOfThisSystem);
     const ork::archive::ReadArchive archive(ork::archive::DefaultArchiveFolder());
     form.SetArchiveWindow([&window, &archive] { window.ShowArchive(archive.folder()); });
     form.SetReadKeeper([&archive, &port](const ork::gauge::ReadOut& read) {

@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include "app/qt_archive_window.h"
+#include "app/qt_choice_dialog.h"
 #include "app/qt_message_boxes.h"
 #include "app/rich_report_view.h"
 #include "app/window_font.h"
@@ -34,11 +35,12 @@ using form::ScrollCode;
 QtForm1::QtForm1(link::DevicePort& port, bool demo, QWidget* parent)
     : QMainWindow(parent),
       ownBoxes_(std::make_unique<QtMessageBoxes>(this)),
+      ownChoices_(std::make_unique<QtChoiceDialog>(this)),
       ownPrinters_(std::make_unique<output::QtPrinters>(this)),
       ownSaveDialog_(std::make_unique<output::QtSaveDialog>(this)),
       port_(port),
       form_(*this, port_, demo,
-            {ownBoxes_.get(), ownPrinters_.get(), ownSaveDialog_.get(), &output::SystemResultsFiles()}) {
+            {ownBoxes_.get(), ownPrinters_.get(), ownSaveDialog_.get(), &output::SystemResultsFiles(), ownChoices_.get()}) {
     setObjectName("Form1");
     form_.readKept = [this] {
         if (archive_ && archive_->isVisible()) archive_->Form().Refresh();

@@ -82,6 +82,7 @@ public:
     QAction* MSaveIni;
     QAction* MDelIni;
     QAction* M42;
+    QAction* MConnection;
     QMenu* MHelp;
     QAction* MAbout;
     QAction* MContacts;
@@ -115,6 +116,7 @@ private:
     void LetGoOfPointer() override;
 
     std::unique_ptr<QtMessageBoxes> ownBoxes_;
+    std::unique_ptr<ChoiceDialog> ownChoices_;
     std::unique_ptr<output::Printers> ownPrinters_;
     std::unique_ptr<output::SaveDialog> ownSaveDialog_;
     ResponsivePort port_;

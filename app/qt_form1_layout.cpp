@@ -184,6 +184,7 @@ void QtForm1::BuildMenu() {
     MSaveIni = item("MSaveIni");
     MDelIni = item("MDelIni");
     M42 = item("M42");
+    MConnection = item("MConnection");
     MAbout = item("MAbout");
     MContacts = item("MContacts");
     MCheck = item("MCheck");

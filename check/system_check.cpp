@@ -23,6 +23,14 @@ CheckReport CheckThisSystem(const ChosenConnection& chosen) {
     return RunCheck(chosen, library, *ports);
 }
 
+std::vector<ConnectionChoice> ConnectionChoicesOfThisSystem(const std::string& current) {
+    D2xxLibraryProbe library;
+    const std::unique_ptr<PortProbe> ports = SystemPortProbe();
+    const auto parsed = link::ParseConnection(current.empty() ? std::string(link::kDefaultConnection) : current);
+    const link::Connection d2xx{link::ConnectionKind::D2xx, parsed && parsed->kind == link::ConnectionKind::D2xx ? parsed->argument : ""};
+    return ConnectionChoices(library.Examine(LibraryOf(d2xx)), ports->Examine({}), ThisSystem(), current);
+}
+
 std::string FailureReason(link::LinkError error, const link::DevicePort& port, const std::function<CheckReport()>& check) {
     const bool findingTheDevice = error == link::LinkError::DeviceList || error == link::LinkError::NoDevice ||
                                   error == link::LinkError::SeveralDevices || error == link::LinkError::Open;

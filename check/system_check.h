@@ -6,6 +6,7 @@
 #include <string>
 
 #include "check/connection_check.h"
+#include "check/connection_choices.h"
 #include "link/link_error.h"
 
 namespace ork::check {
@@ -15,6 +16,9 @@ std::unique_ptr<PortProbe> SystemPortProbe();
 
 // The check of this computer's library and ports for the connection chosen.
 CheckReport CheckThisSystem(const ChosenConnection& chosen);
+
+// The connections to choose among on this computer, `current` among them.
+std::vector<ConnectionChoice> ConnectionChoicesOfThisSystem(const std::string& current);
 
 // Why an exchange ended with `error`, in words an operator can act on: for a device not
 // found, not counted or not opened, the check's verdict when it names a cause; otherwise (or

@@ -113,7 +113,7 @@ ork::link::PortOptions Ports() {
     return ports;
 }
 
-int RunCommand(int argc, char** argv, const std::vector<std::string>& args) {
+int RunCommand([[maybe_unused]] int argc, [[maybe_unused]] char** argv, const std::vector<std::string>& args) {
     const std::string_view command = args[0];
     const std::span<const std::string> rest(args.begin() + 1, args.end());
     if (command == "--version") {

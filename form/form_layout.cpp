@@ -55,6 +55,7 @@ constexpr std::array kMenu = std::to_array<MenuSpec>({
     {"MSaveIni", "MSettings", "Сохранять настройки", "", 0, true, false, true, true, "MSaveIniClick"},
     {"MDelIni", "MSettings", "Удалить ork.ini", "", 0, false, false, true, true, "MDelIniClick"},
     {"M42", "MSettings", "Прибор v.4.2 и новее", "", 0, true, true, true, true, "M42Click"},
+    {"MConnection", "MSettings", "Подключение...", "", 0, false, false, true, true, "MConnectionClick"},
     {"MHelp", "", "Справка", "", 0, false, false, true, true, ""},
     {"MAbout", "MHelp", "О программе", "F1", 112, false, false, true, true, "MAboutClick"},
     {"MContacts", "MHelp", "Контакты", "", 0, false, false, true, true, "MContactsClick"},

@@ -14,6 +14,8 @@ inline constexpr std::string_view kDemoCaptionSuffix = " — демо";
 inline constexpr std::string_view kApplicationTitle = "ork";
 // The box the connection check shows its findings in.
 inline constexpr std::string_view kCheckCaption = "Проверка подключения";
+// The dialog that chooses the connection.
+inline constexpr std::string_view kConnectionCaption = "Подключение";
 // The outer size, frame included, in screen pixels at any pixel density.
 inline constexpr int kOuterWidth = 491;
 inline constexpr int kOuterHeight = 414;

@@ -20,9 +20,9 @@ namespace {
 // change the report or the texts it is made with, or end the program.
 // The connection check too (it would find the port busy with the exchange itself), and the
 // archive, whose reads would replace the report.
-constexpr std::array<std::string_view, 20> kHeldDuringExchange = {
-    "Edit1", "Edit2", "Edit3", "Edit4",   "Button1",  "Button2", "Button3", "Button4", "MRead",  "MReadAll",
-    "MPrint", "MSave", "MExit", "MUseIni", "MSaveIni", "MDelIni", "M42",     "MErase",  "MCheck", "MArchive"};
+constexpr std::array<std::string_view, 21> kHeldDuringExchange = {
+    "Edit1",  "Edit2", "Edit3", "Edit4",   "Button1",  "Button2", "Button3", "Button4", "MRead",  "MReadAll",   "MPrint",
+    "MSave",  "MExit", "MUseIni", "MSaveIni", "MDelIni", "M42",     "MErase",  "MCheck", "MArchive", "MConnection"};
 
 }  // namespace
 
@@ -71,6 +71,7 @@ Handler FindHandler(std::string_view handler) {
         {"RadioButton1Click", &TForm1::RadioButton1Click},
         {"RadioButton2Click", &TForm1::RadioButton2Click},
         {"MUseIniClick", &TForm1::MUseIniClick},
+        {"MConnectionClick", &TForm1::MConnectionClick},
         {"MSaveIniClick", &TForm1::MSaveIniClick},
         {"MDelIniClick", &TForm1::MDelIniClick},
         {"MAboutClick", &TForm1::MAboutClick},
@@ -264,6 +265,26 @@ void TForm1::MCheckClick() {
     std::string text = report.Text();
     if (text.ends_with('\n')) text.pop_back();
     currentBoxes_.Show(text, kCheckCaption, report.ok() ? kMbIconInformation : kMbIconWarning);
+}
+
+void TForm1::MConnectionClick() {
+    if (!connectionChoices_ || services_.choices == nullptr) return;
+    const std::string current = settingsConnection_.empty() ? std::string(link::kDefaultConnection) : settingsConnection_;
+    const std::vector<check::ConnectionChoice> choices = connectionChoices_(current);
+    std::vector<std::string> texts;
+    for (const check::ConnectionChoice& choice : choices) texts.push_back(choice.text);
+    const auto chosen = services_.choices->Choose(kConnectionCaption, "Как программа находит прибор:", texts,
+                                                  check::ChoiceOf(choices, current));
+    if (!chosen || *chosen >= choices.size()) return;
+    const std::string& connection = choices[*chosen].connection;
+    // Kept at once where the settings keep it: the choice is made to last.
+    if (settings_) settings_->KeepConnection(connection);
+    SetConnection(connection);
+    if (connectionFixed) {
+        currentBoxes_.Show("Выбор сохранён и будет действовать со следующего запуска: сейчас подключение задано в "
+                           "командной строке (--port или --demo)",
+                           kConnectionCaption, kMbIconInformation);
+    }
 }
 
 void TForm1::MArchiveClick() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "check/connection_check.h"
+#include "check/connection_choices.h"
 #include "commands/print_command.h"
 #include "commands/read_commands.h"
 #include "commands/save_command.h"
@@ -20,6 +21,7 @@
 #include "gauge/report_ledger.h"
 #include "link/forwarding_port.h"
 #include "settings/settings_store.h"
+#include "ui/choice_dialog.h"
 #include "ui/message_boxes.h"
 
 namespace ork::form {
@@ -33,6 +35,7 @@ public:
         output::Printers* printers = nullptr;
         output::SaveDialog* saveDialog = nullptr;
         output::ResultsFiles* resultsFiles = nullptr;
+        ChoiceDialog* choices = nullptr;
     };
     TForm1(FormControls& controls, link::DevicePort& port, bool demo, Services services);
 
@@ -40,6 +43,7 @@ public:
     void SetPrinters(output::Printers& printers) { services_.printers = &printers; }
     void SetSaveDialog(output::SaveDialog& dialog) { services_.saveDialog = &dialog; }
     void SetResultsFiles(output::ResultsFiles& files) { services_.resultsFiles = &files; }
+    void SetChoiceDialog(ChoiceDialog& dialog) { services_.choices = &dialog; }
 
     // The settings file the form loads at its creation and saves at the exit; without it
     // (before this is called) nothing is loaded or saved.
@@ -54,6 +58,9 @@ public:
     // form names; the menu item runs it, and a failed exchange takes its reason from it.
     using ConnectionCheck = std::function<check::CheckReport(const std::string& origin)>;
     void SetConnectionCheck(ConnectionCheck check) { connectionCheck_ = std::move(check); }
+    // The connections "Подключение..." offers, the one chosen now among them.
+    using ConnectionChoices = std::function<std::vector<check::ConnectionChoice>(const std::string& current)>;
+    void SetConnectionChoices(ConnectionChoices choices) { connectionChoices_ = std::move(choices); }
 
     // Opens the archive window; the program gives the form the way to do it.
     void SetArchiveWindow(std::function<void()> open) { openArchive_ = std::move(open); }
@@ -102,6 +109,7 @@ public:
     void MAboutClick();
     void MContactsClick();
     void MCheckClick();
+    void MConnectionClick();  // chooses the connection and keeps it in the settings
     void MArchiveClick();
 
     // Asked when the window is to close: during an exchange the answer is no, and the form
@@ -204,6 +212,7 @@ private:
     std::unique_ptr<settings::SettingsStore> settings_;
     std::string settingsConnection_;  // empty: the default
     ConnectionCheck connectionCheck_;
+    ConnectionChoices connectionChoices_;
     std::function<void()> openArchive_;
     bool reportComplete_ = false;
     // The date and time "Открыть" put into Edit3: while the field still holds it, the next

@@ -84,6 +84,11 @@ void SettingsStore::SwitchUseIni() { Switch(controls_.UseIni(), &SettingsControl
 
 void SettingsStore::SwitchSaveIni() { Switch(controls_.SaveIni(), &SettingsControls::SetSaveIni, "MSaveIni"); }
 
+void SettingsStore::KeepConnection(const std::string& connection) {
+    if (!settingsIni_) settingsIni_.emplace(settingsPath_);
+    settingsIni_->WriteString(kLink, "Port", connection);
+}
+
 void SettingsStore::DeleteSettingsFile() {
     if (messages_.Show("Внимание! Файл, содержащий текущие настройки программы, \nБУДЕТ УДАЛЁН. Продолжить?",
                        "Подтвердите удаление файла", kMbYesNo | kMbIconWarning | kMbDefButton2) != MessageAnswer::Yes) {

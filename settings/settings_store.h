@@ -61,6 +61,9 @@ public:
     void SwitchUseIni();
     void SwitchSaveIni();
     void DeleteSettingsFile();
+    // Sets the connection and writes it into the file at once (auto too, so that the file
+    // says what was chosen); throws IniWriteError when the file cannot be written.
+    void KeepConnection(const std::string& connection);
 
     bool hasSettingsIni() const { return settingsIni_.has_value(); }
 

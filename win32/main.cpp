@@ -111,6 +111,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     ork::win32::Win32Form1 window(port, connection->kind == ork::link::ConnectionKind::Demo, boxes, printers, saveDialog);
     if (!window.Create(instance)) return 1;
     boxes.SetOwner(window.window());
+    ork::win32::Win32ChoiceDialog choices;
+    choices.SetOwner(window.window());
     saveDialog.SetOwner(window.window());
     printers.SetOwner(window.window());
 
@@ -122,6 +124,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     form.SetConnectionCheck([&port](const std::string& origin) {
         return ork::check::CheckThisSystem({port.connection(), origin});
     });
+    form.SetConnectionChoices(ork::check::ConnectionChoicesOfThisSystem);
+    form.SetChoiceDialog(choices);
     const ork::archive::ReadArchive archive(ork::archive::DefaultArchiveFolder());
     form.SetArchiveWindow([&window, &archive] { window.ShowArchive(archive.folder()); });
     form.SetReadKeeper([&archive, &port](const ork::gauge::ReadOut& read) {

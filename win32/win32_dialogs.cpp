@@ -4,6 +4,9 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/utf8_paths.h"
 
 namespace ork::win32 {
@@ -18,6 +21,116 @@ MessageAnswer Win32MessageBoxes::Show(std::string_view text, std::string_view ca
         case IDOK: return MessageAnswer::Ok;
         default: return MessageAnswer::Cancel;
     }
+}
+
+namespace {
+
+constexpr WORD kChoiceList = 100;
+
+// A dialog template built in memory, as the system reads it: the dialog, then each item,
+// texts as zero-ended wide strings, each item on a four-byte boundary.
+class DialogTemplate {
+public:
+    DialogTemplate(DWORD style, short width, short height, const std::wstring& caption, WORD items) {
+        DLGTEMPLATE dialog{};
+        dialog.style = style | DS_SETFONT;
+        dialog.cdit = items;
+        dialog.cx = width;
+        dialog.cy = height;
+        Put(&dialog, sizeof dialog);
+        Word(0);  // no menu
+        Word(0);  // the system's dialog class
+        Text(caption);
+        Word(8);  // the font's size in points, then its name
+        Text(L"MS Shell Dlg");
+    }
+
+    void Item(DWORD style, short x, short y, short width, short height, WORD id, WORD systemClass, const std::wstring& text) {
+        while (bytes_.size() % 4 != 0) bytes_.push_back(0);
+        DLGITEMTEMPLATE item{};
+        item.style = style | WS_CHILD | WS_VISIBLE;
+        item.x = x;
+        item.y = y;
+        item.cx = width;
+        item.cy = height;
+        item.id = id;
+        Put(&item, sizeof item);
+        Word(0xFFFF);
+        Word(systemClass);
+        Text(text);
+        Word(0);  // no creation data
+    }
+
+    const DLGTEMPLATE* data() const { return reinterpret_cast<const DLGTEMPLATE*>(bytes_.data()); }
+
+private:
+    void Put(const void* data, std::size_t size) {
+        const auto* from = static_cast<const char*>(data);
+        bytes_.insert(bytes_.end(), from, from + size);
+    }
+    void Word(WORD value) { Put(&value, sizeof value); }
+    void Text(const std::wstring& text) { Put(text.c_str(), (text.size() + 1) * sizeof(wchar_t)); }
+
+    std::vector<char> bytes_;
+};
+
+struct ChoiceState {
+    const std::vector<std::wstring>* items;
+    std::size_t current;
+    std::optional<std::size_t> chosen;
+};
+
+INT_PTR CALLBACK ChoiceProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* state = reinterpret_cast<ChoiceState*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    switch (message) {
+        case WM_INITDIALOG: {
+            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+            state = reinterpret_cast<ChoiceState*>(lParam);
+            const HWND list = GetDlgItem(dialog, kChoiceList);
+            for (const std::wstring& item : *state->items) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+            SendMessageW(list, LB_SETCURSEL, state->current, 0);
+            SetFocus(list);
+            return FALSE;  // the focus is set
+        }
+        case WM_COMMAND: {
+            const WORD id = LOWORD(wParam);
+            const bool taken = id == IDOK || (id == kChoiceList && HIWORD(wParam) == LBN_DBLCLK);
+            if (taken) {
+                const LRESULT row = SendMessageW(GetDlgItem(dialog, kChoiceList), LB_GETCURSEL, 0, 0);
+                if (row != LB_ERR) state->chosen = static_cast<std::size_t>(row);
+                EndDialog(dialog, IDOK);
+                return TRUE;
+            }
+            if (id == IDCANCEL) {
+                EndDialog(dialog, IDCANCEL);
+                return TRUE;
+            }
+            return FALSE;
+        }
+        default: return FALSE;
+    }
+}
+
+}  // namespace
+
+std::optional<std::size_t> Win32ChoiceDialog::Choose(std::string_view caption, std::string_view prompt,
+                                                     const std::vector<std::string>& items, std::size_t current) {
+    std::vector<std::wstring> wide;
+    for (const std::string& item : items) wide.push_back(WideFromUtf8(item));
+    // Wide enough for the longest line at the dialog font's four units a character.
+    std::size_t longest = 0;
+    for (const std::wstring& item : wide) longest = std::max(longest, item.size());
+    const short width = static_cast<short>(std::clamp<std::size_t>(longest * 4 + 30, 220, 420));
+    const short inside = static_cast<short>(width - 14);
+    DialogTemplate dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, width, 140, WideFromUtf8(caption), 4);
+    dialog.Item(SS_LEFT, 7, 7, inside, 10, static_cast<WORD>(-1), 0x0082, WideFromUtf8(prompt));
+    dialog.Item(LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 20, inside, 92, kChoiceList, 0x0083, L"");
+    dialog.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, static_cast<short>(width - 114), 119, 50, 14, IDOK, 0x0080, L"OK");
+    dialog.Item(BS_PUSHBUTTON | WS_TABSTOP, static_cast<short>(width - 57), 119, 50, 14, IDCANCEL, 0x0080, L"Отмена");
+    ChoiceState state{&wide, current, std::nullopt};
+    const INT_PTR result =
+        DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.data(), owner_, ChoiceProc, reinterpret_cast<LPARAM>(&state));
+    return result == IDOK ? state.chosen : std::nullopt;
 }
 
 std::optional<std::string> Win32SaveDialog::Execute(std::string_view title, std::string_view filter) {

@@ -1,4 +1,4 @@
-// The system's message boxes and save dialog for the Windows window.
+// The system's message boxes, save dialog and a list to choose from, for the Windows window.
 #pragma once
 
 #include <windows.h>
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "output/results_files.h"
+#include "ui/choice_dialog.h"
 #include "ui/message_boxes.h"
 
 namespace ork::win32 {
@@ -15,6 +16,18 @@ class Win32MessageBoxes final : public MessageBoxes {
 public:
     void SetOwner(HWND owner) { owner_ = owner; }
     MessageAnswer Show(std::string_view text, std::string_view caption, unsigned flags) override;
+
+private:
+    HWND owner_ = nullptr;
+};
+
+// A modal dialog of the system's controls: the prompt, a list box, OK and Cancel; a double
+// click or Return takes the chosen line.
+class Win32ChoiceDialog final : public ChoiceDialog {
+public:
+    void SetOwner(HWND owner) { owner_ = owner; }
+    std::optional<std::size_t> Choose(std::string_view caption, std::string_view prompt,
+                                      const std::vector<std::string>& items, std::size_t current) override;
 
 private:
     HWND owner_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include "check/com_port_opening.h"
 #include "check/connection_check.h"
+#include "check/connection_choices.h"
 #include "check/library_probe.h"
 #include "check/linux_port_probe.h"
 #include "tests/check/report_lines.h"
@@ -254,6 +255,45 @@ TEST(WindowsPortOpening, EachFailureOfTheOpenIsItsOwnCause) {
         EXPECT_EQ(report.cause, c.cause);
         EXPECT_TRUE(testing::HasReportLine(report.Text(), c.verdict)) << report.Text();
     }
+}
+
+// What "Подключение..." offers: auto first, the vendor library when it loads (with what it
+// lists), each FTDI port, a connection chosen earlier that is not found now, the demo last;
+// the connection now chosen is marked however it was written.
+TEST(ConnectionChoices, OfferWhatTheCheckFindsAndMarkTheConnectionChosen) {
+    LibraryFacts library;
+    library.name = "libftd2xx.so";
+    library.state = LibraryState::Loaded;
+    library.devices = {{"FT232R USB UART", "A10K5", false}};
+    PortFacts ports;
+    ports.ftdiPorts.push_back({});
+    ports.ftdiPorts[0].name = "/dev/ttyUSB0";
+    ports.ftdiPorts[0].description = "FT232R USB UART";
+    const struct {
+        const char* name;
+        bool libraryLoads;
+        const char* current;
+        std::vector<std::string> connections;
+        std::size_t marked;
+    } cases[] = {
+        {"auto", true, "auto", {"auto", "d2xx", "serial:/dev/ttyUSB0", "demo"}, 0},
+        {"the port, written alone", true, "/dev/ttyUSB0", {"auto", "d2xx", "serial:/dev/ttyUSB0", "demo"}, 2},
+        {"no library", false, "demo", {"auto", "serial:/dev/ttyUSB0", "demo"}, 2},
+        {"a port not found now", false, "serial:/dev/ttyUSB3", {"auto", "serial:/dev/ttyUSB0", "serial:/dev/ttyUSB3", "demo"}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LibraryFacts facts = library;
+        if (!c.libraryLoads) facts.state = LibraryState::NotFound;
+        const std::vector<ConnectionChoice> choices = ConnectionChoices(facts, ports, System::Linux, c.current);
+        std::vector<std::string> connections;
+        for (const ConnectionChoice& choice : choices) connections.push_back(choice.connection);
+        EXPECT_EQ(connections, c.connections);
+        EXPECT_EQ(ChoiceOf(choices, c.current), c.marked);
+    }
+    const auto texts = ConnectionChoices(library, ports, System::Linux, "auto");
+    EXPECT_EQ(texts[1].text, "Библиотека FTDI libftd2xx.so: «FT232R USB UART», серийный номер A10K5");
+    EXPECT_EQ(texts[2].text, "Порт /dev/ttyUSB0 «FT232R USB UART»");
 }
 
 // The access list of a device node: the user at the seat gets a named entry, limited by the mask.

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <regex>
 
@@ -184,6 +185,40 @@ TEST_F(DesktopWindow, ShortcutsPressedOnTheKeyboard) {
     EXPECT_NE(testing::ReadWholeFile(folder.File("ork.ini")).find("Operator=" + text::EncodeCp1251("Петров")),
               std::string::npos)
         << "F10 saves the settings and exits";
+}
+
+// "Подключение..." answered from the keyboard: the dialog opens with the connection now
+// chosen marked, Down and Return take the next line, and ork.ini holds it at once.
+TEST_F(DesktopWindow, TheConnectionIsChosenWithTheKeyboard) {
+    testing::TemporaryFolder folder;
+    folder.Write("ork.ini", "[Link]\r\nPort=auto\r\n");
+    form.UseSettingsFile(folder.File("ork.ini"), "/usr/bin/ork");
+    form.SetConnectionChoices([](const std::string&) {
+        return std::vector<check::ConnectionChoice>{{"auto", "Автоматически"}, {"serial:/dev/ttyUSB0", "Порт /dev/ttyUSB0"},
+                                                    {"demo", "Демонстрационный прибор"}};
+    });
+    std::vector<std::string> link;
+    form.connectionChanged = [&link](const std::string& connection) { link.push_back(connection); };
+    ShowFramed();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 15000));
+    link.clear();
+
+    // The dialog runs its own loop: the keys are pressed from within it, once it has the keyboard.
+    QTimer keys;
+    bool pressed = false;
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (pressed || dialog == nullptr || !dialog->isActiveWindow()) return;
+        pressed = true;
+        PressKeys("Down");
+        PressKeys("Return");
+    });
+    keys.start(100);
+    QTimer::singleShot(0, window.MConnection, &QAction::trigger);
+    ASSERT_TRUE(Eventually([&] { return !link.empty(); }, 15000)) << "the dialog took no choice";
+    EXPECT_EQ(link, std::vector<std::string>{"serial:/dev/ttyUSB0"});
+    EXPECT_NE(testing::ReadWholeFile(folder.File("ork.ini")).find("Port=serial:/dev/ttyUSB0\r\n"), std::string::npos);
 }
 
 // The archive from the keyboard: Ctrl+O opens it, typing filters it down to one read, which

@@ -106,7 +106,7 @@ TEST_F(FormTest, AReadMakesTheOutputAndEraseCommandsAvailable) {
 // what was unavailable before stays so, and a close waits for the exchange's end.
 TEST_F(FormTest, DuringAnExchangeItsCommandsAreHeldAndAClosePends) {
     const char* const held[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Button1", "Button4", "MRead", "MReadAll",
-                                "MExit", "MUseIni", "MSaveIni", "MDelIni", "M42", "MCheck"};
+                                "MExit", "MUseIni", "MSaveIni", "MDelIni", "M42", "MCheck", "MConnection"};
     std::map<std::string, bool> during;
     bool closeAllowed = true;
     port.duringTheExchange = [&] {
@@ -337,6 +337,77 @@ TEST_F(FormTest, TheSettingsConnectionReachesTheLinkAndTheCaptionUnlessFixed) {
         loaded.FormCreate();
         EXPECT_EQ(chosen, fixed ? std::vector<std::string>{} : std::vector<std::string>{"demo"});
         EXPECT_EQ(fresh.caption, fixed ? "" : "Толщиномер ОРВЕН-К5 (v4.2) — демо");
+    }
+}
+
+// A choice dialog that answers as a test scripts it and remembers what it was shown.
+struct ScriptedChoice final : ChoiceDialog {
+    std::optional<std::size_t> answer;
+    std::vector<std::string> items;
+    std::size_t current = 99;
+    int shown = 0;
+    std::optional<std::size_t> Choose(std::string_view caption, std::string_view, const std::vector<std::string>& offered,
+                                      std::size_t chosenNow) override {
+        EXPECT_EQ(caption, "Подключение");
+        ++shown;
+        items = offered;
+        current = chosenNow;
+        return answer;
+    }
+};
+
+// "Подключение..." offers what the check finds with the connection now chosen marked; a
+// choice reaches the link (unless the command line fixed it, which the operator is told)
+// and is in ork.ini at once; Cancel changes nothing.
+TEST_F(FormTest, TheConnectionChosenInTheWindowReachesTheLinkAndTheSettingsAtOnce) {
+    const std::vector<check::ConnectionChoice> found = {
+        {"auto", "Автоматически"}, {"serial:/dev/ttyUSB0", "Порт /dev/ttyUSB0"}, {"demo", "Демонстрационный прибор"}};
+    const struct {
+        const char* name;
+        const char* settings;          // the file's connection before
+        bool fixed;
+        std::optional<std::size_t> answer;
+        std::size_t current;           // the line chosen when the dialog opens
+        std::vector<std::string> link; // what reached the link after the start
+        const char* fileAfter;         // the file's [Link] Port after
+        std::size_t boxes;
+    } cases[] = {
+        {"a port chosen", "", false, 1, 0, {"serial:/dev/ttyUSB0"}, "serial:/dev/ttyUSB0", 0},
+        {"back to auto", "demo", false, 0, 2, {"auto"}, "auto", 0},
+        {"cancelled", "demo", false, std::nullopt, 2, {}, "demo", 0},
+        {"fixed on the command line", "", true, 2, 0, {}, "demo", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TemporaryFolder folder;
+        folder.Write("ork.ini", std::string("[Link]\r\nPort=") + c.settings + "\r\n");
+        FakeControls fresh;
+        link::ScriptedMessages shown;
+        ScriptedChoice dialog;
+        dialog.answer = c.answer;
+        TForm1 form1(fresh, port, false, {&shown, nullptr, nullptr, nullptr, &dialog});
+        form1.connectionFixed = c.fixed;
+        std::vector<std::string> link;
+        form1.connectionChanged = [&link](const std::string& connection) { link.push_back(connection); };
+        std::vector<std::string> asked;
+        form1.SetConnectionChoices([&](const std::string& current) {
+            asked.push_back(current);
+            return found;
+        });
+        form1.UseSettingsFile(folder.File("ork.ini"), "/usr/bin/ork");
+        form1.FormCreate();
+        link.clear();
+
+        ASSERT_TRUE(form1.Click("MConnectionClick"));
+        ASSERT_EQ(dialog.shown, 1);
+        EXPECT_EQ(dialog.items, (std::vector<std::string>{"Автоматически", "Порт /dev/ttyUSB0", "Демонстрационный прибор"}));
+        EXPECT_EQ(dialog.current, c.current);
+        EXPECT_EQ(asked, std::vector<std::string>{*c.settings ? c.settings : "auto"});
+        EXPECT_EQ(link, c.link);
+        EXPECT_NE(testing::ReadWholeFile(folder.File("ork.ini")).find(std::string("Port=") + c.fileAfter + "\r\n"),
+                  std::string::npos)
+            << testing::ReadWholeFile(folder.File("ork.ini"));
+        EXPECT_EQ(shown.shown.size(), c.boxes);
     }
 }
 

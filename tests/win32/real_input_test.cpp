@@ -184,6 +184,37 @@ TEST_F(RealInput, TheKeyboardGoesBackToTheFieldThatHadItAfterABox) {
     EXPECT_EQ(GetFocus(), window.Control("Edit5"));
 }
 
+// "Подключение..." answered from the keyboard in the system's own dialog: Down and Return
+// take the line after the connection now chosen, which reaches the link and ork.ini at once.
+TEST_F(RealInput, TheConnectionIsChosenWithTheKeyboard) {
+    testing::TemporaryFolder folder;
+    folder.Write("ork.ini", "[Link]\r\nPort=auto\r\n");
+    Win32ChoiceDialog choices;
+    choices.SetOwner(window.window());
+    form::TForm1& form = window.Form();
+    form.SetChoiceDialog(choices);
+    form.SetConnectionChoices([](const std::string&) {
+        return std::vector<check::ConnectionChoice>{{"auto", "Автоматически"}, {"serial:COM3", "Порт COM3"},
+                                                    {"demo", "Демонстрационный прибор"}};
+    });
+    std::vector<std::string> link;
+    form.connectionChanged = [&link](const std::string& connection) { link.push_back(connection); };
+    form.UseSettingsFile(folder.File("ork.ini"), "C:\\ork.exe");
+    std::thread operatorHands([] {
+        for (int i = 0; i < 250 && VisibleBoxes() == 0; ++i) Sleep(20);
+        Sleep(300);
+        Xdotool("key Down");
+        Sleep(300);
+        Xdotool("key Return");
+    });
+    PostMessageW(window.window(), WM_COMMAND, MAKEWPARAM(Win32Form1::MenuCommand("MConnection"), 0), 0);
+    RunMessagesUntil(window, [&] { return !link.empty(); }, std::chrono::milliseconds(10000));
+    operatorHands.join();
+    EXPECT_EQ(link, std::vector<std::string>{"serial:COM3"});
+    EXPECT_NE(testing::ReadWholeFile(folder.File("ork.ini")).find("Port=serial:COM3\r\n"), std::string::npos);
+    EXPECT_EQ(VisibleBoxes(), 0) << "the dialog closed";
+}
+
 // The archive's list ordered by the mouse: a click on the description's header orders the
 // rows by it, a second click (not a double click) the other way round, the header's arrow
 // saying which.

@@ -1,0 +1,20 @@
+// The choice of one of a few texts as Qt shows it: a list with OK and Cancel.
+#pragma once
+
+#include <QWidget>
+
+#include "ui/choice_dialog.h"
+
+namespace ork::app {
+
+class QtChoiceDialog final : public ChoiceDialog {
+public:
+    explicit QtChoiceDialog(QWidget* owner) : owner_(owner) {}
+    std::optional<std::size_t> Choose(std::string_view caption, std::string_view prompt,
+                                      const std::vector<std::string>& items, std::size_t current) override;
+
+private:
+    QWidget* owner_;
+};
+
+}  // namespace ork::app
