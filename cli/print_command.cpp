@@ -58,6 +58,7 @@ int RunPrint(std::span<const std::string> args, std::ostream&, std::ostream& err
         gauge::ReportLedger ledger;
         MemoryReportView view;
         gauge::ReadOutEffects effects;
+        bool unexpectedBytes = false;  // the read printed came with bytes nobody asked for
         if (p.positional.size() == 1) {
             for (const char* option : {"--all", "--port", "--demo", "--no-v42", "--trace"}) {
                 if (p.Has(option)) throw UsageError(std::string(option) + " is for reading a gauge, not an image");
@@ -80,8 +81,11 @@ int RunPrint(std::span<const std::string> args, std::ostream&, std::ostream& err
             const gauge::TextLineList report = ReportLines(host.view());
             for (int i = 0; i < report.Count(); ++i) view.Add(report.Line(i));
             effects = host.effects().value_or(gauge::ReadOutEffects{});
+            unexpectedBytes = commands.LastRead() != nullptr && !commands.LastRead()->after.empty();
         }
-        return PrintViewToPdf(*pdf, view, ledger, effects, a.selection.header, p, err);
+        const int printed = PrintViewToPdf(*pdf, view, ledger, effects, a.selection.header, p, err);
+        // As a read's: the page is printed, and its data may be shifted.
+        return printed == 0 && unexpectedBytes ? kUnexpectedBytes : printed;
     } catch (const UsageError& e) {
         err << "ork-cli print: " << e.what() << '\n';
         return kBadArguments;

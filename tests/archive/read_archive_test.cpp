@@ -11,8 +11,12 @@
 #include <thread>
 
 #ifndef _WIN32
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <csignal>
+#include <cstring>
 #include <ctime>
 #endif
 #include <tuple>
@@ -98,6 +102,10 @@ TEST(ReadArchive, WhatIsNotAWholeReadIsPassedOver) {
     folder.Write("ork/.ork-1.tmp", whole);                                                // a temporary file
     folder.Write("ork/notes.txt", whole);
     folder.Write("ork/20261213-100008-001.orkread", "ork read 1\n\n" + std::string(256, 'x') + "\nend\n");
+    // Bytes between the body and the end mark: no file the keep writes.
+    const std::size_t end = whole.rfind("\nend\n");
+    ASSERT_NE(end, std::string::npos);
+    folder.Write("ork/20261213-100011-001.orkread", whole.substr(0, end) + "XYZ" + whole.substr(end));
     // A whole answer's length is required of a complete exchange, and no more of a broken one.
     for (const auto& [name, length, complete] : {std::tuple{"ork/20261213-100009-001.orkread", 1000, true},
                                                  std::tuple{"ork/20261213-100010-001.orkread", 2561, false}}) {
@@ -109,7 +117,7 @@ TEST(ReadArchive, WhatIsNotAWholeReadIsPassedOver) {
 
     const ArchiveListing listing = archive.List();
     ASSERT_EQ(listing.names.size(), 1u);
-    EXPECT_EQ(listing.passedOver, 5u) << "the .orkread files that are not whole reads";
+    EXPECT_EQ(listing.passedOver, 6u) << "the .orkread files that are not whole reads";
     const auto kept = archive.Load(listing.names[0]);
     ASSERT_TRUE(kept.has_value());
     EXPECT_TRUE(Same(*kept, SomeRead(0, 9, true)));
@@ -195,6 +203,34 @@ TEST(ReadArchive, RemoveTakesOnlyTheChosenReads) {
     EXPECT_EQ(archive.Names(), std::vector<std::string>{names[1]});
     EXPECT_TRUE(std::filesystem::exists(platform::PathFromUtf8(folder.File("notes.txt"))));
 }
+
+#ifndef _WIN32
+// A keep that fails for a reason of its own (here a write past the size limit the process
+// is given) says that reason at once, and tries no other name: only a taken name does that.
+TEST(ReadArchive, AKeepThatFailsSaysWhyAtOnce) {
+    testing::TemporaryFolder folder;
+    const ReadArchive archive(platform::PathFromUtf8(folder.path()) / "ork");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{100, 100};
+        const bool limited = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+        const std::optional<std::string> why = archive.Keep(SomeRead(0, 9, false));
+        const bool said = why && why->find(std::strerror(EFBIG)) != std::string::npos;
+        ::_exit(limited && said ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the keep's answer named the file size limit";
+    EXPECT_TRUE(archive.List().names.empty());
+    std::size_t left = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(platform::PathFromUtf8(folder.path()) / "ork")) {
+        ++left;
+    }
+    EXPECT_EQ(left, 0u) << "no temporary file is left behind";
+}
+#endif
 
 // Reads kept at the same moment, by the window and ork-cli or by two gauges on two ports,
 // all land: a keep never writes over another.

@@ -114,6 +114,11 @@ const Situation kSituations[] = {
       "подключение auto или serial (порт /dev/ttyUSB0) либо выгрузите драйвер: sudo rmmod ftdi_sio",
       "Итог: Устройство FTDI занято драйвером ядра ftdi_sio, и библиотека FTDI его не откроет — выберите подключение "
       "auto или serial (порт /dev/ttyUSB0) либо выгрузите драйвер: sudo rmmod ftdi_sio"}},
+    // The kernel driver holds one device, another program the other: two devices are attached,
+    // and unloading the driver would not make one of them the gauge.
+    {"OneOfTwoDevicesHeldBesideTheKernelDriver", OneGauge, "d2xx", "{standin}", 2, true, Who::Owner, Cause::SeveralDevices,
+     {"Итог: Подключено несколько устройств FTDI (2): «FT232R USB UART», серийный номер 10000001; «FT232R USB UART», "
+      "серийный номер 10000002 — отключите все, кроме прибора, или назовите порт прибора в подключении (serial:ПОРТ)"}},
     {"TheSameDeviceThroughAuto", OneGauge, "auto", "{standin}", 1, true, Who::Owner, Cause::None,
      {"Подключение auto (проверка): сначала порты FTDI, затем библиотека FTDI; будет использован порт /dev/ttyUSB0 "
       "«FT232R USB UART» — в порядке",

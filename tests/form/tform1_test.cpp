@@ -2,11 +2,13 @@
 // one) gets from the form alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
 #include "form/tform1.h"
 #include "gauge/cp1251.h"
+#include "link/demo_image.h"
 #include "link/demo_port.h"
 #include "link/link_error.h"
 #include "ork_version.h"
@@ -269,6 +271,41 @@ TEST_F(FormTest, AReadThatCannotBeKeptSaysSoAndAnEraseAsksFirst) {
     }
 }
 
+// An erase after a read that came with bytes nobody asked for is withheld, whatever the
+// operator would allow: that read is shown, said to be suspect, and the gauge keeps its data;
+// an older gauge's double answer is no such read.
+TEST_F(FormTest, AnEraseAfterAReadThatMayBeShiftedIsWithheld) {
+    const std::string withheld(commands::kEraseWithheldSuspect);
+    const struct {
+        const char* name;
+        void (*inject)(link::DemoFaults&);
+        bool olderGauge;
+        std::optional<std::string> notKept;
+        bool erased;
+    } cases[] = {
+        {"noise before the answer", [](link::DemoFaults& f) { f.noiseBefore = 10; }, false, std::nullopt, false},
+        {"a stray byte after it", [](link::DemoFaults& f) { f.trailingBytes = 1; }, false, std::nullopt, false},
+        {"a stray byte, and no archive", [](link::DemoFaults& f) { f.trailingBytes = 1; }, false, "No space left on device", false},
+        {"an older gauge answering twice", [](link::DemoFaults&) {}, true, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        link::DemoPort device(link::DemoGaugeModel(!c.olderGauge));
+        c.inject(device.faults());
+        FakeControls fresh;
+        link::ScriptedMessages asked;
+        TForm1 form1(fresh, device, false, {&asked, nullptr, nullptr, nullptr});
+        form1.SetReadKeeper([&c](const gauge::ReadOut&) { return c.notKept; });
+        asked.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+        form1.RunHandler([&] { form1.MEraseAllClick(); });
+        EXPECT_EQ(device.model().memory()[0] == 0xFF, c.erased);
+        EXPECT_EQ(asked.shown.size(), 1u) << "the erase question only: a suspect read asks nothing more";
+        const std::vector<std::string> red = fresh.view.RedLines();
+        EXPECT_EQ(std::find(red.begin(), red.end(), withheld) != red.end(), !c.erased);
+        EXPECT_NE(fresh.view.Line(0), "Пожалуйста, подождите...") << "a report is shown either way";
+    }
+}
+
 // The about box tells the version after its own text, which stays as it is.
 TEST_F(FormTest, TheAboutBoxTellsTheVersionAfterItsText) {
     form.MAboutClick();
@@ -338,6 +375,31 @@ TEST_F(FormTest, TheSettingsConnectionReachesTheLinkAndTheCaptionUnlessFixed) {
         EXPECT_EQ(chosen, fixed ? std::vector<std::string>{} : std::vector<std::string>{"demo"});
         EXPECT_EQ(fresh.caption, fixed ? "" : "Толщиномер ОРВЕН-К5 (v4.2) — демо");
     }
+}
+
+// A kept read opened while the gauge answers is refused, every time the link is called: the
+// report that follows is the exchange's own, under its own texts, and the erase items are
+// the read's to give.
+TEST_F(FormTest, AKeptReadIsNotOpenedWhileTheGaugeAnswers) {
+    gauge::ReadOut kept;
+    const auto image = link::DemoMemoryImage();
+    kept.firstFile = kept.lastFile = 3;
+    kept.image.assign(image.begin() + 3 * 256, image.begin() + 4 * 256);
+    kept.header = {"Котёл из архива", "Петров", "1", " 01.01.2020, 10:00:00"};
+    controls["Edit1"].text = "Бак";
+    std::vector<bool> opened;
+    port.atEveryCall = [&] { opened.push_back(form.OpenKeptRead(kept)); };
+    form.RunHandler([this] { form.MReadAllClick(); });
+    port.atEveryCall = nullptr;
+
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), true), 0);
+    EXPECT_EQ(controls["Edit1"].text, "Бак");
+    EXPECT_NE(controls["Edit3"].text, " 01.01.2020, 10:00:00");
+    ASSERT_NE(form.lastRead(), nullptr);
+    EXPECT_EQ(form.lastRead()->firstFile, 0) << "the report is the exchange's";
+    EXPECT_EQ(form.ledger().lastFile, 9);
+    EXPECT_TRUE(form.OpenKeptRead(kept)) << "once the exchange is over";
 }
 
 // A choice dialog that answers as a test scripts it and remembers what it was shown.

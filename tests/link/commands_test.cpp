@@ -260,5 +260,32 @@ TEST(V42Switch, TurnsItsMarkOver) {
     EXPECT_TRUE(rig.host.v42);
 }
 
+// What a read's report cannot vouch for, said after it wherever the read goes: the files of
+// a broken exchange that did not arrive whole are named by their own numbers.
+TEST(LinesAfterReport, NameTheFilesThatDidNotArriveWhole) {
+    const struct {
+        const char* name;
+        int first, last;
+        std::size_t arrived;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"file 7 broken", 7, 7, 100, {"Чтение неполное: обмен прервался, принято 100 байт из 256; файл 7 пришёл не целиком и опущен"}},
+        {"file 0 broken", 0, 0, 255, {"Чтение неполное: обмен прервался, принято 255 байт из 256; файл 0 пришёл не целиком и опущен"}},
+        {"all files broken in file 3", 0, 9, 1000,
+         {"Чтение неполное: обмен прервался, принято 1000 байт из 2560; файлы 3–9 пришли не целиком и опущены"}},
+        {"all files broken in the last", 0, 9, 2559,
+         {"Чтение неполное: обмен прервался, принято 2559 байт из 2560; файл 9 пришёл не целиком и опущен"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gauge::ReadOut read;
+        read.firstFile = c.first;
+        read.lastFile = c.last;
+        read.complete = false;
+        read.image.assign(c.arrived, 0);
+        EXPECT_EQ(commands::LinesAfterReport(read), c.lines);
+    }
+}
+
 }  // namespace
 }  // namespace ork::link

@@ -272,21 +272,24 @@ TEST(Exchange, ADoubleAnswerIsRecognisedExactly) {
 }
 
 // Stray bytes, a repeated answer, noise before it: the read goes on with the answer as it
-// arrived first, says how many bytes nobody asked for came, and keeps them; the switch off,
-// the same stray block is never taken for a double answer.
-TEST(Exchange, BytesNobodyAskedForNeverFailOrMoveTheRead) {
+// arrived first (which noise before it shifts), says how many bytes nobody asked for came,
+// and keeps them; the switch off, a repeated block is never taken for a double answer.
+TEST(Exchange, BytesNobodyAskedForNeverFailTheRead) {
     const struct {
         const char* name;
         void (*inject)(DemoFaults&);
         bool v42;
+        bool oneFile;
         std::size_t before, after;
         bool shifted;
     } cases[] = {
-        {"one trailing byte", [](DemoFaults& f) { f.trailingBytes = 1; }, true, 0, 1, false},
-        {"a trailing block", [](DemoFaults& f) { f.trailingBytes = 256; }, true, 0, 256, false},
-        {"the answer twice", [](DemoFaults& f) { f.repeatAnswer = true; }, true, 0, 2560, false},
-        {"the answer twice, switch off", [](DemoFaults& f) { f.repeatAnswer = true; }, false, 0, 2560, false},
-        {"noise before", [](DemoFaults& f) { f.noiseBefore = 10; }, true, 0, 10, true},
+        {"one trailing byte", [](DemoFaults& f) { f.trailingBytes = 1; }, true, false, 0, 1, false},
+        {"a trailing block", [](DemoFaults& f) { f.trailingBytes = 256; }, true, false, 0, 256, false},
+        {"the answer twice", [](DemoFaults& f) { f.repeatAnswer = true; }, true, false, 0, 2560, false},
+        {"the answer twice, switch off", [](DemoFaults& f) { f.repeatAnswer = true; }, false, false, 0, 2560, false},
+        // Its repeat looks like an older gauge's first answer, which only the zero byte brings.
+        {"one file's answer twice, switch off", [](DemoFaults& f) { f.repeatAnswer = true; }, false, true, 0, 256, false},
+        {"noise before", [](DemoFaults& f) { f.noiseBefore = 10; }, true, false, 0, 10, true},
     };
     const GaugeModel model = DemoGaugeModel();
     const auto demo = model.memory();
@@ -295,17 +298,19 @@ TEST(Exchange, BytesNobodyAskedForNeverFailOrMoveTheRead) {
         CommandRig rig;
         rig.gauge = DemoPort(DemoGaugeModel(c.v42));
         rig.host.v42 = c.v42;
+        rig.host.selectAll = !c.oneFile;
+        rig.host.fileNumberText = "3";
         c.inject(rig.gauge.faults());
         std::vector<gauge::ReadOut> kept;
         rig.commands.keep = [&kept](const gauge::ReadOut& read) -> std::optional<std::string> {
             kept.push_back(read);
             return std::nullopt;
         };
-        rig.commands.ReadAll();
+        rig.commands.Read();
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(kept[0].before.size(), c.before);
         EXPECT_EQ(kept[0].after.size(), c.after);
-        EXPECT_EQ(std::ranges::equal(kept[0].image, demo), !c.shifted);
+        EXPECT_EQ(std::ranges::equal(kept[0].image, c.oneFile ? demo.subspan(3 * 256, 256) : demo), !c.shifted);
         EXPECT_EQ(rig.host.view.RedLines(), std::vector<std::string>{UnexpectedBytesMessage(c.after)});
         EXPECT_EQ(rig.host.Lines().back(), UnexpectedBytesMessage(c.after)) << "after the report";
         EXPECT_EQ(rig.host.effects.size(), 1u);
@@ -391,21 +396,26 @@ TEST(Exchange, AHummingLineHoldsTheReadNoLongerThanItsLimits) {
 
 // A gauge that is gone by the erase's own exchange: the list counts no device from the
 // second exchange on, or the answer breaks.
+enum class SecondExchange { Unplugged, AnswerCut, RequestNotWritten };
+
 class GoneAfterTheFirstExchange final : public ForwardingPort {
 public:
-    GoneAfterTheFirstExchange(DemoPort& gauge, bool cutTheAnswer) : gauge_(gauge), cut_(cutTheAnswer) {}
+    GoneAfterTheFirstExchange(DemoPort& gauge, SecondExchange how) : gauge_(gauge), how_(how) {}
 
 private:
     DevicePort* Target() override { return &gauge_; }
     PortStatus CreateDeviceInfoList(std::uint32_t& deviceCount) override {
         if (++exchanges_ == 2) {
-            if (cut_) gauge_.faults().answerLimit = 1000;
-            else gauge_.faults().deviceCount = 0;
+            switch (how_) {
+                case SecondExchange::Unplugged: gauge_.faults().deviceCount = 0; break;
+                case SecondExchange::AnswerCut: gauge_.faults().answerLimit = 1000; break;
+                case SecondExchange::RequestNotWritten: gauge_.faults().failing = {PortCall::Write}; break;
+            }
         }
         return ForwardingPort::CreateDeviceInfoList(deviceCount);
     }
     DemoPort& gauge_;
-    bool cut_;
+    SecondExchange how_;
     int exchanges_ = 0;
 };
 
@@ -415,15 +425,17 @@ TEST(EraseCommands, OnlyARequestThatMayHaveReachedTheGaugeMayHaveErasedIt) {
     const std::string mayHaveErased = "Прибор мог уже стереть свою память; данные, прочитанные перед стиранием, сохранены в архиве";
     const struct {
         const char* name;
-        bool cut;
+        SecondExchange how;
         LinkError error;
         bool saysMayHaveErased;
-    } cases[] = {{"gauge unplugged before the erase", false, LinkError::NoDevice, false},
-                 {"erase's answer cut", true, LinkError::Read, true}};
+    } cases[] = {{"gauge unplugged before the erase", SecondExchange::Unplugged, LinkError::NoDevice, false},
+                 // A write that failed may have sent its byte all the same.
+                 {"erase's request failed in the writing", SecondExchange::RequestNotWritten, LinkError::Write, true},
+                 {"erase's answer cut", SecondExchange::AnswerCut, LinkError::Read, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DemoPort gauge(DemoGaugeModel());
-        GoneAfterTheFirstExchange port(gauge, c.cut);
+        GoneAfterTheFirstExchange port(gauge, c.how);
         FakeHost host;
         host.messages.answers = {MessageAnswer::Yes};
         gauge::ReportLedger ledger;

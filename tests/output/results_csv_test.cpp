@@ -245,6 +245,34 @@ TEST(ResultsCsv, EveryChoiceSurvivesASpreadsheetsDefaultImport) {
     }
 }
 
+// A text holding any character that would split or end a field (a separator of any import,
+// a quote, a line break, the decimal mark chosen) comes back from the import as written, in
+// its own cell: such a field is quoted, and its quotes doubled.
+TEST(ResultsCsv, EveryCharacterThatForcesQuotesComesBackAsWritten) {
+    auto image = testing::ImageBuilder::OneFile();
+    image.Result(0, 0, 0x00, 83).Written(0, 2);
+    const std::string texts[] = {"Бак \"Восток\"", "\"", "\"\"", "a;b", "a,b", "a\tb", "верх\r\nниз", "верх\nниз", "8|3"};
+    const CsvFormat formats[] = {{}, {',', '.', false}, {'\t', '|', false}};
+    for (const CsvFormat& format : formats) {
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(std::string("'") + format.separator + "' '" + format.decimalMark + "' " + text);
+            gauge::ReadOut read;
+            read.firstFile = read.lastFile = 0;
+            read.image = image.bytes();
+            read.header = {text, "Петров", "1024", "d"};
+            read.time = {2026, 12, 13, 10, 0, 5};
+            const std::string csv = ResultsCsv(read, format);
+            for (const std::string_view separators : {std::string_view("\t,;"), std::string_view(&format.separator, 1)}) {
+                const auto rows = ImportCells(csv, separators);
+                ASSERT_EQ(rows.size(), 1u + 1 + 3);
+                for (const auto& row : rows) ASSERT_EQ(row.size(), 9u) << row[0];
+                EXPECT_EQ(rows[1][1], text);
+                EXPECT_EQ(rows[1][7], std::string("8") + format.decimalMark + "3");
+            }
+        }
+    }
+}
+
 // Several reads in one table: one header, each read's rows under its own date and texts.
 TEST(ResultsCsv, SeveralReadsUnderOneHeader) {
     auto image = testing::ImageBuilder::OneFile();

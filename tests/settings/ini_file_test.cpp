@@ -166,6 +166,34 @@ TEST(IniFileEncoding, AMarkedFileIsUtf8AndStaysSo) {
     EXPECT_EQ(IniFile(plain).ReadString("Header", "Operator", "-"), "п»ї");
 }
 
+// A settings file is read up to one mebibyte, whatever lies before the key; a larger one is
+// no settings file of ours and reads as empty.
+TEST(IniRead, AFileIsReadUpToOneMebibyte) {
+    constexpr std::size_t kMebibyte = 1024 * 1024;
+    const std::string entry = "[Header]\r\nOperator=Ivanov\r\n";
+    const struct {
+        const char* name;
+        std::size_t size;
+        const char* value;
+    } cases[] = {
+        {"2 KiB", 2048, "Ivanov"},
+        {"one byte under a mebibyte", kMebibyte - 1, "Ivanov"},
+        {"a mebibyte", kMebibyte, "Ivanov"},
+        {"one byte over", kMebibyte + 1, "default"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TemporaryFolder folder;
+        // Comment lines fill the file up to its size, the entry at its end.
+        std::string text;
+        while (text.size() + entry.size() < c.size) text += std::string(std::min<std::size_t>(78, c.size - entry.size() - text.size() - 1), ';') + "\n";
+        text += entry;
+        ASSERT_EQ(text.size(), c.size);
+        const std::string path = folder.Write("ork.ini", text);
+        EXPECT_EQ(IniFile(path).ReadString("Header", "Operator", "default"), c.value);
+    }
+}
+
 }  // namespace
 }  // namespace ork::settings
 
