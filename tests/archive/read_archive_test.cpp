@@ -124,6 +124,29 @@ TEST(ReadArchive, WhatIsNotAWholeReadIsPassedOver) {
     EXPECT_EQ(archive.Load("20261213-100006-001.orkread"), std::nullopt);
 }
 
+// A kept read's file is read up to one mebibyte: a read that fills it to the byte is a read,
+// one byte more is no file of ours.
+TEST(ReadArchive, AReadsFileIsReadUpToOneMebibyte) {
+    constexpr std::size_t kMebibyte = 1024 * 1024;
+    KeptRead kept = SomeRead(0, 9, false);
+    const std::size_t around = EncodeRead(kept).size();
+    for (const std::size_t size : {kMebibyte - 1, kMebibyte, kMebibyte + 1}) {
+        SCOPED_TRACE(size);
+        testing::TemporaryFolder folder;
+        const ReadArchive archive(platform::PathFromUtf8(folder.path()));
+        // Bytes after the answer fill the file; their count's own digits grow with them.
+        KeptRead big = kept;
+        std::size_t after = size - around;
+        big.read.after.assign(after, 0x5A);
+        while (EncodeRead(big).size() > size) big.read.after.pop_back();
+        ASSERT_EQ(EncodeRead(big).size(), size);
+        folder.Write("20261213-100000Z-001.orkread", EncodeRead(big));
+        const ArchiveListing listing = archive.List();
+        EXPECT_EQ(listing.reads.size(), size <= kMebibyte ? 1u : 0u);
+        EXPECT_EQ(listing.passedOver, size <= kMebibyte ? 0u : 1u);
+    }
+}
+
 // The order is the order the reads were kept in, whatever their local times say: after a
 // change of time zone or the autumn clock change a later read may carry an earlier time.
 TEST(ReadArchive, ReadsKeepTheOrderTheyWereKeptInAndOnlyPruneRemovesThem) {

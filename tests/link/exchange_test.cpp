@@ -290,6 +290,10 @@ TEST(Exchange, BytesNobodyAskedForNeverFailTheRead) {
         // Its repeat looks like an older gauge's first answer, which only the zero byte brings.
         {"one file's answer twice, switch off", [](DemoFaults& f) { f.repeatAnswer = true; }, false, true, 0, 256, false},
         {"noise before", [](DemoFaults& f) { f.noiseBefore = 10; }, true, false, 0, 10, true},
+        // What follows the answer is kept up to 64 KiB, more than the line can carry in the
+        // time the exchange listens.
+        {"64 KiB after it", [](DemoFaults& f) { f.trailingBytes = 65536; }, true, false, 0, 65536, false},
+        {"a byte more than 64 KiB", [](DemoFaults& f) { f.trailingBytes = 65537; }, true, false, 0, 65536, false},
     };
     const GaugeModel model = DemoGaugeModel();
     const auto demo = model.memory();
