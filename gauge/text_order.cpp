@@ -20,12 +20,7 @@ std::string_view DigitRun(std::string_view text, std::size_t& at) {
 
 }  // namespace
 
-std::string OrderKey(std::string_view text) {
-    std::string key = FoldCase(text);
-    constexpr std::string_view kYo = "ё";
-    for (std::size_t at = key.find(kYo); at != std::string::npos; at = key.find(kYo, at)) key.replace(at, kYo.size(), "е");
-    return key;
-}
+std::string OrderKey(std::string_view text) { return FoldCase(text); }
 
 bool NaturalLess(std::string_view a, std::string_view b) {
     std::size_t i = 0;

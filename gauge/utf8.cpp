@@ -89,7 +89,7 @@ std::string FoldCase(std::string_view text) {
         char32_t point = c.codePoint;
         if (point >= U'A' && point <= U'Z') point += U'a' - U'A';
         else if (point >= U'А' && point <= U'Я') point += U'а' - U'А';
-        else if (point == U'Ё') point = U'ё';
+        else if (point == U'Ё' || point == U'ё') point = U'е';  // most people write "е" for it
         if (point == kInvalidCodePoint) folded.append(text.substr(at, c.length));
         else AppendCodePoint(folded, point);
         at += c.length;

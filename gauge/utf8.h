@@ -29,7 +29,7 @@ std::size_t CharCount(std::string_view text);
 // The first `count` characters of `text` (all of it when it is shorter).
 std::string_view FirstChars(std::string_view text, std::size_t count);
 
-// The text as a search compares it: Latin and Cyrillic capitals made small.
+// The text as a search compares it: Latin and Cyrillic capitals made small, "ё" read as "е".
 std::string FoldCase(std::string_view text);
 
 }  // namespace ork::text

@@ -169,16 +169,20 @@ TEST_F(History, ReadsKeptByProgramsSideBySideAllLand) {
     EXPECT_EQ(kept.size(), static_cast<std::size_t>(kPrograms * kReadsEach)) << "every description once";
 }
 
-// A search finds reads by any of their texts, whatever the case, and keeps their numbers.
+// A search finds reads by any of their texts, whatever the case and "ё" or "е", and keeps
+// their numbers.
 TEST_F(History, ASearchFindsReadsByTheirTextsAndKeepsTheirNumbers) {
     ASSERT_EQ(RunProcess({kCli, "read", "--demo", "--file", "2", "--description", "Бак 1", "--operator", "Иванов"}).status, 0);
     ASSERT_EQ(RunProcess({kCli, "read", "--demo", "--file", "7", "--description", "Труба", "--device", "1024"}).status, 0);
+    ASSERT_EQ(RunProcess({kCli, "read", "--demo", "--file", "5", "--description", "Котёл ДЕ-25"}).status, 0);
     ASSERT_EQ(RunProcess({kCli, "erase", "--demo", "--file", "3", "--yes"}).status, 0);
     const struct {
         const char* search;
         std::vector<std::string> numbers;
     } cases[] = {
-        {"иванов", {"1"}}, {"ТРУБА", {"2"}}, {"1024", {"2"}}, {"erase", {"4"}}, {"file 3", {"3", "4"}}, {"нигде", {}},
+        {"иванов", {"1"}}, {"ТРУБА", {"2"}}, {"1024", {"2"}}, {"erase", {"5"}}, {"file 3", {"4", "5"}}, {"нигде", {}},
+        // "е" finds "ё" and the other way round, as most people write it.
+        {"котел", {"3"}}, {"КОТЁЛ", {"3"}}, {"дё-25", {"3"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.search);

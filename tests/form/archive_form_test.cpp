@@ -183,6 +183,26 @@ TEST_F(ArchiveFormTest, TheSearchFiltersByAnyTextWhateverTheCase) {
     }
 }
 
+// "е" typed finds "ё" written, and the other way round: most people type "котел".
+TEST_F(ArchiveFormTest, TheSearchTakesEForYo) {
+    ASSERT_EQ(archive.Keep(DemoRead(0, 9, "Котёл №1", "Сёмин", 4)), std::nullopt);
+    form.Refresh();
+    const struct {
+        const char* search;
+        std::vector<std::string> descriptions;
+    } cases[] = {
+        {"котел", {"Котёл №1"}},
+        {"КОТЁЛ", {"Котёл №1"}},
+        {"семин", {"Котёл №1"}},
+        {"резёрвуар", {"Резервуар РВС-5000"}},
+    };
+    for (const auto& c : cases) {
+        controls.search = c.search;
+        ASSERT_TRUE(form.Handle("SearchEditChange"));
+        EXPECT_EQ(controls.Column(3), c.descriptions) << c.search;
+    }
+}
+
 TEST_F(ArchiveFormTest, TheCommandsFollowTheSelection) {
     const struct {
         std::vector<int> selected;
