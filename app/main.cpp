@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <cstdio>
 #include <memory>
 #include <string_view>
 
@@ -47,6 +48,16 @@ bool AsksOnlyForText(int argc, char** argv) {
     return false;
 }
 
+// Whether a window has anywhere to go: a display, or a platform chosen for Qt by hand.
+bool HasADisplay() {
+#ifdef Q_OS_LINUX
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+#else
+    return true;
+#endif
+}
+
 void NameTheProgram() {
     QCoreApplication::setApplicationName("ork");
     QCoreApplication::setApplicationVersion(ork::QtText(ork::kVersion));
@@ -62,6 +73,13 @@ int main(int argc, char** argv) {
         CommandLine commandLine;
         commandLine.parser.process(core);  // prints and ends the program
         return 0;
+    }
+    if (!HasADisplay()) {
+        // Qt would end the program with an abort and a core dump: say it in words instead.
+        std::fputs("ork: нет дисплея (DISPLAY и WAYLAND_DISPLAY не заданы): окно программы открывается на рабочем "
+                   "столе; без него прибор читает ork-cli (ork-cli --help)\n",
+                   stderr);
+        return 1;
     }
     ork::app::KeepLayoutPixels();
     QApplication application(argc, argv);

@@ -242,11 +242,23 @@ void TForm1::MAboutClick() {
         "О программе ork.exe", kMbIconInformation);
 }
 
+namespace {
+
+// Where the program's package puts its read-me, which says how to report a problem.
+#ifdef _WIN32
+constexpr std::string_view kInstalledReadme = "README.txt в папке программы (раздел «Сообщить об ошибке»)";
+#else
+constexpr std::string_view kInstalledReadme = "/usr/share/doc/ork/README.md.gz";
+#endif
+
+}  // namespace
+
 void TForm1::MContactsClick() {
     currentBoxes_.Show(
         "Вопросы, пожелания и сообщения об ошибках программы ork\n"
         "направляйте в трекер задач (Issues) репозитория ork,\n"
         "из которого получена программа: раздел «Reporting a problem» его файла README.\n"
+        "Этот файл есть и там, где установлена программа: " + std::string(kInstalledReadme) + ".\n"
         "Для разбора ошибки чтения приложите снимок памяти прибора:\n"
         "ork-cli dump --all -o память.img",
         "Контактная информация", kMbIconInformation);

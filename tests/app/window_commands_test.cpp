@@ -152,6 +152,8 @@ TEST_F(WindowTest, AboutAndContacts) {
     // It says where to write: the repository's tracker, as the README's section says.
     EXPECT_NE(boxes.shown[1].text.find("трекер задач (Issues) репозитория ork"), std::string::npos);
     EXPECT_NE(boxes.shown[1].text.find("«Reporting a problem»"), std::string::npos);
+    // And where the package put that file, which the package check finds there.
+    EXPECT_NE(boxes.shown[1].text.find("/usr/share/doc/ork/README.md.gz"), std::string::npos);
     EXPECT_EQ(boxes.shown[1].flags, kMbIconInformation);
 }
 

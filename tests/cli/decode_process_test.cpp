@@ -196,7 +196,8 @@ TEST(CliCsv, TheChosenSeparatorAndDecimalMarkAreTheOnesWritten) {
 }
 
 #ifdef ORK_PATH
-// The window program tells its version and its help without a display (over SSH, say).
+// The window program tells its version and its help without a display (over SSH, say), and
+// that it has none to open its window on.
 TEST(WindowProgram, AnswersHelpAndVersionWithoutADisplay) {
     std::vector<std::pair<std::string, std::string>> kept;
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
@@ -205,7 +206,11 @@ TEST(WindowProgram, AnswersHelpAndVersionWithoutADisplay) {
     }
     const ProcessResult version = RunProcess({ORK_PATH, "--version"});
     const ProcessResult help = RunProcess({ORK_PATH, "--help"});
+    const ProcessResult window = RunProcess({ORK_PATH, "--demo"});
     for (const auto& [name, value] : kept) setenv(name.c_str(), value.c_str(), 1);
+    // The window itself says there is no display, and ends with 1, not with an abort.
+    EXPECT_EQ(window.status, 1) << window.err;
+    EXPECT_EQ(window.err.rfind("ork: нет дисплея", 0), 0u) << window.err;
     EXPECT_EQ(version.status, 0) << version.err;
     EXPECT_EQ(version.out.rfind("ork ", 0), 0u) << version.out;
     EXPECT_EQ(help.status, 0) << help.err;

@@ -18,7 +18,7 @@ for path in /usr/bin/ork /usr/bin/ork-cli /usr/bin/ork-gauge-sim /usr/lib/udev/r
     /usr/share/applications/io.github.ork.Ork.desktop /usr/share/metainfo/io.github.ork.Ork.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/ork.svg /usr/share/icons/hicolor/48x48/apps/ork.png \
     /usr/share/icons/hicolor/256x256/apps/ork.png /usr/share/man/man1/ork.1.gz /usr/share/man/man1/ork-cli.1.gz \
-    /usr/share/man/man1/ork-gauge-sim.1.gz /usr/share/doc/ork/copyright /usr/share/doc/ork/changelog.gz; do
+    /usr/share/man/man1/ork-gauge-sim.1.gz /usr/share/doc/ork/copyright /usr/share/doc/ork/changelog.gz /usr/share/doc/ork/README.md.gz; do
   grep -qx "$path" "$work/files" || fail "$path is not in the package"
 done
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "the dependencies name no Qt library: $(dpkg-deb -f "$deb" Depends)"
