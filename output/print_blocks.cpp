@@ -43,8 +43,39 @@ std::vector<std::string> WrapTitle(PrintCanvas& canvas, std::string_view title, 
     return lines;
 }
 
-std::string OperatorLine(std::string_view operatorName) { return "Оператор ______________ / " + std::string(operatorName); }
-std::string DateLine(std::string_view dateText) { return "Дата и время: " + std::string(dateText); }
+constexpr std::string_view kOperatorPrefix = "Оператор ______________ / ";
+constexpr std::string_view kDatePrefix = "Дата и время: ";
+constexpr int kRightMargin = 50;    // as the title's
+constexpr int kSignatureIndent = 800;
+
+// A signature line that fits the page: the prefix whole, then as much of the text as fits
+// before the right margin, "…" where it is cut.
+std::string FittedLine(PrintCanvas& canvas, std::string_view prefix, std::string_view text, int left) {
+    const int width = canvas.PageWidth() - kRightMargin - (left + kSignatureIndent);
+    std::string line = std::string(prefix) + std::string(text);
+    if (canvas.TextWidth(line) <= width) return line;
+    const auto shortened = [&](std::size_t chars) {
+        return std::string(prefix) + std::string(text::FirstChars(text, chars)) + "…";
+    };
+    std::size_t kept = 0;
+    for (std::size_t low = 1, high = text::CharCount(text); low <= high;) {
+        const std::size_t middle = (low + high) / 2;
+        if (canvas.TextWidth(shortened(middle)) <= width) {
+            kept = middle;
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return shortened(kept);
+}
+
+std::string OperatorLine(PrintCanvas& canvas, std::string_view operatorName, int left) {
+    return FittedLine(canvas, kOperatorPrefix, operatorName, left);
+}
+std::string DateLine(PrintCanvas& canvas, std::string_view dateText, int left) {
+    return FittedLine(canvas, kDatePrefix, dateText, left);
+}
 
 }  // namespace
 
@@ -73,18 +104,18 @@ int PrintSignatureBlock(PrintCanvas& canvas, std::string_view dateText, std::str
     CanvasFont font = canvas.Font();
     font.style = kFontItalic;
     canvas.SetFont(font);
-    canvas.TextOut(left + 800, y, DateLine(dateText));
+    canvas.TextOut(left + kSignatureIndent, y, DateLine(canvas, dateText, left));
     y += 3 * lineHeight;
-    canvas.TextOut(left + 800, y, OperatorLine(operatorName));
+    canvas.TextOut(left + kSignatureIndent, y, OperatorLine(canvas, operatorName, left));
     return y;
 }
 
 int SignatureOperatorLineEnd(PrintCanvas& canvas, std::string_view operatorName, int left) {
-    return left + 800 + canvas.TextWidth(OperatorLine(operatorName));
+    return left + kSignatureIndent + canvas.TextWidth(OperatorLine(canvas, operatorName, left));
 }
 
 int SignatureDateLineEnd(PrintCanvas& canvas, std::string_view dateText, int left) {
-    return left + 800 + canvas.TextWidth(DateLine(dateText));
+    return left + kSignatureIndent + canvas.TextWidth(DateLine(canvas, dateText, left));
 }
 
 }  // namespace ork::output

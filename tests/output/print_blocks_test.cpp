@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gauge/utf8.h"
 #include "tests/output/recording_canvas.h"
 
 namespace ork::output {
@@ -57,6 +58,48 @@ TEST(PrintSignatureBlock, RuleDateAndOperatorLines) {
         EXPECT_EQ(canvas.texts[1].y, c.operatorY);
         EXPECT_EQ(y, c.operatorY);
         EXPECT_EQ(canvas.Font(), (CanvasFont{"Verdana", 10, kFontItalic}));
+    }
+}
+
+// A date or operator text too long for the page is shortened with "…" before the right
+// margin, its prefix kept whole, at any resolution; a text that fits is drawn as it is.
+TEST(PrintSignatureBlock, ALongTextIsShortenedWithinTheMargin) {
+    const std::string longName(80, 'W');
+    const std::string cyrillic = "Иванов Иван Иванович, ведущий инженер-дефектоскопист лаборатории неразрушающего контроля";
+    const struct {
+        const char* name;
+        double scale;  // the printer's resolution against the canvas's own
+        std::string dateText, operatorName;
+        bool shortened;
+    } cases[] = {
+        {"short texts", 1.0, "13.12.2026, 10:00:00", "Петров", false},
+        {"80 characters", 1.0, "13.12.2026, 10:00:00", longName, true},
+        {"80 characters at a finer printer", 2.0, longName, longName, true},
+        {"a Cyrillic name", 1.0, cyrillic, cyrillic, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingCanvas canvas(4000, 6000, c.scale);
+        canvas.SetFont({"Verdana", 10, kFontRegular});
+        PrintSignatureBlock(canvas, c.dateText, c.operatorName, 400, 1000, 110);
+        ASSERT_EQ(canvas.texts.size(), 2u);
+        for (const auto& drawn : canvas.texts) {
+            EXPECT_LE(drawn.x + canvas.TextWidth(drawn.text), canvas.PageWidth() - 50) << drawn.text;
+        }
+        const std::string& operatorLine = canvas.texts[1].text;
+        EXPECT_EQ(operatorLine.rfind("Оператор ______________ / ", 0), 0u) << "the prefix stays whole";
+        if (c.shortened) {
+            EXPECT_TRUE(operatorLine.ends_with("…")) << operatorLine;
+            // Nothing more would fit: one character more runs past the margin.
+            const std::string kept = operatorLine.substr(0, operatorLine.size() - std::string("…").size());
+            const std::size_t prefix = std::string("Оператор ______________ / ").size();
+            const std::string next = kept + std::string(text::FirstChars(c.operatorName.substr(kept.size() - prefix), 1)) + "…";
+            EXPECT_GT(canvas.texts[1].x + canvas.TextWidth(next), canvas.PageWidth() - 50);
+        } else {
+            EXPECT_EQ(operatorLine, "Оператор ______________ / " + c.operatorName);
+            EXPECT_EQ(canvas.texts[0].text, "Дата и время: " + c.dateText);
+        }
+        EXPECT_EQ(SignatureOperatorLineEnd(canvas, c.operatorName, 400), canvas.texts[1].x + canvas.TextWidth(operatorLine));
     }
 }
 
