@@ -130,6 +130,9 @@ QtArchiveWindow::QtArchiveWindow(std::filesystem::path folder, std::function<boo
     FileChoiceBox = qobject_cast<QComboBox*>(Named("FileChoice"));
     ChartView = static_cast<ChartWidget*>(Named("ChartView"));
     OpenButton = qobject_cast<QPushButton*>(Named("OpenButton"));
+    // Tab leaves the list for the next control instead of walking its cells, each of which
+    // would choose another read.
+    ReadList->setTabKeyNavigation(false);
     ReadList->setModel(model_.get());
     for (std::size_t i = 0; i < form::ArchiveColumns().size(); ++i) {
         ReadList->setColumnWidth(static_cast<int>(i), form::ArchiveColumns()[i].width);

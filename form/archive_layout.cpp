@@ -14,13 +14,15 @@ constexpr std::array kControls = std::to_array<ArchiveControlSpec>({
     {"SearchEdit", Edit, 56, 8, 320, 21, "", 0, true, "SearchEditChange"},
     {"StatusLabel", Label, 388, 12, 364, 13, "", -1, true, ""},
     {"ReadList", List, 8, 36, 744, 214, "", 1, true, "ReadListSelect"},
-    {"OpenButton", Button, 8, 258, 97, 25, "Открыть", 2, false, "OpenButtonClick"},
-    {"TableButton", Button, 111, 258, 97, 25, "Таблица...", 3, false, "TableButtonClick"},
-    {"PrintButton", Button, 214, 258, 97, 25, "Печать...", 4, false, "PrintButtonClick"},
-    {"DeleteButton", Button, 317, 258, 97, 25, "Удалить", 5, false, "DeleteButtonClick"},
-    {"CloseButton", Button, 655, 258, 97, 25, "Закрыть", 6, true, "CloseButtonClick"},
+    // Tab goes from the list to the file of the picture, then the buttons, then the search;
+    // each button has its letter (Alt and the underlined one).
+    {"OpenButton", Button, 8, 258, 97, 25, "&Открыть", 3, false, "OpenButtonClick"},
+    {"TableButton", Button, 111, 258, 97, 25, "&Таблица...", 4, false, "TableButtonClick"},
+    {"PrintButton", Button, 214, 258, 97, 25, "&Печать...", 5, false, "PrintButtonClick"},
+    {"DeleteButton", Button, 317, 258, 97, 25, "&Удалить", 6, false, "DeleteButtonClick"},
+    {"CloseButton", Button, 655, 258, 97, 25, "&Закрыть", 7, true, "CloseButtonClick"},
     {"FileLabel", Label, 8, 296, 44, 13, "Файл:", -1, true, ""},
-    {"FileChoice", ComboBox, 56, 292, 200, 21, "", 7, false, "FileChoiceChange"},
+    {"FileChoice", ComboBox, 56, 292, 200, 21, "", 2, false, "FileChoiceChange"},
     {"ChartView", Chart, 8, 320, 744, 172, "", -1, true, ""},
 });
 

@@ -255,6 +255,40 @@ TEST_F(DesktopWindow, AKeptReadFoundAndOpenedWithTheKeyboard) {
     EXPECT_FALSE(window.MEraseAll->isEnabled()) << "opening a kept read erases nothing";
 }
 
+// Tab in the archive window leaves the list for the file of the picture, then the buttons,
+// then the search, and never changes which read is chosen.
+TEST_F(DesktopWindow, TabLeavesTheArchiveListAndKeepsTheChoice) {
+    testing::TemporaryFolder folder;
+    const archive::ReadArchive archive(folder.path());
+    ASSERT_TRUE(testing::KeepDemoReads(archive, 3));
+    form.SetArchiveWindow([&] { window.ShowArchive(folder.path()); });
+    ShowFramed();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 15000));
+    PressKeys("ctrl+o");
+    ASSERT_TRUE(Eventually([&] { return window.archiveWindow() != nullptr && window.archiveWindow()->isActiveWindow(); }));
+    QtArchiveWindow& archiveWindow = *window.archiveWindow();
+    archiveWindow.ReadList->setFocus();
+    archiveWindow.ReadList->selectRow(1);
+    ASSERT_TRUE(Eventually([&] { return archiveWindow.ReadList->hasFocus(); }));
+    const auto chosen = [&] { return archiveWindow.ReadList->selectionModel()->selectedRows(); };
+    const QModelIndexList before = chosen();
+    ASSERT_EQ(before.size(), 1);
+
+    const std::vector<std::string> order = {"FileChoice", "OpenButton", "TableButton", "PrintButton", "DeleteButton",
+                                            "CloseButton", "SearchEdit", "ReadList"};
+    for (const std::string& next : order) {
+        PressKeys("Tab");
+        ASSERT_TRUE(Eventually([&] {
+            const QWidget* focus = QApplication::focusWidget();
+            return focus != nullptr && focus->objectName().toStdString() == next;
+        })) << "Tab did not reach " << next << "; the keyboard is at "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+        EXPECT_EQ(chosen(), before) << "the chosen read stays chosen";
+    }
+    archiveWindow.close();
+}
+
 // The archive's list ordered by the mouse: a click on the description's header orders the
 // rows by it, a second click the other way round, the header's arrow saying which.
 TEST_F(DesktopWindow, AColumnsHeaderClickedWithTheMouseOrdersTheRows) {
