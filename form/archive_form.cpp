@@ -58,7 +58,14 @@ ArchiveRow RowOf(const archive::KeptRead& kept) {
     const gauge::ReadOut& read = kept.read;
     ArchiveRow row;
     row.cells[0] = gauge::LocalTimeText(read.time);
-    row.cells[1] = std::string(read.erase ? "стирание" : "чтение") + (read.complete ? "" : " (неполное)");
+    // What the read's report cannot vouch for is marked where the operator chooses it.
+    std::vector<std::string> marks;
+    if (!read.complete) marks.emplace_back("неполное");
+    if (!read.after.empty()) marks.push_back("лишние байты: " + std::to_string(read.after.size()));
+    if (!read.before.empty()) marks.emplace_back("ответ дважды");
+    row.cells[1] = read.erase ? "стирание" : "чтение";
+    for (std::size_t i = 0; i < marks.size(); ++i) row.cells[1] += (i == 0 ? " (" : ", ") + marks[i];
+    if (!marks.empty()) row.cells[1] += ")";
     row.cells[2] = read.firstFile == read.lastFile ? std::to_string(read.firstFile)
                                                     : std::to_string(read.firstFile) + "-" + std::to_string(read.lastFile);
     row.cells[3] = OnOneLine(read.header.description);
@@ -313,8 +320,17 @@ void ArchiveForm::PrintButtonClick() {
 void ArchiveForm::DeleteButtonClick() {
     const std::vector<const archive::KeptRead*> chosen = Chosen();
     if (chosen.empty()) return;
-    const std::string question = "Удалить из архива выбранные чтения (" + std::to_string(chosen.size()) +
-                                 ")?\nИх данные будут потеряны безвозвратно.";
+    // The reads named, so that the operator sees what goes: a few, then how many more.
+    constexpr std::size_t kNamed = 3;
+    std::string question = "Удалить из архива выбранные чтения (" + std::to_string(chosen.size()) + ")?\n";
+    for (std::size_t i = 0; i < std::min(chosen.size(), kNamed); ++i) {
+        const gauge::ReadOut& read = chosen[i]->read;
+        question += "  " + gauge::LocalTimeText(read.time) + ", " + (read.erase ? "стирание" : "чтение");
+        if (!read.header.description.empty()) question += ", " + OnOneLine(read.header.description);
+        question += "\n";
+    }
+    if (chosen.size() > kNamed) question += "  и ещё " + std::to_string(chosen.size() - kNamed) + "\n";
+    question += "Их данные будут потеряны безвозвратно.";
     if (services_.messages->Show(question, kDeleteQuestionCaption, kMbYesNo | kMbIconWarning | kMbDefButton2) !=
         MessageAnswer::Yes) {
         return;

@@ -28,11 +28,11 @@ constexpr std::array kControls = std::to_array<ArchiveControlSpec>({
 
 constexpr std::array kColumns = std::to_array<ArchiveColumn>({
     {"Дата и время", 130},
-    {"Вид", 120},
+    {"Вид", 170},  // room for what a read cannot vouch for: "чтение (лишние байты: 10)"
     {"Файлы", 52},
-    {"Описание", 200},
+    {"Описание", 170},
     {"Номер прибора", 100},
-    {"Оператор", 120},
+    {"Оператор", 100},
 });
 
 }  // namespace

@@ -117,9 +117,9 @@ TEST_F(ArchiveFormTest, AColumnsHeaderOrdersTheRowsByIt) {
         EXPECT_EQ(controls.Column(3)[static_cast<std::size_t>(controls.selected[0])], "Трубопровод");
     }
 
-    controls.search = "ЕМКОСТЬ";
+    controls.search = "ЕМКОСТЬ";  // "е" typed finds "ё" written
     form.SearchEditChange();
-    EXPECT_EQ(controls.Column(3), (Texts{}));
+    EXPECT_EQ(controls.Column(3), (Texts{"Ёмкость 10", "ёмкость 2"}));
     controls.search = "ёмкость";
     form.SearchEditChange();
     form.ListColumnClick(3);
@@ -201,6 +201,35 @@ TEST_F(ArchiveFormTest, TheSearchTakesEForYo) {
         ASSERT_TRUE(form.Handle("SearchEditChange"));
         EXPECT_EQ(controls.Column(3), c.descriptions) << c.search;
     }
+}
+
+// The list marks what a read's report cannot vouch for, as history list does; the delete
+// question names a few reads, then says how many more.
+TEST_F(ArchiveFormTest, SuspectReadsAreMarkedAndTheDeleteQuestionNamesTheReads) {
+    archive::KeptRead stray = DemoRead(0, 9, "Котёл", "Сёмин", 4);
+    stray.read.after.assign(10, 0x5A);
+    archive::KeptRead twice = DemoRead(3, 3, "Котёл", "Сёмин", 5);
+    twice.read.before.assign(256, 0x11);
+    archive::KeptRead broken = DemoRead(0, 9, "Котёл", "Сёмин", 6);
+    broken.read.image.resize(1000);
+    broken.read.complete = false;
+    broken.read.erase = true;
+    for (const auto* kept : {&stray, &twice, &broken}) ASSERT_EQ(archive.Keep(*kept), std::nullopt);
+    form.Refresh();
+    EXPECT_EQ(controls.Column(1), (std::vector<std::string>{"стирание (неполное)", "чтение (ответ дважды)",
+                                                            "чтение (лишние байты: 10)", "чтение", "чтение", "чтение"}));
+
+    controls.selected = {0, 1, 2, 3, 4};
+    boxes.answers = {MessageAnswer::No};
+    form.Handle("DeleteButtonClick");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+              "Удалить из архива выбранные чтения (5)?\n"
+              "  06.11.2026 09:30:00, стирание, Котёл\n"
+              "  05.11.2026 09:30:00, чтение, Котёл\n"
+              "  04.11.2026 09:30:00, чтение, Котёл\n"
+              "  и ещё 2\n"
+              "Их данные будут потеряны безвозвратно.");
 }
 
 TEST_F(ArchiveFormTest, TheCommandsFollowTheSelection) {
@@ -286,7 +315,12 @@ TEST_F(ArchiveFormTest, DeleteAsksWithNoAsTheDefaultAndRemovesOnlyOnYes) {
     form.Handle("DeleteButtonClick");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, "Подтвердите удаление");
-    EXPECT_EQ(boxes.shown[0].text, "Удалить из архива выбранные чтения (2)?\nИх данные будут потеряны безвозвратно.");
+    EXPECT_EQ(boxes.shown[0].text,
+              "Удалить из архива выбранные чтения (2)?\n"
+              "  03.11.2026 09:30:00, чтение, Бак\n"
+              "  01.11.2026 09:30:00, чтение, Резервуар РВС-5000\n"
+              "Их данные будут потеряны безвозвратно.")
+        << "the reads that go are named";
     EXPECT_EQ(boxes.shown[0].flags, kMbYesNo | kMbIconWarning | kMbDefButton2);
     EXPECT_EQ(archive.Names().size(), 3u);
 
