@@ -40,6 +40,7 @@ private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK ChartProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnActivate(WPARAM wParam);
     void OnCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnNotify(const NMHDR& header, LPARAM lParam);
     void PaintChart(HWND chart);
@@ -61,6 +62,7 @@ private:
     output::GdiPrinters printers_{nullptr};
     form::ArchiveForm form_;
     HWND window_ = nullptr;
+    HWND focusBeforeLeaving_ = nullptr;  // the control to give the keyboard back to
     HFONT font_ = nullptr;
     std::map<std::string, HWND, std::less<>> controls_;
     std::span<const form::ArchiveRow* const> rows_;

@@ -13,8 +13,47 @@ namespace ork::win32 {
 
 using platform::WideFromUtf8;
 
+namespace {
+
+// Once a box or dialog is gone, its owner is the active window again, and with it the control
+// that had the keyboard. The window manager may hand the focus to the window below (the main
+// window under the archive window) a moment later, where the next keys would change what goes
+// into the report: for a short while after, the owner takes it back.
+struct Returning {
+    HWND owner = nullptr;
+    ULONGLONG until = 0;
+    UINT_PTR timer = 0;
+};
+Returning returning;
+
+void CALLBACK KeepOwnerActive(HWND, UINT, UINT_PTR, DWORD) {
+    const bool over = GetTickCount64() >= returning.until || !IsWindow(returning.owner);
+    if (!over && IsWindowVisible(returning.owner) && IsWindowEnabled(returning.owner) &&
+        GetForegroundWindow() != returning.owner) {
+        SetForegroundWindow(returning.owner);
+        SetActiveWindow(returning.owner);
+    }
+    if (over) {
+        KillTimer(nullptr, returning.timer);
+        returning = {};
+    }
+}
+
+void ReturnTo(HWND owner) {
+    if (owner == nullptr || !IsWindowVisible(owner) || !IsWindowEnabled(owner)) return;
+    SetForegroundWindow(owner);
+    SetActiveWindow(owner);
+    constexpr ULONGLONG kWhile = 300;
+    constexpr UINT kEvery = 20;
+    if (returning.timer != 0) KillTimer(nullptr, returning.timer);
+    returning = {owner, GetTickCount64() + kWhile, SetTimer(nullptr, 0, kEvery, KeepOwnerActive)};
+}
+
+}  // namespace
+
 MessageAnswer Win32MessageBoxes::Show(std::string_view text, std::string_view caption, unsigned flags) {
     const int answer = MessageBoxW(owner_, WideFromUtf8(text).c_str(), WideFromUtf8(caption).c_str(), flags);
+    ReturnTo(owner_);
     switch (answer) {
         case IDYES: return MessageAnswer::Yes;
         case IDNO: return MessageAnswer::No;
@@ -130,6 +169,7 @@ std::optional<std::size_t> Win32ChoiceDialog::Choose(std::string_view caption, s
     ChoiceState state{&wide, current, std::nullopt};
     const INT_PTR result =
         DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.data(), owner_, ChoiceProc, reinterpret_cast<LPARAM>(&state));
+    ReturnTo(owner_);
     return result == IDOK ? state.chosen : std::nullopt;
 }
 
@@ -154,7 +194,9 @@ std::optional<std::string> Win32SaveDialog::Execute(std::string_view title, std:
     const std::wstring folder = InitialFolder();
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (GetSaveFileNameW(&dialog) == 0) return std::nullopt;
+    const BOOL saved = GetSaveFileNameW(&dialog);
+    ReturnTo(owner_);
+    if (saved == 0) return std::nullopt;
     path.resize(path.find(L'\0'));
     if (const std::size_t slash = path.find_last_of(L"\\/"); slash != std::wstring::npos) lastFolder_ = path.substr(0, slash);
     return platform::Utf8FromWide(path);

@@ -215,6 +215,50 @@ TEST_F(RealInput, TheConnectionIsChosenWithTheKeyboard) {
     EXPECT_EQ(VisibleBoxes(), 0) << "the dialog closed";
 }
 
+// After a box of the archive window, the keys typed go on where they went before it, in the
+// archive window: never into the main window below, whose texts go into the report.
+TEST_F(RealInput, AfterABoxOfTheArchiveWindowTypingStaysInIt) {
+    testing::TemporaryFolder folder;
+    const archive::ReadArchive archive(platform::PathFromUtf8(folder.path()));
+    ASSERT_TRUE(testing::KeepDemoReads(archive, 3));
+    window.Form().SetArchiveWindow([&] { window.ShowArchive(archive.folder()); });
+    SetWindowTextW(window.Control("Edit3"), L"13.12.2026");
+    window.Form().Click("MArchiveClick");
+    ASSERT_NE(window.archiveWindow(), nullptr);
+    Win32ArchiveWindow& archiveWindow = *window.archiveWindow();
+    RunMessagesFor(window, std::chrono::milliseconds(500));
+    HWND search = archiveWindow.Control("SearchEdit");
+    HWND list = archiveWindow.Control("ReadList");
+    LVITEMW chosen{};
+    chosen.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    chosen.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&chosen));
+    SetFocus(search);
+    RunMessagesFor(window, std::chrono::milliseconds(300));
+    ASSERT_EQ(GetFocus(), search);
+    ASSERT_TRUE(IsWindowEnabled(archiveWindow.Control("DeleteButton"))) << "a read is chosen";
+
+    std::atomic<bool> boxCame = false;
+    std::thread hands([&boxCame] {
+        for (int i = 0; i < 250 && VisibleBoxes() == 0; ++i) Sleep(20);
+        boxCame = VisibleBoxes() > 0;
+        Sleep(300);
+        Xdotool("key Return");  // the delete question's default: No
+        for (int i = 0; i < 250 && VisibleBoxes() > 0; ++i) Sleep(20);
+        Sleep(300);
+        Xdotool("type xy");
+    });
+    PostMessageW(archiveWindow.window(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(archiveWindow.Control("DeleteButton")), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(archiveWindow.Control("DeleteButton")));
+    RunMessagesUntil(window, [&] { return TextOf(search) == "xy"; }, std::chrono::milliseconds(10000));
+    hands.join();
+    EXPECT_TRUE(boxCame) << "the delete question came";
+    EXPECT_EQ(TextOf(search), "xy") << "the keys went on into the search";
+    EXPECT_EQ(TextOf(window.Control("Edit3")), "13.12.2026") << "the main window's date is untouched";
+    EXPECT_EQ(archive.List().reads.size(), 3u) << "No removed nothing";
+    DestroyWindow(archiveWindow.window());
+}
+
 // The archive's list ordered by the mouse: a click on the description's header orders the
 // rows by it, a second click (not a double click) the other way round, the header's arrow
 // saying which.
