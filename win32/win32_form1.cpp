@@ -139,6 +139,9 @@ void Win32Form1::OnScroll(WPARAM wParam) {
     // A held arrow's repeat timer fires inside the loop of a box that the last step showed:
     // those notifications are not the operator's, and would each stack a box of their own.
     if (scrolling_) return;
+    // The arrows step the file field: the field has the keyboard, before a box the step may
+    // show and after it, not the scroller that a click gave it to.
+    if (GetFocus() == Control("ScrollBar1") && IsWindowEnabled(Control("Edit5"))) SetFocus(Control("Edit5"));
     scrolling_ = true;
     struct EndOnExit {
         bool& flag;

@@ -145,6 +145,7 @@ TEST_F(RealInput, AHeldScrollerArrowGivesOneBoxAndNoneAfterIt) {
     EXPECT_EQ(most, 1) << "boxes at once";
     EXPECT_EQ(afterAnswer, 0) << "boxes after the answer";
     EXPECT_EQ(TextOf(window.Control("Edit5")), "abc");
+    EXPECT_EQ(GetFocus(), window.Control("Edit5")) << "the file field, which the arrows step, has the keyboard after the box";
 }
 
 // Keys typed into the file field go on into it after a box has come and gone.
