@@ -29,7 +29,7 @@ constexpr std::array kControls = std::to_array<ArchiveControlSpec>({
 constexpr std::array kColumns = std::to_array<ArchiveColumn>({
     {"Дата и время", 130},
     {"Вид", 170},  // room for what a read cannot vouch for: "чтение (лишние байты: 10)"
-    {"Файлы", 52},
+    {"Файлы", 64},  // the header's text with the order's arrow beside it
     {"Описание", 170},
     {"Номер прибора", 100},
     {"Оператор", 100},

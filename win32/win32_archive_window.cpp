@@ -18,6 +18,9 @@ using platform::WideFromUtf8;
 constexpr const wchar_t* kWindowClass = L"OrkArchiveWindow";
 constexpr const wchar_t* kChartClass = L"OrkChartView";
 constexpr int kFirstControlId = 100;
+// A chosen row while the list has not the keyboard: a light blue that white paper and a
+// white list both leave plain to see.
+constexpr COLORREF kChosenWithoutFocus = RGB(0xC4, 0xD9, 0xF2);
 
 int ControlId(std::size_t index) { return kFirstControlId + static_cast<int>(index); }
 
@@ -244,8 +247,30 @@ LRESULT Win32ArchiveWindow::OnNotify(const NMHDR& header, LPARAM lParam) {
             if (!quiet_) form_.Handle("ReadListSelect");
             return 0;
         case NM_DBLCLK: form_.Handle("OpenButtonClick"); return 0;
+        case NM_CUSTOMDRAW: return DrawRow(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
         case LVN_COLUMNCLICK: form_.ListColumnClick(reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem); return 0;
         default: return 0;
+    }
+}
+
+// A chosen row is drawn in the selection's colours whether or not the list has the keyboard:
+// the system's colour for a list without it may be all but white.
+LRESULT Win32ArchiveWindow::DrawRow(NMLVCUSTOMDRAW& draw) {
+    switch (draw.nmcd.dwDrawStage) {
+        case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
+        case CDDS_ITEMPREPAINT: {
+            HWND list = Control("ReadList");
+            const auto row = static_cast<int>(draw.nmcd.dwItemSpec);
+            if ((SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) & LVIS_SELECTED) == 0) {
+                return CDRF_DODEFAULT;
+            }
+            const bool focused = GetFocus() == list;
+            draw.clrText = GetSysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+            draw.clrTextBk = focused ? GetSysColor(COLOR_HIGHLIGHT) : kChosenWithoutFocus;
+            draw.nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED | CDIS_FOCUS);
+            return CDRF_NEWFONT;
+        }
+        default: return CDRF_DODEFAULT;
     }
 }
 

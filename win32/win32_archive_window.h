@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -43,6 +45,7 @@ private:
     void OnActivate(WPARAM wParam);
     void OnCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnNotify(const NMHDR& header, LPARAM lParam);
+    LRESULT DrawRow(NMLVCUSTOMDRAW& draw);
     void PaintChart(HWND chart);
 
     std::string SearchText() const override;

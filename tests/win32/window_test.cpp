@@ -362,6 +362,41 @@ TEST_F(Win32Window, AnOpenArchiveWindowListsEachReadAsItIsKept) {
     DestroyWindow(window.archiveWindow()->window());
 }
 
+// The chosen row is drawn as chosen while the keyboard is in the search field, not in a
+// colour that white all but hides: its background, read back from the screen, is the
+// chosen rows' own, and an unchosen row's is the list's.
+TEST_F(Win32Window, TheChosenRowShowsWithoutTheKeyboard) {
+    testing::TemporaryFolder folder;
+    const archive::ReadArchive archive(platform::PathFromUtf8(folder.path()));
+    ASSERT_TRUE(testing::KeepDemoReads(archive, 3));
+    form.SetArchiveWindow([&] { window.ShowArchive(archive.folder()); });
+    form.Click("MArchiveClick");
+    ASSERT_NE(window.archiveWindow(), nullptr);
+    Win32ArchiveWindow& archiveWindow = *window.archiveWindow();
+    HWND list = archiveWindow.Control("ReadList");
+    LVITEMW none{};
+    none.stateMask = LVIS_SELECTED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    LVITEMW chosen{};
+    chosen.stateMask = LVIS_SELECTED;
+    chosen.state = LVIS_SELECTED;
+    SendMessageW(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&chosen));
+    SetFocus(archiveWindow.Control("SearchEdit"));
+    RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    const auto background = [list](int row) {
+        RECT r{};
+        r.left = LVIR_BOUNDS;
+        SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+        HDC dc = GetDC(list);
+        const COLORREF colour = GetPixel(dc, r.right - 3, (r.top + r.bottom) / 2);  // past the texts
+        ReleaseDC(list, dc);
+        return colour;
+    };
+    EXPECT_EQ(background(1), RGB(0xC4, 0xD9, 0xF2));
+    EXPECT_EQ(background(0), GetSysColor(COLOR_WINDOW));
+    DestroyWindow(archiveWindow.window());
+}
+
 // What the operator saves is what ork-cli decode writes for the same read, byte for byte.
 TEST_F(Win32Window, ASaveWritesWhatDecodeWrites) {
     testing::TemporaryFolder folder;
