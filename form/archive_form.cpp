@@ -27,9 +27,9 @@ std::string OnOneLine(std::string text) {
 }
 
 
+// The results counted as the report counts them: "метка" results too.
 std::string ChoiceText(const output::FileChart& chart) {
-    const int count = chart.thickness.stats.count + chart.velocity.stats.count;
-    return "Файл " + std::to_string(chart.fileNumber) + " (результатов: " + std::to_string(count) + ")";
+    return "Файл " + std::to_string(chart.fileNumber) + " (результатов: " + std::to_string(chart.resultCount) + ")";
 }
 
 // A path without an extension gets the table's.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 
 #include "gauge/number_format.h"
@@ -40,8 +41,9 @@ struct Level {
 
 class PanelDrawing {
 public:
-    PanelDrawing(PrintCanvas& canvas, const ChartArea& area, int count, bool hundredths)
-        : canvas_(canvas), area_(area), count_(count), hundredths_(hundredths) {}
+    PanelDrawing(PrintCanvas& canvas, const ChartArea& area, const FileChart& chart)
+        : canvas_(canvas), area_(area), count_(chart.resultCount), hundredths_(chart.hundredths), marks_(chart.marks),
+          wrapsAfter_(chart.wrapsAfter) {}
 
     void Draw(const Panel& panel) {
         const gauge::QuantityStats& stats = panel.series.stats;
@@ -72,6 +74,7 @@ public:
             const int y = Y(value);
             canvas_.Line(plot_.left - line / 3, y, plot_.left, y, 1);
             canvas_.TextOut(plot_.left - line / 2 - canvas_.TextWidth(text), y - line / 2, text);
+            if (step > 0) Dashes(plot_.left, y, right, y, line);  // the grid, light
         }
         for (const int k : NumbersToWrite(line)) {
             const std::string text = std::to_string(k);
@@ -81,48 +84,99 @@ public:
 
         const auto& points = panel.series.points;
         const int dot = std::max(5, line / 3);  // seen on a screen too, where a line is a dozen pixels
+        // A "метка" between two results breaks the line: nothing was measured there.
+        const auto markBetween = [this](int a, int b) {
+            return std::any_of(marks_.begin(), marks_.end(), [a, b](int m) { return m > a && m < b; });
+        };
         for (std::size_t i = 1; i < points.size(); ++i) {
+            if (markBetween(points[i - 1].first, points[i].first)) continue;
             canvas_.Line(X(points[i - 1].first), Y(points[i - 1].second), X(points[i].first), Y(points[i].second), 1);
         }
         for (const auto& [number, value] : points) canvas_.Dot(X(number), Y(value), dot);
+        // Each "метка" as a small cross on the number axis: a result without a value.
+        const int arm = std::max(2, line / 4);
+        for (const int m : marks_) {
+            canvas_.Line(X(m) - arm, bottom - 2 * arm, X(m) + arm, bottom, 1);
+            canvas_.Line(X(m) - arm, bottom, X(m) + arm, bottom - 2 * arm, 1);
+        }
+        // Where an overflowed file's order goes round: after the last result written come the
+        // oldest that were kept.
+        if (wrapsAfter_ > 0 && wrapsAfter_ < count_) {
+            const int x = (X(wrapsAfter_) + X(wrapsAfter_ + 1)) / 2;
+            Dashes(x, plot_.top, x, bottom, line);
+            const std::string text = "посл. № " + std::to_string(wrapsAfter_);
+            const int textX = std::clamp(x - canvas_.TextWidth(text) / 2, plot_.left, right - canvas_.TextWidth(text));
+            canvas_.TextOut(textX, plot_.top - line - line / 4, text);
+        }
 
         canvas_.Line(plot_.left, Y(levels[1].value), right, Y(levels[1].value), 1);
         DrawLevels(levels, line);
     }
 
 private:
-    // The value axis: from below the least to above the greatest, opened a little so that a
-    // flat series lies inside the frame, on whole steps of what its texts show (0.1 or
-    // 0.01 mm, 1 m/s), so that no two of its texts are the same; as many steps (up to four)
-    // as leave a line and a half between its texts. Returns the steps.
+    // The value axis: from below the least (never below 0) to above the greatest, opened a
+    // little so that a flat series lies inside the frame, on steps of 1, 2 or 5 × 10ⁿ of what
+    // its texts show (0.1 or 0.01 mm, 1 m/s), as few as leave a line and a half between its
+    // texts (up to five). Returns the steps.
     int ChooseValueAxis(const gauge::QuantityStats& stats, std::int32_t unit, int line) {
-        const auto floorTo = [unit](std::int32_t v) { return (v >= 0 ? v : v - unit + 1) / unit * unit; };
         const std::int32_t pad = std::max(unit, (stats.max - stats.min) / 10);
-        low_ = floorTo(stats.min - pad);
-        const std::int32_t units = (floorTo(stats.max + pad + unit - 1) - low_) / unit;
-        const int steps = std::clamp<int>(units, 1, std::clamp(plot_.height * 2 / (line * 3), 1, 4));
-        stepSize_ = (units + steps - 1) / steps * unit;
-        high_ = low_ + steps * stepSize_;
-        return steps;
+        const std::int32_t lowest = std::max<std::int32_t>(0, stats.min - pad);
+        const std::int32_t highest = stats.max + pad;
+        const int most = std::clamp(plot_.height * 2 / (line * 3), 1, 5);
+        std::int32_t step = NiceStep((highest - lowest + most - 1) / most, unit);
+        for (;; step = NiceStep(step + 1, unit)) {
+            low_ = lowest / step * step;
+            high_ = std::max(low_ + step, (highest + step - 1) / step * step);
+            if ((high_ - low_) / step <= most) break;
+        }
+        stepSize_ = step;
+        return (high_ - low_) / step;
     }
-    std::int32_t ValueAt(int step, int steps) const { return step == steps ? high_ : low_ + step * stepSize_; }
 
-    // The numbers the number axis writes: the first, every tenth and the last, leaving out
-    // a tenth whose text would run into its neighbour's (never the first or the last).
+    // The least of 1, 2 and 5 × 10ⁿ that is at least `atLeast` and at least `unit`.
+    static std::int32_t NiceStep(std::int32_t atLeast, std::int32_t unit) {
+        for (std::int64_t power = 1;; power *= 10) {
+            for (const std::int64_t m : {1, 2, 5}) {
+                if (m * power >= std::max(atLeast, unit)) return static_cast<std::int32_t>(m * power);
+            }
+        }
+    }
+
+    std::int32_t ValueAt(int step, int) const { return low_ + step * stepSize_; }
+
+    // The numbers the number axis writes: 1, then every step of 1, 2 or 5 × 10ⁿ results, as
+    // small a step as keeps their texts apart, and the last.
     std::vector<int> NumbersToWrite(int line) {
         const auto collide = [this, line](int a, int b) {
             const int widths = (canvas_.TextWidth(std::to_string(a)) + canvas_.TextWidth(std::to_string(b))) / 2;
             return X(b) - X(a) < widths + line / 2;
         };
-        std::vector<int> numbers;
-        for (int k = 1; k <= count_; ++k) {
-            if (k != 1 && k != count_ && k % 10 != 0) continue;
-            if (k == count_) {
-                while (numbers.size() > 1 && collide(numbers.back(), k)) numbers.pop_back();
-            }
-            if (numbers.empty() || !collide(numbers.back(), k)) numbers.push_back(k);
+        int step = 1;
+        for (const int larger : {2, 5, 10, 20, 50, 100}) {
+            if (step >= count_ || !collide(step, 2 * step)) break;
+            step = larger;
+        }
+        std::vector<int> numbers = {1};
+        for (int k = step; k <= count_; k += step) {
+            if (k != 1 && !collide(numbers.back(), k)) numbers.push_back(k);
+        }
+        // The last, which tells how many there are, in place of a step it would run into.
+        if (numbers.back() != count_) {
+            while (numbers.size() > 1 && collide(numbers.back(), count_)) numbers.pop_back();
+            if (!collide(numbers.back(), count_)) numbers.push_back(count_);
         }
         return numbers;
+    }
+
+    // A light line: short strokes with gaps as long.
+    void Dashes(int x1, int y1, int x2, int y2, int line) {
+        const int dash = std::max(2, line / 3);
+        const int length = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+        for (int at = 0; at < length; at += 2 * dash) {
+            const int end = std::min(length, at + dash);
+            canvas_.Line(x1 + (x2 - x1) * at / std::max(1, length), y1 + (y2 - y1) * at / std::max(1, length),
+                         x1 + (x2 - x1) * end / std::max(1, length), y1 + (y2 - y1) * end / std::max(1, length), 1);
+        }
     }
 
     int X(int number) const {
@@ -159,6 +213,8 @@ private:
     ChartArea plot_;
     int count_;
     bool hundredths_;
+    const std::vector<int>& marks_;
+    int wrapsAfter_;
     std::int32_t low_ = 0;
     std::int32_t high_ = 1;
     std::int32_t stepSize_ = 1;
@@ -186,9 +242,10 @@ FileChart ChartOf(const gauge::DecodedFile& file) {
                 chart.velocity.points.emplace_back(number, word.value);
                 chart.velocity.stats.Take(word.value);
                 break;
-            case gauge::ValueKind::vkNone: break;
+            case gauge::ValueKind::vkNone: chart.marks.push_back(number); break;
         }
     }
+    if (file.overflowed) chart.wrapsAfter = file.lastWrittenNumber;
     return chart;
 }
 
@@ -209,7 +266,7 @@ void DrawFileChart(PrintCanvas& canvas, const ChartArea& area, const FileChart& 
     const int height = area.height / static_cast<int>(panels.size());
     for (std::size_t i = 0; i < panels.size(); ++i) {
         const ChartArea part{area.left, area.top + height * static_cast<int>(i), area.width, height};
-        PanelDrawing(canvas, part, chart.resultCount, chart.hundredths).Draw(panels[i]);
+        PanelDrawing(canvas, part, chart).Draw(panels[i]);
     }
 }
 

@@ -1,6 +1,9 @@
 // A memory file as a picture: its thickness results against their number, the mean as a
 // line, the greatest, the mean and the least named beside the frame, and its velocity results
-// likewise on an axis of their own when it holds any. Drawn on the print canvas, so that the
+// likewise on an axis of their own when it holds any. The value axis steps by 1, 2 or 5 × 10ⁿ
+// with a light grid and never goes below 0; the number axis is written at regular steps;
+// "метка" results are marked on the number axis and break the line; an overflowed file is
+// marked where its order goes round. Drawn on the print canvas, so that the
 // archive window shows and the printer prints the same picture.
 #pragma once
 
@@ -32,6 +35,8 @@ struct FileChart {
     bool hundredths = false;     // the thickness axis's resolution: 0.01 mm, else 0.1 mm
     ChartSeries thickness;       // in hundredths of a millimetre
     ChartSeries velocity;        // in m/s
+    std::vector<int> marks;      // the numbers of "метка" results, which hold no value
+    int wrapsAfter = 0;          // of an overflowed file: the last result written (the order goes round after it)
 };
 
 FileChart ChartOf(const gauge::DecodedFile& file);

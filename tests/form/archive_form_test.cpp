@@ -16,6 +16,7 @@
 #include "tests/output/recording_canvas.h"
 #include "tests/link/fake_host.h"
 #include "tests/support/temp_folder.h"
+#include "ui/memory_report_view.h"
 
 namespace ork::form {
 namespace {
@@ -245,6 +246,24 @@ TEST_F(ArchiveFormTest, TheCommandsFollowTheSelection) {
         EXPECT_EQ(controls.enabled["TableButton"], c.some);
         EXPECT_EQ(controls.enabled["DeleteButton"], c.some);
     }
+}
+
+// The "Файл:" box counts a file's results as its report does: a "метка" is a result.
+TEST_F(ArchiveFormTest, TheFileChoiceCountsAsTheReportCounts) {
+    archive::KeptRead marked = DemoRead(0, 0, "Котёл", "Сёмин", 4);
+    marked.read.image[3] = 0xC0;  // result № 2: a "метка", no value
+    marked.read.image[4] = 0x00;
+    ASSERT_EQ(archive.Keep(marked), std::nullopt);
+    form.Refresh();
+    controls.selected = {0};
+    form.Handle("ReadListSelect");
+    ASSERT_EQ(controls.choices.size(), 1u);
+    MemoryReportView report;
+    gauge::ReportLedger ledger;
+    gauge::WriteReadOutReport(marked.read, ledger, report);
+    const std::vector<std::string> lines = report.lines().Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), " Количество сохранённых результатов измерений: 12"), lines.end());
+    EXPECT_EQ(controls.choices[0], "Файл 0 (результатов: 12)");
 }
 
 // The picture is of the chosen read's file: the choices are its files with results.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <ostream>
 
@@ -189,6 +190,112 @@ TEST_P(FileChartDrawing, NothingDrawnRunsIntoAnythingElse) {
 
 INSTANTIATE_TEST_SUITE_P(Files, FileChartDrawing, ::testing::ValuesIn(kCases),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The texts drawn that are whole numbers or decimals, with their positions.
+std::vector<std::pair<double, const DrawnText*>> NumberTexts(const RecordingCanvas& canvas) {
+    std::vector<std::pair<double, const DrawnText*>> numbers;
+    for (const DrawnText& t : canvas.texts) {
+        if (t.text.empty() || t.text.find_first_not_of("-0123456789.") != std::string::npos) continue;
+        numbers.emplace_back(std::stod(t.text), &t);
+    }
+    return numbers;
+}
+
+bool IsRoundStep(double step) {
+    for (double power = 0.001; power < 1e6; power *= 10) {
+        for (const double m : {1.0, 2.0, 5.0}) {
+            if (std::abs(step - m * power) < 1e-6) return true;
+        }
+    }
+    return false;
+}
+
+// The value axis steps by 1, 2 or 5 × 10ⁿ and never goes below 0; the number axis is written
+// at 1, regular round steps and the last.
+TEST(FileChartAxes, StepByRoundNumbersAndNeverBelowNought) {
+    const struct {
+        const char* name;
+        std::vector<MeasurementWord> results;
+        bool hundredths;
+    } cases[] = {
+        {"thin wall, 0.45 mm", {H(45), H(52), H(47)}, true},
+        {"odd values", {H(764), H(782), H(801), H(790)}, true},
+        {"tenths", ThirtyOne(), false},
+        {"a hundred", HundredWithOverflow(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gauge::DecodedFile file;
+        file.results = c.results;
+        file.settings.resolutionHundredths = c.hundredths;
+        const FileChart chart = ChartOf(file);
+        RecordingCanvas canvas;
+        const ChartArea area{100, 200, 3000, 2400};
+        DrawFileChart(canvas, area, chart);
+        const int plotLeft = std::min_element(canvas.dots.begin(), canvas.dots.end(), [](auto& a, auto& b) { return a.x < b.x; })->x;
+        std::vector<double> axis;    // left of the dots: the value axis, top to bottom
+        std::vector<double> numbers;  // below the frame: the number axis, left to right
+        const int lowestDot = std::max_element(canvas.dots.begin(), canvas.dots.end(), [](auto& a, auto& b) { return a.y < b.y; })->y;
+        for (const auto& [value, text] : NumberTexts(canvas)) {
+            if (text->x + canvas.TextWidth(text->text) < plotLeft) axis.push_back(value);
+            else if (text->y > lowestDot) numbers.push_back(value);
+        }
+        ASSERT_GE(axis.size(), 2u);
+        std::sort(axis.begin(), axis.end());
+        EXPECT_GE(axis.front(), 0.0) << "no thickness below nought";
+        for (std::size_t i = 1; i < axis.size(); ++i) {
+            EXPECT_NEAR(axis[i] - axis[i - 1], axis[1] - axis[0], 1e-6) << "even steps";
+        }
+        EXPECT_TRUE(IsRoundStep(axis[1] - axis[0])) << axis[1] - axis[0];
+        ASSERT_GE(numbers.size(), 2u);
+        EXPECT_EQ(numbers.front(), 1.0);
+        EXPECT_EQ(numbers.back(), static_cast<double>(c.results.size()));
+        if (numbers.size() > 3) {
+            const double step = numbers[2] - numbers[1];
+            EXPECT_TRUE(IsRoundStep(step)) << step;
+            for (std::size_t i = 1; i + 1 < numbers.size(); ++i) EXPECT_EQ(std::fmod(numbers[i], step), 0.0) << numbers[i];
+        }
+    }
+}
+
+// A "метка" is a cross on the number axis, and the line does not bridge it; an overflowed
+// file is marked where its order goes round.
+TEST(FileChartAxes, MarksBreakTheLineAndTheWrapIsShown) {
+    gauge::DecodedFile file;
+    file.results = {T(40), T(42), None(), T(41), T(43)};
+    const FileChart chart = ChartOf(file);
+    EXPECT_EQ(chart.marks, std::vector<int>{3});
+    RecordingCanvas canvas;
+    DrawFileChart(canvas, {100, 200, 3000, 2400}, chart);
+    ASSERT_EQ(canvas.dots.size(), 4u);
+    const auto joined = [&canvas](const DrawnDot& a, const DrawnDot& b) {
+        return std::any_of(canvas.segments.begin(), canvas.segments.end(), [&](const DrawnSegment& s) {
+            return s.x1 == a.x && s.y1 == a.y && s.x2 == b.x && s.y2 == b.y;
+        });
+    };
+    EXPECT_TRUE(joined(canvas.dots[0], canvas.dots[1]));
+    EXPECT_FALSE(joined(canvas.dots[1], canvas.dots[2])) << "no line across the mark";
+    EXPECT_TRUE(joined(canvas.dots[2], canvas.dots[3]));
+    const int markX = (canvas.dots[1].x + canvas.dots[2].x) / 2;
+    EXPECT_EQ(std::count_if(canvas.segments.begin(), canvas.segments.end(),
+                            [markX](const DrawnSegment& s) { return std::abs((s.x1 + s.x2) / 2 - markX) <= 1 && s.x1 != s.x2 && s.y1 != s.y2; }),
+              2)
+        << "a cross where the mark is";
+
+    gauge::DecodedFile full;
+    full.results = HundredWithOverflow();
+    full.settings.resolutionHundredths = true;
+    full.overflowed = true;
+    full.lastWrittenNumber = 37;
+    RecordingCanvas wrapped;
+    DrawFileChart(wrapped, {100, 200, 3000, 2400}, ChartOf(full));
+    EXPECT_NE(wrapped.Find("посл. № 37"), nullptr);
+    const int between = (wrapped.dots[36].x + wrapped.dots[37].x) / 2;
+    EXPECT_GT(std::count_if(wrapped.segments.begin(), wrapped.segments.end(),
+                            [between](const DrawnSegment& s) { return s.x1 == between && s.x2 == between; }),
+              3)
+        << "a dashed line between № 37 and № 38";
+}
 
 TEST(FileChartPages, OnePageOfPicturesPerFileWithResults) {
     gauge::ReadOut read;
