@@ -309,7 +309,7 @@ void ArchiveForm::PrintButtonClick() {
             services_.messages->Show(output::kNothingToPrintMessage, kCaption, kMbIconInformation);
             return;
         }
-        output::PrintChartPages(job->canvas(), *read);
+        output::PrintChartPages(job->canvas(), *read, inputs);
         job->End();
     } catch (...) {
         job->Abort();

@@ -88,8 +88,7 @@ private:
         }
         Add(kRule);
         Add(kBlank);
-        Begin(" Прибор:  ОРВЕН-К5");
-        if (!header_.deviceNumber.empty()) line_.append(" № ").append(OneLine(header_.deviceNumber, storage));
+        Begin(DeviceLine(header_.deviceNumber));
         Flush();
         Add(kBlank);
         ledger_.headerLines = static_cast<std::int16_t>(ledger_.headerLines + 4);
@@ -262,6 +261,13 @@ bool IsConsistentRange(const MemoryImage& image, int first, int last) {
 }
 
 }  // namespace
+
+std::string DeviceLine(std::string_view deviceNumber) {
+    std::string line = " Прибор:  ОРВЕН-К5";
+    std::string storage;
+    if (!deviceNumber.empty()) line.append(" № ").append(OneLine(deviceNumber, storage));
+    return line;
+}
 
 ReadOutEffects WriteReadOutReport(MemoryImage image, const HeaderTexts& header, const LocalTime& now,
                                   ReportLedger& ledger, LineList& view) {

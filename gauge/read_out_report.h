@@ -4,12 +4,17 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "gauge/line_list.h"
 #include "gauge/memory_file.h"
 #include "gauge/report_ledger.h"
 
 namespace ork::gauge {
+
+// The report's line that names the gauge: " Прибор:  ОРВЕН-К5", then " № " and its number
+// when the header gives one (on one line).
+std::string DeviceLine(std::string_view deviceNumber);
 
 // The operator's header fields as they stand when the read runs (UTF-8).
 struct HeaderTexts {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "gauge/number_format.h"
+#include "gauge/read_out_report.h"
+#include "gauge/utf8.h"
 #include "output/print_blocks.h"
 
 namespace ork::output {
@@ -270,18 +272,28 @@ void DrawFileChart(PrintCanvas& canvas, const ChartArea& area, const FileChart& 
     }
 }
 
-int PrintChartPages(PrintCanvas& canvas, const gauge::ReadOut& read) {
+int PrintChartPages(PrintCanvas& canvas, const gauge::ReadOut& read, const PrintInputs& inputs) {
+    constexpr int kLeft = 400;  // as the report's pages
+    constexpr int kTop = 50;
     int pages = 0;
     for (const gauge::DecodedFile& file : read.Files()) {
         const FileChart chart = ChartOf(file);
         if (chart.thickness.stats.count == 0 && chart.velocity.stats.count == 0) continue;
         canvas.NewPage();
         ++pages;
-        const int margin = canvas.PageWidth() / 12;
-        canvas.SetFont({kPrintFont, 12, kFontBold});
-        canvas.TextOut(margin, margin, "Номер файла памяти : " + std::to_string(file.number));
-        const int top = margin + canvas.TextHeight("0") * 2;
-        DrawFileChart(canvas, {margin, top, canvas.PageWidth() - 2 * margin, canvas.PageHeight() * 2 / 3 - top}, chart, 9);
+        const std::string subtitle = gauge::DeviceLine(read.header.deviceNumber);
+        int y = PrintTitleBlock(canvas, inputs.description, subtitle, kLeft, kTop);
+        const int textHeight = canvas.TextHeight(subtitle);
+        const int lineHeight = textHeight * 11 / 10;
+        const int avgCharWidth = canvas.TextWidth(subtitle) / std::max<int>(1, static_cast<int>(text::CharCount(subtitle)));
+        y += lineHeight;
+        canvas.TextOut(kLeft, y, " Номер файла памяти : " + std::to_string(file.number));
+        y += 2 * lineHeight;
+        const int bottom = canvas.PageHeight() - 7 * lineHeight;  // the signature block's top, less a line
+        const int right = canvas.PageWidth() - 50;
+        DrawFileChart(canvas, {kLeft, y, right - kLeft, std::max(1, std::min(bottom - y, (right - kLeft) * 3 / 4))}, chart, 9);
+        canvas.SetFont({kPrintFont, 10, kFontRegular});
+        PrintPageFoot(canvas, inputs, lineHeight, avgCharWidth);
     }
     return pages;
 }

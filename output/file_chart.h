@@ -14,6 +14,7 @@
 #include "gauge/file_statistics.h"
 #include "gauge/read_out.h"
 #include "output/print_canvas.h"
+#include "output/print_report.h"
 
 namespace ork::output {
 
@@ -46,7 +47,9 @@ FileChart ChartOf(const gauge::DecodedFile& file);
 void DrawFileChart(PrintCanvas& canvas, const ChartArea& area, const FileChart& chart, int fontPoints = 8);
 
 // After a printed report: one page of pictures for each file of the read with results, each
-// begun with NewPage. Returns how many pages it added.
-int PrintChartPages(PrintCanvas& canvas, const gauge::ReadOut& read);
+// begun with NewPage, headed and signed as the report's pages are (the description, the
+// gauge and its number; the date, the operator and the page number, numbered on), so that a
+// loose page can be traced. Returns how many pages it added.
+int PrintChartPages(PrintCanvas& canvas, const gauge::ReadOut& read, const PrintInputs& inputs);
 
 }  // namespace ork::output

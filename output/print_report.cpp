@@ -73,30 +73,7 @@ private:
         y_ += (3 * metrics_.textHeight) / 2;
     }
 
-    // The signature block at the page's foot and the page number on its operator line, or
-    // below it when a long operator name would reach the number.
-    void FinishPage() {
-        const int operatorY = PrintSignatureBlock(canvas_, inputs_.dateTime, inputs_.operatorName, kLeftX,
-                                                  canvas_.PageHeight() - 6 * metrics_.lineHeight, metrics_.lineHeight);
-        const std::string number = "стр. " + std::to_string(canvas_.PageNumber());
-        const int numberX = canvas_.PageWidth() - 10 * metrics_.avgCharWidth;
-        const auto reaches = [&](int lineEnd) { return lineEnd + metrics_.avgCharWidth > numberX; };
-        // Beside the operator line; below it when a long name reaches the number and the page
-        // has room; else beside the date line, which is short. Always on the page.
-        int numberY = operatorY;
-        if (reaches(SignatureOperatorLineEnd(canvas_, inputs_.operatorName, kLeftX))) {
-            const int below = operatorY + metrics_.lineHeight;
-            const int dateY = operatorY - 3 * metrics_.lineHeight;
-            if (below + canvas_.TextHeight(number) <= canvas_.PageHeight()) {
-                numberY = below;
-            } else if (!reaches(SignatureDateLineEnd(canvas_, inputs_.dateTime, kLeftX))) {
-                numberY = dateY;
-            } else {
-                numberY = canvas_.PageHeight() - canvas_.TextHeight(number);
-            }
-        }
-        canvas_.TextOut(numberX, numberY, number);
-    }
+    void FinishPage() { PrintPageFoot(canvas_, inputs_, metrics_.lineHeight, metrics_.avgCharWidth); }
 
     // The results in columns, as a list or as a table, with the statistics kept together.
     // Columns that would run past the page's right edge go on to a following page of the same
@@ -170,6 +147,29 @@ std::string NoDataMessage(const std::vector<int>& files) {
     }
     text += text::CharCount(text) <= 11 ? " не содержит данных для печати" : " не содержат данных для печати";
     return text;
+}
+
+void PrintPageFoot(PrintCanvas& canvas, const PrintInputs& inputs, int lineHeight, int avgCharWidth) {
+    const int operatorY = PrintSignatureBlock(canvas, inputs.dateTime, inputs.operatorName, kLeftX,
+                                              canvas.PageHeight() - 6 * lineHeight, lineHeight);
+    const std::string number = "стр. " + std::to_string(canvas.PageNumber());
+    const int numberX = canvas.PageWidth() - 10 * avgCharWidth;
+    const auto reaches = [&](int lineEnd) { return lineEnd + avgCharWidth > numberX; };
+    // Beside the operator line; below it when a long name reaches the number and the page
+    // has room; else beside the date line, which is short. Always on the page.
+    int numberY = operatorY;
+    if (reaches(SignatureOperatorLineEnd(canvas, inputs.operatorName, kLeftX))) {
+        const int below = operatorY + lineHeight;
+        const int dateY = operatorY - 3 * lineHeight;
+        if (below + canvas.TextHeight(number) <= canvas.PageHeight()) {
+            numberY = below;
+        } else if (!reaches(SignatureDateLineEnd(canvas, inputs.dateTime, kLeftX))) {
+            numberY = dateY;
+        } else {
+            numberY = canvas.PageHeight() - canvas.TextHeight(number);
+        }
+    }
+    canvas.TextOut(numberX, numberY, number);
 }
 
 PrintOutcome PrintReportPages(PrintCanvas& canvas, const gauge::LineList& view, const gauge::ReportLedger& ledger,

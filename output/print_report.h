@@ -34,6 +34,11 @@ inline constexpr const char* kNothingToPrintMessage = "Нет данных дл�
 PrintOutcome PrintReportPages(PrintCanvas& canvas, const gauge::LineList& view, const gauge::ReportLedger& ledger,
                               const PrintInputs& inputs);
 
+// A page's foot: the signature block with the date and the operator, and the page number
+// ("стр. N") beside the operator line, or where it stays clear of a long one. `lineHeight`
+// and `avgCharWidth` are the page's body text's.
+void PrintPageFoot(PrintCanvas& canvas, const PrintInputs& inputs, int lineHeight, int avgCharWidth);
+
 // The message about the files without data, for the numbers given in increasing order.
 std::string NoDataMessage(const std::vector<int>& files);
 

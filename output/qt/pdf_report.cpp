@@ -32,7 +32,7 @@ PrintOutcome PrintReportToPdf(const std::string& path, const gauge::LineList& vi
         if (!painter.begin(&writer)) throw std::runtime_error("cannot start the PDF " + path);
         QPainterCanvas canvas(painter, writer);
         outcome = PrintReportPages(canvas, view, ledger, inputs);
-        if (charts != nullptr && outcome.pages > 0) outcome.pages += PrintChartPages(canvas, *charts);
+        if (charts != nullptr && outcome.pages > 0) outcome.pages += PrintChartPages(canvas, *charts, inputs);
         painter.end();
     }
     // No file with data: no PDF, rather than a blank page that looks like a printed report.

@@ -383,7 +383,12 @@ TEST_F(ArchiveFormTest, PrintGivesTheReportThenAPageOfPicturesPerFile) {
     EXPECT_EQ(printers.aborted, 0);
     EXPECT_EQ(printers.canvas.PageNumber(), 2) << "one page of the report, one of pictures";
     EXPECT_EQ(printers.canvas.Get("Трубопровод").page, 1) << "the read's description heads the report";
-    EXPECT_EQ(printers.canvas.Get("Номер файла памяти : 3").page, 2);
+    EXPECT_TRUE(std::any_of(printers.canvas.texts.begin(), printers.canvas.texts.end(), [](const output::DrawnText& t) {
+        return t.page == 2 && t.text == " Номер файла памяти : 3";
+    })) << "the page of pictures names its file";
+    EXPECT_TRUE(std::any_of(printers.canvas.texts.begin(), printers.canvas.texts.end(),
+                            [](const output::DrawnText& t) { return t.page == 2 && t.text == "стр. 2"; }))
+        << "numbered on from the report";
     EXPECT_FALSE(printers.canvas.dots.empty());
     EXPECT_TRUE(std::all_of(printers.canvas.dots.begin(), printers.canvas.dots.end(),
                             [](const output::DrawnDot& d) { return d.page == 2; }));

@@ -297,6 +297,7 @@ TEST(FileChartAxes, MarksBreakTheLineAndTheWrapIsShown) {
         << "a dashed line between № 37 and № 38";
 }
 
+// One page of pictures per file with results, each headed and signed as a report's page.
 TEST(FileChartPages, OnePageOfPicturesPerFileWithResults) {
     gauge::ReadOut read;
     read.firstFile = 0;
@@ -308,11 +309,41 @@ TEST(FileChartPages, OnePageOfPicturesPerFileWithResults) {
     };
     put(2, {4, 0x00, 45, 0x00, 47});
     put(7, {2, 0x97, 0x0C});  // velocity (kind 2) 5900 m/s: 0x8000 | 5900
+    read.header = {"Резервуар РВС-5000", "Иванов И.И.", "1024", ""};
+    PrintInputs inputs;
+    inputs.description = "Резервуар РВС-5000";
+    inputs.operatorName = "Иванов И.И.";
+    inputs.dateTime = "12.12.2026, 10:00:00";
     RecordingCanvas canvas;
-    EXPECT_EQ(PrintChartPages(canvas, read), 2);
+    EXPECT_EQ(PrintChartPages(canvas, read, inputs), 2);
     EXPECT_EQ(canvas.PageNumber(), 3);
-    EXPECT_EQ(canvas.Get("Номер файла памяти : 2").page, 2);
-    EXPECT_EQ(canvas.Get("Номер файла памяти : 7").page, 3);
+    EXPECT_EQ(canvas.Get(" Номер файла памяти : 2").page, 2);
+    EXPECT_EQ(canvas.Get(" Номер файла памяти : 7").page, 3);
+    // Each page traced as the report's are: the title, the gauge, the date, the operator and
+    // its number, numbered on from the report's page.
+    for (const int page : {2, 3}) {
+        SCOPED_TRACE(page);
+        const auto onPage = [&canvas, page](const std::string& text) {
+            return std::any_of(canvas.texts.begin(), canvas.texts.end(),
+                               [&](const DrawnText& t) { return t.page == page && t.text == text; });
+        };
+        EXPECT_TRUE(onPage("Резервуар РВС-5000"));
+        EXPECT_TRUE(onPage(" Прибор:  ОРВЕН-К5 № 1024"));
+        EXPECT_TRUE(onPage("Дата и время: 12.12.2026, 10:00:00"));
+        EXPECT_TRUE(onPage("Оператор ______________ / Иванов И.И."));
+        EXPECT_TRUE(onPage("стр. " + std::to_string(page)));
+        // The picture stays above the signature block.
+        const DrawnText* date = nullptr;
+        for (const DrawnText& t : canvas.texts) {
+            if (t.page == page && t.text.rfind("Дата и время", 0) == 0) date = &t;
+        }
+        ASSERT_NE(date, nullptr);
+        for (const DrawnDot& d : canvas.dots) {
+            if (d.page == page) {
+                EXPECT_LT(d.y, date->y);
+            }
+        }
+    }
     EXPECT_EQ(std::count_if(canvas.dots.begin(), canvas.dots.end(), [](const DrawnDot& d) { return d.page == 2; }), 2);
     EXPECT_EQ(std::count_if(canvas.dots.begin(), canvas.dots.end(), [](const DrawnDot& d) { return d.page == 3; }), 1);
 }
