@@ -182,29 +182,13 @@ LRESULT Win32ArchiveWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND: OnCommand(wParam, lParam); return 0;
         case WM_NOTIFY: return OnNotify(*reinterpret_cast<const NMHDR*>(lParam), lParam);
-        case WM_ACTIVATE: OnActivate(wParam); return 0;
-        case WM_SETFOCUS:
-            if (focusBeforeLeaving_ != nullptr && IsWindow(focusBeforeLeaving_)) SetFocus(focusBeforeLeaving_);
-            return 0;
+        // After a box or a dialog of its own, typing goes on here, never into the main window below.
+        case WM_ACTIVATE: keyboard_.Activated(window_, wParam, Control("SearchEdit")); return 0;
+        case WM_SETFOCUS: keyboard_.Focused(); return 0;
         case WM_CLOSE: Close(); return 0;
         default: break;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
-}
-
-// The control that had the keyboard gets it back whenever the window is active again: after
-// a box or a dialog of its own, typing goes on here, never into the main window below.
-void Win32ArchiveWindow::OnActivate(WPARAM wParam) {
-    if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        if (focus != nullptr && IsChild(window_, focus)) focusBeforeLeaving_ = focus;
-        return;
-    }
-    if (focusBeforeLeaving_ != nullptr && IsWindow(focusBeforeLeaving_) && IsWindowEnabled(focusBeforeLeaving_)) {
-        SetFocus(focusBeforeLeaving_);
-    } else {
-        SetFocus(Control("SearchEdit"));
-    }
 }
 
 void Win32ArchiveWindow::OnCommand(WPARAM wParam, LPARAM lParam) {

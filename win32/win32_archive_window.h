@@ -16,6 +16,7 @@
 
 #include "form/archive_form.h"
 #include "output/win32/gdi_printers.h"
+#include "win32/keyboard_keeper.h"
 #include "win32/win32_dialogs.h"
 
 namespace ork::win32 {
@@ -42,7 +43,6 @@ private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK ChartProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    void OnActivate(WPARAM wParam);
     void OnCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnNotify(const NMHDR& header, LPARAM lParam);
     LRESULT DrawRow(NMLVCUSTOMDRAW& draw);
@@ -65,7 +65,7 @@ private:
     output::GdiPrinters printers_{nullptr};
     form::ArchiveForm form_;
     HWND window_ = nullptr;
-    HWND focusBeforeLeaving_ = nullptr;  // the control to give the keyboard back to
+    KeyboardKeeper keyboard_;
     HFONT font_ = nullptr;
     std::map<std::string, HWND, std::less<>> controls_;
     std::span<const form::ArchiveRow* const> rows_;

@@ -95,9 +95,7 @@ LRESULT Win32Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_VSCROLL: OnScroll(wParam); return 0;
         case WM_ACTIVATE: OnActivate(wParam); return 0;
         case WM_DRAWITEM: DrawGroupBox(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
-        case WM_SETFOCUS:
-            if (focusBeforeLeaving_ != nullptr && IsWindow(focusBeforeLeaving_)) SetFocus(focusBeforeLeaving_);
-            return 0;
+        case WM_SETFOCUS: keyboard_.Focused(); return 0;
         case kFlushReportMessage: view_.Flush(); return 0;
         case WM_SETCURSOR:
             if (SetPointer(reinterpret_cast<HWND>(wParam))) return TRUE;
@@ -150,18 +148,7 @@ void Win32Form1::OnScroll(WPARAM wParam) {
     form_.RunHandler([this, code] { form_.ScrollBar1Scroll(static_cast<ScrollCode>(code)); });
 }
 
-void Win32Form1::OnActivate(WPARAM wParam) {
-    if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        if (focus != nullptr && IsChild(window_, focus)) focusBeforeLeaving_ = focus;
-        return;
-    }
-    if (focusBeforeLeaving_ != nullptr && IsWindow(focusBeforeLeaving_) && IsWindowEnabled(focusBeforeLeaving_)) {
-        SetFocus(focusBeforeLeaving_);
-    } else if (HWND first = GetNextDlgTabItem(window_, nullptr, FALSE)) {
-        SetFocus(first);
-    }
-}
+void Win32Form1::OnActivate(WPARAM wParam) { keyboard_.Activated(window_, wParam, GetNextDlgTabItem(window_, nullptr, FALSE)); }
 
 bool Win32Form1::Reachable(std::string_view item) const {
     for (const form::MenuSpec* entry = FindItem(item); entry != nullptr; entry = FindItem(entry->parent)) {

@@ -15,6 +15,7 @@
 #include "form/form_layout.h"
 #include "form/tform1.h"
 #include "win32/rich_edit_view.h"
+#include "win32/keyboard_keeper.h"
 #include "win32/threaded_port.h"
 #include "win32/win32_archive_window.h"
 
@@ -102,7 +103,7 @@ private:
     std::map<std::string, ItemState, std::less<>> items_;  // menu items, by name
     bool closing_ = false;
     bool scrolling_ = false;       // a scroller notification's handler runs (its box may be up)
-    HWND focusBeforeLeaving_ = nullptr;
+    KeyboardKeeper keyboard_;
 };
 
 }  // namespace ork::win32

@@ -100,6 +100,10 @@ protected:
         QTest::qWait(200);  // the window manager's last word on the size
     }
 
+    // Three kept reads in `folder`, the window shown, and the archive window opened with
+    // Ctrl+O, active.
+    void OpenArchiveWithTheKeyboard(const std::string& folder);
+
     link::DemoPort gauge{link::DemoGaugeModel()};
     SlowMessages boxes;
     QtForm1 window{gauge, false};
@@ -161,6 +165,16 @@ TEST_F(DesktopWindow, HoldingTheScrollersArrowOverAnErrorShowsOneBox) {
 
 // Keys pressed on the X server's keyboard, as an operator presses them.
 void PressKeys(const std::string& keys) { RunProcess({"/usr/bin/xdotool", "key", "--clearmodifiers", keys}); }
+
+void DesktopWindow::OpenArchiveWithTheKeyboard(const std::string& folder) {
+    ASSERT_TRUE(testing::KeepDemoReads(archive::ReadArchive(folder), 3));
+    form.SetArchiveWindow([this, folder] { window.ShowArchive(folder); });
+    ShowFramed();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 15000));
+    PressKeys("ctrl+o");
+    ASSERT_TRUE(Eventually([&] { return window.archiveWindow() != nullptr && window.archiveWindow()->isActiveWindow(); }));
+}
 
 TEST_F(DesktopWindow, ShortcutsPressedOnTheKeyboard) {
     testing::TemporaryFolder folder;
@@ -226,14 +240,8 @@ TEST_F(DesktopWindow, TheConnectionIsChosenWithTheKeyboard) {
 TEST_F(DesktopWindow, AKeptReadFoundAndOpenedWithTheKeyboard) {
     testing::TemporaryFolder folder;
     const archive::ReadArchive archive(folder.path());
-    ASSERT_TRUE(testing::KeepDemoReads(archive, 3));
-    form.SetArchiveWindow([&] { window.ShowArchive(folder.path()); });
-    ShowFramed();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 15000));
-
-    PressKeys("ctrl+o");
-    ASSERT_TRUE(Eventually([&] { return window.archiveWindow() != nullptr && window.archiveWindow()->isActiveWindow(); }));
+    OpenArchiveWithTheKeyboard(folder.path());
+    if (HasFatalFailure()) return;
     QtArchiveWindow& archiveWindow = *window.archiveWindow();
     EXPECT_EQ(archiveWindow.ReadList->model()->rowCount(), 3);
     RunProcess({"/usr/bin/xdotool", "type", "--delay", "80", "02.11"});
@@ -259,14 +267,8 @@ TEST_F(DesktopWindow, AKeptReadFoundAndOpenedWithTheKeyboard) {
 // then the search, and never changes which read is chosen.
 TEST_F(DesktopWindow, TabLeavesTheArchiveListAndKeepsTheChoice) {
     testing::TemporaryFolder folder;
-    const archive::ReadArchive archive(folder.path());
-    ASSERT_TRUE(testing::KeepDemoReads(archive, 3));
-    form.SetArchiveWindow([&] { window.ShowArchive(folder.path()); });
-    ShowFramed();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 15000));
-    PressKeys("ctrl+o");
-    ASSERT_TRUE(Eventually([&] { return window.archiveWindow() != nullptr && window.archiveWindow()->isActiveWindow(); }));
+    OpenArchiveWithTheKeyboard(folder.path());
+    if (HasFatalFailure()) return;
     QtArchiveWindow& archiveWindow = *window.archiveWindow();
     archiveWindow.ReadList->setFocus();
     archiveWindow.ReadList->selectRow(1);

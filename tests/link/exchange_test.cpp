@@ -305,11 +305,8 @@ TEST(Exchange, BytesNobodyAskedForNeverFailTheRead) {
         rig.host.selectAll = !c.oneFile;
         rig.host.fileNumberText = "3";
         c.inject(rig.gauge.faults());
-        std::vector<gauge::ReadOut> kept;
-        rig.commands.keep = [&kept](const gauge::ReadOut& read) -> std::optional<std::string> {
-            kept.push_back(read);
-            return std::nullopt;
-        };
+        rig.KeepEveryRead();
+        const std::vector<gauge::ReadOut>& kept = rig.kept;
         rig.commands.Read();
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(kept[0].before.size(), c.before);
@@ -333,11 +330,8 @@ namespace {
 TEST(Exchange, AnOlderGaugesSecondAnswerIsTakenInUntilTheLineIsSilent) {
     CommandRig rig;
     rig.gauge = DemoPort(DemoGaugeModel(false));
-    std::vector<gauge::ReadOut> kept;
-    rig.commands.keep = [&kept](const gauge::ReadOut& read) -> std::optional<std::string> {
-        kept.push_back(read);
-        return std::nullopt;
-    };
+    rig.KeepEveryRead();
+    const std::vector<gauge::ReadOut>& kept = rig.kept;
     rig.commands.ReadAll();
     EXPECT_EQ(rig.calls, (Lines{"CreateDeviceInfoList() = 0, count 1", "Open(0) = 0", "SetDataCharacteristics(8, 0, 0) = 0",
                                 "SetBaudRate(115200) = 0", "SetTimeouts(2446, 2000) = 0", "Write(00) = 0, written 1",
@@ -383,11 +377,8 @@ TEST(Exchange, AHummingLineHoldsTheReadNoLongerThanItsLimits) {
         rig.host.selectAll = c.allFiles;
         rig.gauge.faults().answerTakes = c.answerTakes;
         rig.gauge.faults().humEvery = c.humEvery;
-        std::vector<gauge::ReadOut> kept;
-        rig.commands.keep = [&kept](const gauge::ReadOut& read) -> std::optional<std::string> {
-            kept.push_back(read);
-            return std::nullopt;
-        };
+        rig.KeepEveryRead();
+        const std::vector<gauge::ReadOut>& kept = rig.kept;
         rig.commands.Read();
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_TRUE(kept[0].complete);

@@ -79,6 +79,15 @@ struct CommandRig {
         return c;
     }();
 
+    // Every read the commands keep, in order, once KeepEveryRead has been called.
+    std::vector<gauge::ReadOut> kept;
+    void KeepEveryRead() {
+        commands.keep = [this](const gauge::ReadOut& read) -> std::optional<std::string> {
+            kept.push_back(read);
+            return std::nullopt;
+        };
+    }
+
     // The calls that wrote to the gauge, as "Write(0F)".
     std::vector<std::string> Writes() const {
         std::vector<std::string> writes;
