@@ -11,8 +11,10 @@
 #include <QTableView>
 
 #include "app/qt_message_boxes.h"
+#include "app/screen_density.h"
 #include "app/window_font.h"
 #include "form/archive_layout.h"
+#include "form/form_layout.h"
 #include "output/qt/qpainter_canvas.h"
 #include "output/qt/qt_printers.h"
 #include "output/qt/qt_save_dialog.h"
@@ -54,6 +56,7 @@ public:
         update();
     }
     const output::FileChart* chart() const { return chart_; }
+    void SetScale(double scale) { scale_ = scale; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -64,11 +67,12 @@ protected:
         if (chart_ == nullptr) return;
         painter.setPen(Qt::black);
         output::QPainterCanvas canvas(painter, *this);
-        output::DrawFileChart(canvas, {4, 4, width() - 8, height() - 8}, *chart_, 7);
+        output::DrawFileChart(canvas, {4, 4, width() - 8, height() - 8}, *chart_, static_cast<int>(7 * scale_ + 0.5));
     }
 
 private:
     const output::FileChart* chart_ = nullptr;
+    double scale_ = 1;  // the desktop's pixel density against 96 dpi
 };
 
 namespace {
@@ -110,13 +114,19 @@ QtArchiveWindow::QtArchiveWindow(std::filesystem::path folder, std::function<boo
             {boxes_.get(), saveDialog_.get(), printers_.get(), std::move(open), std::move(printFormat)}) {
     setObjectName("ArchiveWindow");
     setWindowTitle(QtText(form::kArchiveCaption));
-    setFont(WindowFont());
-    setFixedSize(form::kArchiveClientWidth, form::kArchiveClientHeight);
+    // Unlike the main window, which keeps its pixels, this window follows the desktop's pixel
+    // density and grows with its frame, the picture taking the room.
+    scale_ = form::ArchiveScale(DesktopDotsPerInch());
+    QFont font = WindowFont();
+    font.setPixelSize(form::ScaledArchive(form::kFontPixels, scale_));
+    setFont(font);
+    setSizeGripEnabled(true);
+    setMinimumSize(form::ScaledArchive(form::kArchiveClientWidth, scale_), form::ScaledArchive(form::kArchiveClientHeight, scale_));
+    resize(minimumSize());
     std::vector<std::pair<int, QWidget*>> tabbing;
     for (const form::ArchiveControlSpec& entry : form::ArchiveLayout()) {
         QWidget* control = MakeControl(entry, this);
         control->setObjectName(QtText(entry.name));
-        control->setGeometry(entry.left, entry.top, entry.width, entry.height);
         control->setEnabled(entry.enabled);
         control->setFocusPolicy(entry.tabOrder >= 0 ? Qt::StrongFocus : Qt::NoFocus);
         if (entry.tabOrder >= 0) tabbing.emplace_back(entry.tabOrder, control);
@@ -129,13 +139,14 @@ QtArchiveWindow::QtArchiveWindow(std::filesystem::path folder, std::function<boo
     ReadList = qobject_cast<QTableView*>(Named("ReadList"));
     FileChoiceBox = qobject_cast<QComboBox*>(Named("FileChoice"));
     ChartView = static_cast<ChartWidget*>(Named("ChartView"));
+    ChartView->SetScale(scale_);
     OpenButton = qobject_cast<QPushButton*>(Named("OpenButton"));
     // Tab leaves the list for the next control instead of walking its cells, each of which
     // would choose another read.
     ReadList->setTabKeyNavigation(false);
     ReadList->setModel(model_.get());
     for (std::size_t i = 0; i < form::ArchiveColumns().size(); ++i) {
-        ReadList->setColumnWidth(static_cast<int>(i), form::ArchiveColumns()[i].width);
+        ReadList->setColumnWidth(static_cast<int>(i), form::ScaledArchive(form::ArchiveColumns()[i].width, scale_));
     }
     // Return opens the chosen read, from the search field as from the list.
     OpenButton->setDefault(true);
@@ -161,6 +172,18 @@ QtArchiveWindow::QtArchiveWindow(std::filesystem::path folder, std::function<boo
 }
 
 QtArchiveWindow::~QtArchiveWindow() = default;
+
+void QtArchiveWindow::PlaceControls() {
+    for (const form::ArchiveControlSpec& entry : form::ArchiveLayout()) {
+        const form::ArchivePlace place = form::PlaceArchiveControl(entry, width(), height(), scale_);
+        Named(entry.name)->setGeometry(place.left, place.top, place.width, place.height);
+    }
+}
+
+void QtArchiveWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    PlaceControls();
+}
 
 void QtArchiveWindow::Present() {
     form_.FormShow();

@@ -41,8 +41,13 @@ public:
     ChartWidget* ChartView;
     QPushButton* OpenButton;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* Named(std::string_view name) const;
+    // Each control where the layout puts it in a window of this size at this scale.
+    void PlaceControls();
 
     std::string SearchText() const override;
     void SetRows(std::span<const form::ArchiveRow* const> rows) override;
@@ -62,6 +67,7 @@ private:
     std::unique_ptr<ArchiveRowsModel> model_;
     form::ArchiveForm form_;
     std::map<std::string, QWidget*, std::less<>> named_;
+    double scale_ = 1;  // the desktop's pixel density against 96 dpi
     bool settingChoices_ = false;    // the form sets the choices: no handler runs
     bool settingSelection_ = false;  // likewise the selection
 };

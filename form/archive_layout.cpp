@@ -46,4 +46,23 @@ const ArchiveControlSpec* FindArchiveControl(std::string_view name) {
 
 std::span<const ArchiveColumn> ArchiveColumns() { return kColumns; }
 
+int ScaledArchive(int pixels, double scale) { return static_cast<int>(pixels * scale + 0.5); }
+
+double ArchiveScale(double dpi) { return std::max(1.0, dpi / 96.0); }
+
+ArchivePlace PlaceArchiveControl(const ArchiveControlSpec& control, int width, int height, double scale) {
+    // Edges scaled, not sizes: neighbours that meet or keep a gap at 96 dpi do so at any scale.
+    const int left = ScaledArchive(control.left, scale);
+    const int top = ScaledArchive(control.top, scale);
+    ArchivePlace place{left, top, ScaledArchive(control.left + control.width, scale) - left,
+                       ScaledArchive(control.top + control.height, scale) - top};
+    const int wider = std::max(0, width - ScaledArchive(kArchiveClientWidth, scale));
+    const int taller = std::max(0, height - ScaledArchive(kArchiveClientHeight, scale));
+    const std::string_view name = control.name;
+    if (name == "SearchEdit" || name == "ReadList" || name == "ChartView") place.width += wider;
+    if (name == "StatusLabel" || name == "CloseButton") place.left += wider;
+    if (name == "ChartView") place.height += taller;
+    return place;
+}
+
 }  // namespace ork::form

@@ -28,6 +28,19 @@ struct ArchiveControlSpec {
 std::span<const ArchiveControlSpec> ArchiveLayout();
 const ArchiveControlSpec* FindArchiveControl(std::string_view name);
 
+// Where a control stands in a window of `width` × `height` pixels on a screen of `scale`
+// times 96 dpi: the layout's place scaled, then grown with the room the window has beyond
+// the layout's size — the search, the status, the list and the picture take the width (the
+// close button keeps to the right edge), the picture takes the height.
+struct ArchivePlace {
+    int left, top, width, height;
+};
+ArchivePlace PlaceArchiveControl(const ArchiveControlSpec& control, int width, int height, double scale);
+// A length of the layout at `scale` (the window's least and first size among them).
+int ScaledArchive(int pixels, double scale);
+// The scale of a screen of `dpi` dots an inch, from 1 (96 dpi) up.
+double ArchiveScale(double dpi);
+
 // The list's columns, in order.
 struct ArchiveColumn {
     std::string_view caption;

@@ -74,14 +74,20 @@ bool Win32ArchiveWindow::Create(HINSTANCE instance, HWND owner) {
     chartClass.lpszClassName = kChartClass;
     RegisterClassExW(&chartClass);
 
-    constexpr DWORD windowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    RECT frame{0, 0, form::kArchiveClientWidth, form::kArchiveClientHeight};
+    // Unlike the main window, this one grows with its frame (the picture taking the room) and
+    // follows the pixel density the system gives the program.
+    constexpr DWORD windowStyle = WS_OVERLAPPEDWINDOW;
+    HDC screen = GetDC(nullptr);
+    scale_ = form::ArchiveScale(GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(nullptr, screen);
+    RECT frame{0, 0, form::ScaledArchive(form::kArchiveClientWidth, scale_), form::ScaledArchive(form::kArchiveClientHeight, scale_)};
     AdjustWindowRectEx(&frame, windowStyle, FALSE, 0);
     window_ = CreateWindowExW(0, kWindowClass, WideFromUtf8(form::kArchiveCaption).c_str(), windowStyle, CW_USEDEFAULT,
                               CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, owner, nullptr,
                               instance, this);
     if (window_ == nullptr) return false;
-    font_ = CreateFontW(-10, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+    leastSize_ = {frame.right - frame.left, frame.bottom - frame.top};
+    font_ = CreateFontW(-form::ScaledArchive(10, scale_), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
     const auto layout = form::ArchiveLayout();
     std::vector<std::pair<int, HWND>> tabbing;
@@ -90,9 +96,8 @@ bool Win32ArchiveWindow::Create(HINSTANCE instance, HWND owner) {
         auto [className, style] = ClassOf(entry.kind);
         if (entry.name == "OpenButton") style = BS_DEFPUSHBUTTON;
         if (entry.tabOrder >= 0) style |= WS_TABSTOP;
-        const int height = entry.kind == form::ArchiveControlKind::ComboBox ? 200 : entry.height;  // with its list
         HWND control = CreateWindowExW(0, className, WideFromUtf8(entry.caption).c_str(), WS_CHILD | WS_VISIBLE | style,
-                                       entry.left, entry.top, entry.width, height, window_,
+                                       0, 0, 0, 0, window_,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(i))), instance, this);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         EnableWindow(control, entry.enabled ? TRUE : FALSE);
@@ -113,14 +118,26 @@ bool Win32ArchiveWindow::Create(HINSTANCE instance, HWND owner) {
         std::wstring caption = WideFromUtf8(columns[i].caption);
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH;
-        column.cx = columns[i].width;
+        column.cx = form::ScaledArchive(columns[i].width, scale_);
         column.pszText = caption.data();
         SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
+    PlaceControls();
     boxes_.SetOwner(window_);
     saveDialog_.SetOwner(window_);
     printers_.SetOwner(window_);
     return true;
+}
+
+void Win32ArchiveWindow::PlaceControls() {
+    RECT inside{};
+    GetClientRect(window_, &inside);
+    for (const form::ArchiveControlSpec& entry : form::ArchiveLayout()) {
+        const form::ArchivePlace place = form::PlaceArchiveControl(entry, inside.right, inside.bottom, scale_);
+        // A combo box's height takes its list in too.
+        const int height = entry.kind == form::ArchiveControlKind::ComboBox ? form::ScaledArchive(200, scale_) : place.height;
+        MoveWindow(Control(entry.name), place.left, place.top, place.width, height, TRUE);
+    }
 }
 
 void Win32ArchiveWindow::Present() {
@@ -173,7 +190,7 @@ void Win32ArchiveWindow::PaintChart(HWND chart) {
     FrameRect(dc, &area, GetSysColorBrush(COLOR_BTNSHADOW));
     if (chart_ != nullptr) {
         output::GdiCanvas canvas(dc, NoNextPage);
-        output::DrawFileChart(canvas, {4, 4, area.right - 8, area.bottom - 8}, *chart_, 7);
+        output::DrawFileChart(canvas, {4, 4, area.right - 8, area.bottom - 8}, *chart_, static_cast<int>(7 * scale_ + 0.5));
     }
     EndPaint(chart, &paint);
 }
@@ -185,6 +202,10 @@ LRESULT Win32ArchiveWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         // After a box or a dialog of its own, typing goes on here, never into the main window below.
         case WM_ACTIVATE: keyboard_.Activated(window_, wParam, Control("SearchEdit")); return 0;
         case WM_SETFOCUS: keyboard_.Focused(); return 0;
+        case WM_SIZE: PlaceControls(); return 0;
+        case WM_GETMINMAXINFO:
+            reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = leastSize_;
+            return 0;
         case WM_CLOSE: Close(); return 0;
         default: break;
     }

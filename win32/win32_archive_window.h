@@ -46,6 +46,8 @@ private:
     void OnCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnNotify(const NMHDR& header, LPARAM lParam);
     LRESULT DrawRow(NMLVCUSTOMDRAW& draw);
+    // Each control where the layout puts it in the window as it is now.
+    void PlaceControls();
     void PaintChart(HWND chart);
 
     std::string SearchText() const override;
@@ -67,6 +69,8 @@ private:
     HWND window_ = nullptr;
     KeyboardKeeper keyboard_;
     HFONT font_ = nullptr;
+    double scale_ = 1;         // the pixel density the system gives the program, against 96 dpi
+    POINT leastSize_{0, 0};    // the window's outer size at its opening: it grows, never shrinks below
     std::map<std::string, HWND, std::less<>> controls_;
     std::span<const form::ArchiveRow* const> rows_;
     std::wstring cellText_;  // the text of the cell the list asked for last

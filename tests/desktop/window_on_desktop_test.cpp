@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <cstdlib>
 #include <regex>
 
 #include "app/qt_archive_window.h"
@@ -288,6 +289,34 @@ TEST_F(DesktopWindow, TabLeavesTheArchiveListAndKeepsTheChoice) {
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
         EXPECT_EQ(chosen(), before) << "the chosen read stays chosen";
     }
+    archiveWindow.close();
+}
+
+// The archive window, unlike the main window, follows the desktop's pixel density, and grows
+// when the operator enlarges its frame, the picture taking the room.
+TEST_F(DesktopWindow, TheArchiveWindowFollowsTheScreenAndGrowsWithItsFrame) {
+    const char* announced = std::getenv("ORK_DESKTOP_DPI");
+    const double scale = announced != nullptr ? std::atof(announced) / 96.0 : 1.0;
+    testing::TemporaryFolder folder;
+    OpenArchiveWithTheKeyboard(folder.path());
+    if (HasFatalFailure()) return;
+    QtArchiveWindow& archiveWindow = *window.archiveWindow();
+    EXPECT_NEAR(archiveWindow.width(), 760 * scale, 1.0);
+    EXPECT_NEAR(archiveWindow.height(), 500 * scale, 1.0);
+    EXPECT_NEAR(archiveWindow.ReadList->font().pixelSize(), 10 * scale, 0.5) << "its text follows the screen";
+    const QWidget* picture = archiveWindow.findChild<QWidget*>("ChartView");
+    ASSERT_NE(picture, nullptr);
+    const QSize list = archiveWindow.ReadList->size();
+    const QSize chart = picture->size();
+
+    const std::string id = std::to_string(archiveWindow.winId());
+    RunProcess({"/usr/bin/xdotool", "windowsize", id, std::to_string(archiveWindow.width() + 200),
+                std::to_string(archiveWindow.height() + 150)});
+    ASSERT_TRUE(Eventually([&] { return picture->height() == chart.height() + 150; }, 15000))
+        << "the picture is " << picture->height() << " pixels tall";
+    EXPECT_EQ(picture->width(), chart.width() + 200);
+    EXPECT_EQ(archiveWindow.ReadList->width(), list.width() + 200);
+    EXPECT_EQ(archiveWindow.ReadList->height(), list.height()) << "the list keeps its rows";
     archiveWindow.close();
 }
 

@@ -162,6 +162,55 @@ TEST(ArchiveLayoutTable, EveryHandlerNamedIsTheForms) {
     EXPECT_FALSE(ArchiveForm::HasHandler("Button1Click"));
 }
 
+// The window follows the screen's pixel density and grows with its frame: every control
+// scaled, inside the window and clear of the others, the picture taking the room, the close
+// button at the right edge.
+TEST(ArchiveLayoutTable, TheWindowScalesAndGrows) {
+    const struct {
+        const char* name;
+        double dpi;
+        int width, height;  // the window's inside; 0: the size it opens at
+    } cases[] = {
+        {"96 dpi", 96, 0, 0},
+        {"144 dpi", 144, 0, 0},
+        {"96 dpi, enlarged", 96, 1200, 900},
+        {"144 dpi, enlarged", 144, 1600, 1000},
+        {"below 96 dpi", 72, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double scale = ArchiveScale(c.dpi);
+        const int width = c.width > 0 ? c.width : ScaledArchive(kArchiveClientWidth, scale);
+        const int height = c.height > 0 ? c.height : ScaledArchive(kArchiveClientHeight, scale);
+        std::vector<std::pair<std::string_view, ArchivePlace>> places;
+        for (const ArchiveControlSpec& control : ArchiveLayout()) {
+            places.emplace_back(control.name, PlaceArchiveControl(control, width, height, scale));
+        }
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const auto& [name, p] = places[i];
+            EXPECT_GE(p.left, 0) << name;
+            EXPECT_LE(p.left + p.width, width - ScaledArchive(8, scale)) << name;
+            EXPECT_LE(p.top + p.height, height - ScaledArchive(8, scale)) << name;
+            for (std::size_t j = i + 1; j < places.size(); ++j) {
+                const ArchivePlace& q = places[j].second;
+                const bool overlap = p.left < q.left + q.width && q.left < p.left + p.width && p.top < q.top + q.height &&
+                                     q.top < p.top + p.height;
+                EXPECT_FALSE(overlap) << name << " and " << places[j].first;
+            }
+        }
+        const auto place = [&places](std::string_view name) {
+            return std::ranges::find(places, name, &std::pair<std::string_view, ArchivePlace>::first)->second;
+        };
+        EXPECT_EQ(place("ReadList").height, ScaledArchive(250, scale) - ScaledArchive(36, scale)) << "the list keeps its height";
+        EXPECT_EQ(place("ChartView").top + place("ChartView").height, height - ScaledArchive(8, scale))
+            << "the picture reaches down to the margin";
+        EXPECT_EQ(place("CloseButton").left + place("CloseButton").width, width - ScaledArchive(8, scale));
+        EXPECT_EQ(place("SearchEdit").width, ScaledArchive(376, scale) - ScaledArchive(56, scale) + width -
+                                                 ScaledArchive(kArchiveClientWidth, scale))
+            << "the search takes the width";
+    }
+}
+
 TEST_F(ArchiveFormTest, TheSearchFiltersByAnyTextWhateverTheCase) {
     EXPECT_EQ(controls.Column(0), (std::vector<std::string>{"03.11.2026 09:30:00", "02.11.2026 09:30:00", "01.11.2026 09:30:00"}))
         << "newest first";

@@ -16,6 +16,7 @@
 #include "check/system_check.h"
 #include "archive/read_archive.h"
 #include "cli/decode_command.h"
+#include "form/archive_layout.h"
 #include "form/form_layout.h"
 #include "form/form_rules.h"
 #include "gauge/cp1251.h"
@@ -394,6 +395,46 @@ TEST_F(Win32Window, TheChosenRowShowsWithoutTheKeyboard) {
     };
     EXPECT_EQ(background(1), RGB(0xC4, 0xD9, 0xF2));
     EXPECT_EQ(background(0), GetSysColor(COLOR_WINDOW));
+    DestroyWindow(archiveWindow.window());
+}
+
+// The archive window grows with its frame: the list and the picture take the width, the
+// picture the height, the close button keeps to the right edge; it never shrinks below its
+// first size.
+TEST_F(Win32Window, TheArchiveWindowGrowsWithItsFrame) {
+    testing::TemporaryFolder folder;
+    const archive::ReadArchive archive(platform::PathFromUtf8(folder.path()));
+    form.SetArchiveWindow([&] { window.ShowArchive(archive.folder()); });
+    form.Click("MArchiveClick");
+    ASSERT_NE(window.archiveWindow(), nullptr);
+    Win32ArchiveWindow& archiveWindow = *window.archiveWindow();
+    const auto clientSize = [](HWND control) {
+        RECT r{};
+        GetClientRect(control, &r);
+        return std::pair(r.right, r.bottom);
+    };
+    const auto windowSize = [](HWND control) {
+        RECT r{};
+        GetWindowRect(control, &r);
+        return std::pair(r.right - r.left, r.bottom - r.top);
+    };
+    const auto [width, height] = clientSize(archiveWindow.window());
+    EXPECT_EQ(width, form::kArchiveClientWidth);
+    EXPECT_EQ(height, form::kArchiveClientHeight);
+    const auto list = windowSize(archiveWindow.Control("ReadList"));
+    const auto chart = windowSize(archiveWindow.Control("ChartView"));
+    const auto outer = windowSize(archiveWindow.window());
+
+    SetWindowPos(archiveWindow.window(), nullptr, 0, 0, outer.first + 200, outer.second + 150, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(windowSize(archiveWindow.Control("ChartView")), std::pair(chart.first + 200, chart.second + 150));
+    EXPECT_EQ(windowSize(archiveWindow.Control("ReadList")), std::pair(list.first + 200, list.second));
+    RECT close{};
+    GetWindowRect(archiveWindow.Control("CloseButton"), &close);
+    MapWindowPoints(nullptr, archiveWindow.window(), reinterpret_cast<POINT*>(&close), 2);
+    EXPECT_EQ(close.right, clientSize(archiveWindow.window()).first - 8);
+
+    SetWindowPos(archiveWindow.window(), nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(windowSize(archiveWindow.window()), outer) << "never smaller than at its opening";
     DestroyWindow(archiveWindow.window());
 }
 
