@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     const ork::archive::ReadArchive archive(ork::archive::DefaultArchiveFolder());
     form.SetArchiveWindow([&window, &archive] { window.ShowArchive(archive.folder()); });
     form.SetReadKeeper([&archive, &port](const ork::gauge::ReadOut& read) {
-        return archive.Keep({read, ork::link::ConnectionText(port.connection())});
+        return archive.Keep({read, ork::link::ConnectionText(port.connection())}, ork::archive::ReadArchive::Wording::Operator);
     });
     form.UseSettingsFile(ork::settings::SettingsPath(), QApplication::applicationFilePath().toStdString());
     form.RunHandler([&form] { form.FormCreate(); });

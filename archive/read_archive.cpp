@@ -238,10 +238,13 @@ std::optional<KeptRead> DecodeRead(std::string_view bytes) {
     return kept;
 }
 
-std::optional<std::string> ReadArchive::Keep(KeptRead kept) const {
-    if (folder_.empty()) return "there is no home folder to keep reads in";
+std::optional<std::string> ReadArchive::Keep(KeptRead kept, Wording wording) const {
+    const bool operatorWords = wording == Wording::Operator;
+    if (folder_.empty()) return operatorWords ? "нет домашней папки, где хранить чтения" : "there is no home folder to keep reads in";
     const std::string folder = platform::Utf8FromPath(folder_);
-    if (const auto why = platform::MakePrivateFolder(folder)) return why;
+    if (const auto why = platform::MakePrivateFolder(folder)) {
+        return operatorWords ? "не удалось создать папку архива " + folder + " (" + *why + ")" : *why;
+    }
     kept.utcSeconds = static_cast<std::int64_t>(std::time(nullptr));
     // A name that is taken (a read kept at the same moment by another program, or anything
     // else under that name) is never written over: the next sequence is tried.
@@ -250,9 +253,9 @@ std::optional<std::string> ReadArchive::Keep(KeptRead kept) const {
         const platform::WriteResult written =
             platform::CreateNewFile(platform::Utf8FromPath(folder_ / FileName(kept.utcSeconds, sequence)), EncodeRead(kept));
         if (written.ok()) return std::nullopt;
-        if (!written.taken) return written.message;
+        if (!written.taken) return operatorWords ? platform::OperatorText(written) : written.message;
     }
-    return "too many reads within one second";
+    return operatorWords ? "слишком много чтений за одну секунду" : "too many reads within one second";
 }
 
 ArchiveListing ReadArchive::List() const {

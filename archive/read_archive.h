@@ -55,9 +55,12 @@ public:
 
     const std::filesystem::path& folder() const { return folder_; }
 
+    // Whose words a failure is said in: English for logs and ork-cli, Russian for the windows
+    // (with the system's own text of an error).
+    enum class Wording { English, Operator };
     // Keeps a read under a new name (its time and sequence set now); nullopt when kept,
-    // else why not (in English).
-    std::optional<std::string> Keep(KeptRead kept) const;
+    // else why not.
+    std::optional<std::string> Keep(KeptRead kept, Wording wording = Wording::English) const;
     ArchiveListing List() const;
     std::vector<std::string> Names() const { return List().names; }
     std::optional<KeptRead> Load(const std::string& name) const;

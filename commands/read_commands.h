@@ -35,8 +35,8 @@ public:
     virtual void ApplyReadOutEffects(const gauge::ReadOutEffects& effects) = 0;
     virtual ReportView& View() = 0;
     virtual MessageBoxes& Messages() = 0;
-    // Whether to erase although the read made first could not be kept (`reason`, in
-    // English); the window asks the operator, default No.
+    // Whether to erase although the read made first could not be kept (`reason`, as the
+    // keeper gave it); the window asks the operator, default No.
     virtual bool EraseUnkept(std::string_view reason);
 };
 
@@ -79,7 +79,7 @@ public:
     void SwitchV42();
 
     // Runs with each exchange that received bytes, before a report is written: where the
-    // reads are kept. Returns why a read was not kept (in English), or nothing when it was.
+    // reads are kept. Returns why a read was not kept (in the words its host shows), or nothing when it was.
     // It must not throw; it may be empty.
     using Keeper = std::function<std::optional<std::string>(const gauge::ReadOut&)>;
     Keeper keep;

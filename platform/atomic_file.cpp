@@ -15,6 +15,8 @@
 #include <unistd.h>
 #endif
 
+#include "platform/system_error.h"
+
 namespace ork::platform {
 
 #ifdef _WIN32
@@ -23,7 +25,7 @@ namespace {
 
 WriteResult Failure(const char* what, const std::string& path, DWORD code = GetLastError()) {
     return {static_cast<int>(code != 0 ? code : ERROR_WRITE_FAULT),
-            std::string(what) + " " + path + " (Windows error " + std::to_string(code) + ")"};
+            std::string(what) + " " + path + " (Windows error " + std::to_string(code) + ")", false, path};
 }
 
 // The file a path names, through any symbolic link (the link itself stays); the path as
@@ -133,7 +135,7 @@ WriteResult CreateNewFile(const std::string& path, std::string_view bytes) {
 namespace {
 
 WriteResult Failure(const char* what, const std::string& path, int code) {
-    return {code, std::string(what) + " " + path + ": " + std::strerror(code)};
+    return {code, std::string(what) + " " + path + ": " + std::strerror(code), false, path};
 }
 
 std::string FolderOf(const std::string& path) {
@@ -303,6 +305,12 @@ void LetWritesPastTheSizeLimitFail() {
 #ifndef _WIN32
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+}
+
+std::string OperatorText(const WriteResult& failure) {
+    std::string text = "не удалось записать файл " + failure.path;
+    if (failure.errorCode != 0) text += ": " + SystemErrorText(static_cast<unsigned long>(failure.errorCode));
+    return text;
 }
 
 }  // namespace ork::platform

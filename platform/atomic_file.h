@@ -11,9 +11,14 @@ struct WriteResult {
     int errorCode = 0;    // the system's error code (errno, or GetLastError on Windows); 0: done
     std::string message;  // what went wrong, in English, for logs and ork-cli
     bool taken = false;   // CreateNewFile: the name was taken
+    std::string path;     // the file that could not be written
 
     bool ok() const { return errorCode == 0; }
 };
+
+// A failed write in the operator's words: "не удалось записать файл …: " and the system's own
+// text of its error (in the language the system speaks to its user).
+std::string OperatorText(const WriteResult& failure);
 
 // Whether `path` is an existing file that may be written over: it is not marked read-only
 // (no write permission at all, or Windows' read-only attribute). Such a file is left alone

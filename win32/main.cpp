@@ -129,7 +129,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     const ork::archive::ReadArchive archive(ork::archive::DefaultArchiveFolder());
     form.SetArchiveWindow([&window, &archive] { window.ShowArchive(archive.folder()); });
     form.SetReadKeeper([&archive, &port](const ork::gauge::ReadOut& read) {
-        return archive.Keep({read, ork::link::ConnectionText(port.connection())});
+        return archive.Keep({read, ork::link::ConnectionText(port.connection())}, ork::archive::ReadArchive::Wording::Operator);
     });
     form.UseSettingsFile(ork::settings::SettingsPath(), ProgramPath());
     form.RunHandler([&form] { form.FormCreate(); });

@@ -241,7 +241,11 @@ TEST(ReadArchive, AKeepThatFailsSaysWhyAtOnce) {
         const bool limited = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
         const std::optional<std::string> why = archive.Keep(SomeRead(0, 9, false));
         const bool said = why && why->find(std::strerror(EFBIG)) != std::string::npos;
-        ::_exit(limited && said ? 0 : 1);
+        // In the windows' words: which file, and the system's own text of the error.
+        const std::optional<std::string> operatorWhy = archive.Keep(SomeRead(0, 9, false), ReadArchive::Wording::Operator);
+        const bool saidToTheOperator = operatorWhy && operatorWhy->rfind("не удалось записать файл ", 0) == 0 &&
+                                       operatorWhy->find(".orkread: " + std::string(std::strerror(EFBIG))) != std::string::npos;
+        ::_exit(limited && said && saidToTheOperator ? 0 : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -254,6 +258,31 @@ TEST(ReadArchive, AKeepThatFailsSaysWhyAtOnce) {
     EXPECT_EQ(left, 0u) << "no temporary file is left behind";
 }
 #endif
+
+// What the windows say of a keep that failed is in the operator's words: no English of ours.
+TEST(ReadArchive, AFailedKeepIsSaidInTheOperatorsWords) {
+    testing::TemporaryFolder folder;
+    const std::string file = folder.Write("taken", "a file where the archive's folder should be");
+    const struct {
+        const char* name;
+        std::filesystem::path archiveFolder;
+        std::string operatorStart, englishStart;
+    } cases[] = {
+        {"no home folder", {}, "нет домашней папки", "there is no home folder"},
+        {"a file where the folder should be", platform::PathFromUtf8(file) / "ork", "не удалось создать папку архива " + file,
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadArchive archive(c.archiveFolder);
+        const auto operatorWhy = archive.Keep(SomeRead(0, 9, false), ReadArchive::Wording::Operator);
+        ASSERT_TRUE(operatorWhy.has_value());
+        EXPECT_EQ(operatorWhy->rfind(c.operatorStart, 0), 0u) << *operatorWhy;
+        const auto englishWhy = archive.Keep(SomeRead(0, 9, false));
+        ASSERT_TRUE(englishWhy.has_value());
+        EXPECT_EQ(englishWhy->rfind(c.englishStart, 0), 0u) << *englishWhy;
+    }
+}
 
 // Reads kept at the same moment, by the window and ork-cli or by two gauges on two ports,
 // all land: a keep never writes over another.
