@@ -76,7 +76,7 @@ Finding NothingAttached(const std::string& detail, System system, bool serial) {
 Finding SeveralDevices(const std::vector<std::string>& names) {
     return {Cause::SeveralDevices,
             "подключено несколько устройств FTDI (" + std::to_string(names.size()) + "): " + Joined(names, "; "),
-            "отключите все, кроме прибора, или назовите порт прибора в подключении (serial:ПОРТ)", {}};
+            "отключите все, кроме прибора, или выберите порт прибора в «Настройки › Подключение...» (в ork-cli: --port ПОРТ)", {}};
 }
 
 bool KernelDriverHolds(const PortFacts& ports) {
@@ -90,7 +90,8 @@ Finding D2xxFinding(const LibraryFacts& library, const PortFacts& ports, System 
                     "установите драйвер FTDI (с сайта ftdichip.com) и подключите прибор снова", {}};
         }
         return {Cause::DriverMissing, "библиотека FTDI " + library.name + " не установлена",
-                "установите драйвер FTDI D2XX (библиотеку с сайта ftdichip.com) или выберите подключение через порт: serial",
+                "установите драйвер FTDI D2XX (библиотеку с сайта ftdichip.com) или выберите подключение через порт "
+                "(в ork-cli: --port serial)",
                 {}};
     }
     if (library.state == LibraryState::Refused) {
@@ -107,10 +108,13 @@ Finding D2xxFinding(const LibraryFacts& library, const PortFacts& ports, System 
     if (system == System::Linux && KernelDriverHolds(ports) && allHeld) {
         std::string port;
         for (const UsbBridge& bridge : ports.bridges) {
-            if (port.empty() && !bridge.port.empty()) port = " (порт " + bridge.port + ")";
+            if (port.empty() && !bridge.port.empty()) port = bridge.port;
         }
+        const std::string choose = port.empty() ? "«Автоматически» (в ork-cli: --port auto)"
+                                                : "«Автоматически» или «Порт " + port + "» (в ork-cli: --port auto или --port " +
+                                                      port + ")";
         return {Cause::KernelDriverHolds, "устройство FTDI занято драйвером ядра ftdi_sio, и библиотека FTDI его не откроет",
-                "выберите подключение auto или serial" + port + " либо выгрузите драйвер: sudo rmmod ftdi_sio", {}};
+                "выберите подключение " + choose + " либо выгрузите драйвер: sudo rmmod ftdi_sio", {}};
     }
     if (library.devices.empty()) return NothingAttached("библиотека FTDI не видит ни одного устройства", system, false);
     if (library.devices.size() > 1) {
@@ -162,15 +166,15 @@ Finding NoAccessFinding(const SerialPortFacts& port, const PortFacts& ports) {
     if (joinable) return {Cause::NoAccess, what, join, {}};
     return {Cause::NoAccess, what,
             "доступ к этому порту может дать только администратор компьютера; прибор подключается через порт FTDI "
-            "(подключение auto находит его само)",
+            "(подключение «Автоматически» находит его само)",
             {}};
 }
 
 Finding PortFinding(const SerialPortFacts& port, const PortFacts& ports, System system) {
     if (!port.exists) {
         return {Cause::PortMissing, "порта " + port.name + " нет в системе",
-                "выберите порт прибора в «Настройки › Подключение...» (в ork-cli: --port) либо auto: оно само находит "
-                "порт прибора",
+                "выберите порт прибора или «Автоматически» в «Настройки › Подключение...» (в ork-cli: --port): "
+                "подключение «Автоматически» само находит порт прибора",
                 {}};
     }
     if (port.busy && port.error.empty()) return {Cause::PortBusy, "порт " + port.name + " занят другой программой", kCloseIt, {}};
@@ -207,7 +211,7 @@ Finding SerialFinding(const link::Connection& connection, const PortFacts& ports
                                                      [](const UsbBridge& b) { return b.driver.empty(); });
         if (system == System::Linux && bridgeWithoutDriver) {
             return {Cause::NoKernelDriver, "мост FTDI подключён, но без драйвера ядра ftdi_sio, и порта у него нет",
-                    "загрузите драйвер: sudo modprobe ftdi_sio, или выберите подключение d2xx", {}};
+                    "загрузите драйвер: sudo modprobe ftdi_sio, или выберите подключение «Библиотека FTDI» (в ork-cli: --port d2xx)", {}};
         }
         return NothingAttached("нет ни одного последовательного порта FTDI", system, true);
     }
@@ -326,6 +330,18 @@ void PortLines(std::vector<CheckLine>& lines, const link::Connection& connection
     }
 }
 
+// A connection as "Настройки › Подключение..." names it, for the window and ork-cli alike.
+std::string ConnectionName(const link::Connection& connection) {
+    switch (connection.kind) {
+    case link::ConnectionKind::Auto: return "«Автоматически»";
+    case link::ConnectionKind::D2xx:
+        return connection.argument.empty() ? "«Библиотека FTDI»" : "«Библиотека FTDI " + connection.argument + "»";
+    case link::ConnectionKind::Serial: return "«Порт " + connection.argument + "»";
+    case link::ConnectionKind::Demo: return "«Демонстрационный прибор»";
+    }
+    return link::ConnectionText(connection);
+}
+
 std::string RouteText(const link::Connection& connection, System system) {
     if (connection.kind != link::ConnectionKind::Auto) return {};
     return system == System::Windows ? "сначала библиотека FTDI, затем порты FTDI; "
@@ -374,7 +390,7 @@ CheckReport CheckConnection(const ChosenConnection& chosen, const LibraryFacts& 
     if (system == System::Linux) BridgeLines(report.lines, ports, decisive, route);
     PortLines(report.lines, connection, ports, serial, route, system);
 
-    const std::string step = "Подключение " + link::ConnectionText(connection) + " (" + chosen.origin + ")";
+    const std::string step = "Подключение " + ConnectionName(connection) + " (" + chosen.origin + ")";
     if (route == Route::Demo) {
         report.lines.push_back(Line(step, "встроенный демонстрационный прибор; настоящий прибор не используется"));
     } else if (decisive.cause == Cause::None) {

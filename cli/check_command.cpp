@@ -3,10 +3,9 @@
 #include <ostream>
 
 #include "check/system_check.h"
+#include "check/test_read.h"
 #include "cli/arguments.h"
 #include "cli/link_commands.h"
-#include "gauge/memory_file.h"
-#include "link/gauge_exchange.h"
 #include "settings/settings_path.h"
 #include "settings/settings_store.h"
 
@@ -24,31 +23,6 @@ check::ChosenConnection ChosenConnection(const ParsedArguments& parsed, const li
     return {given, check::kByDefault};
 }
 
-check::ReadOutcome ReadFileZero(const LinkArguments& a, const check::ChosenConnection& chosen,
-                                const link::PortOptions& ports, std::ostream& err) {
-    LinkArguments through = a;
-    through.connection = chosen.connection;
-    ChosenPort port(through, ports, err);
-    link::ExchangeRequest request;
-    request.commandByte = link::ComposeCommandByte(false, 0, false);
-    request.readLength = static_cast<std::uint32_t>(gauge::kMemoryFileSize);
-    request.leadingZero = a.selection.v42;
-    MemoryReportView view;
-    link::ExchangeResult exchanged;
-    check::ReadOutcome outcome;
-    outcome.leadingZero = request.leadingZero;
-    try {
-        link::RunExchange(port.port(), view, request, exchanged);
-        outcome.answered = true;
-        outcome.bytes = static_cast<std::uint32_t>(exchanged.Answer().size());
-    } catch (const link::CommandAborted& aborted) {
-        outcome.failure = std::string(link::LinkErrorMessage(aborted.error()));
-        // The lines above say what the system looks like; this is what the port knows.
-        outcome.reason = link::FailureReason(aborted.error(), port.port());
-    }
-    return outcome;
-}
-
 }  // namespace
 
 int RunCheck(std::span<const std::string> args, std::ostream& out, std::ostream& err, const link::PortOptions& ports) {
@@ -62,7 +36,12 @@ int RunCheck(std::span<const std::string> args, std::ostream& out, std::ostream&
         const check::ChosenConnection chosen = ChosenConnection(a.parsed, a.connection);
         check::CheckReport report = check::CheckThisSystem(chosen);
         const bool read = a.parsed.Has("--read");
-        if (read) check::AddReadOutcome(report, ReadFileZero(a, chosen, ports, err));
+        if (read) {
+            LinkArguments through = a;
+            through.connection = chosen.connection;
+            ChosenPort port(through, ports, err);
+            check::AddReadOutcome(report, check::ReadFileZero(port.port(), a.selection.v42));
+        }
         out << report.Text();
         return report.ok() ? 0 : kLinkFailed;
     } catch (const UsageError& e) {

@@ -101,9 +101,9 @@ const std::string kJoin = "sudo usermod -aG dialout alice, затем войди
 const Situation kSituations[] = {
     {"NoLibrary", Nothing, "d2xx:{root}/nowhere/libftd2xx.so", "", 1, false, Who::Owner, Cause::DriverMissing,
      {"Библиотека FTDI ({root}/nowhere/libftd2xx.so): не найдена (нет такого файла) — установите драйвер FTDI D2XX "
-      "(библиотеку с сайта ftdichip.com) или выберите подключение через порт: serial",
+      "(библиотеку с сайта ftdichip.com) или выберите подключение через порт (в ork-cli: --port serial)",
       "Итог: Библиотека FTDI {root}/nowhere/libftd2xx.so не установлена — установите драйвер FTDI D2XX (библиотеку с "
-      "сайта ftdichip.com) или выберите подключение через порт: serial"}},
+      "сайта ftdichip.com) или выберите подключение через порт (в ork-cli: --port serial)"}},
     {"LibraryThatIsNotOne", Nothing, "d2xx:" ORK_NOT_A_D2XX_LIBRARY, "", 1, false, Who::Owner, Cause::LibraryRefused,
      {"Итог: Библиотека FTDI " ORK_NOT_A_D2XX_LIBRARY " не загружается (the library has no entry point …"}},
     {"LibraryWithoutDevices", Nothing, "d2xx", "{standin}", 0, false, Who::Owner, Cause::NothingAttached,
@@ -111,16 +111,19 @@ const Situation kSituations[] = {
       "Итог: Прибор не подключён: библиотека FTDI не видит ни одного устройства — " + kCable}},
     {"DeviceHeldByTheKernelDriver", OneGauge, "d2xx", "{standin}", 1, true, Who::Owner, Cause::KernelDriverHolds,
      {"Мост FTDI 1-1 «FT232R USB UART», серийный номер A10K5: драйвер ядра ftdi_sio, порт /dev/ttyUSB0 — выберите "
-      "подключение auto или serial (порт /dev/ttyUSB0) либо выгрузите драйвер: sudo rmmod ftdi_sio",
+      "подключение «Автоматически» или «Порт /dev/ttyUSB0» (в ork-cli: --port auto или --port /dev/ttyUSB0) либо "
+      "выгрузите драйвер: sudo rmmod ftdi_sio",
       "Итог: Устройство FTDI занято драйвером ядра ftdi_sio, и библиотека FTDI его не откроет — выберите подключение "
-      "auto или serial (порт /dev/ttyUSB0) либо выгрузите драйвер: sudo rmmod ftdi_sio"}},
+      "«Автоматически» или «Порт /dev/ttyUSB0» (в ork-cli: --port auto или --port /dev/ttyUSB0) либо выгрузите драйвер: "
+      "sudo rmmod ftdi_sio"}},
     // The kernel driver holds one device, another program the other: two devices are attached,
     // and unloading the driver would not make one of them the gauge.
     {"OneOfTwoDevicesHeldBesideTheKernelDriver", OneGauge, "d2xx", "{standin}", 2, true, Who::Owner, Cause::SeveralDevices,
      {"Итог: Подключено несколько устройств FTDI (2): «FT232R USB UART», серийный номер 10000001; «FT232R USB UART», "
-      "серийный номер 10000002 — отключите все, кроме прибора, или назовите порт прибора в подключении (serial:ПОРТ)"}},
+      "серийный номер 10000002 — отключите все, кроме прибора, или выберите порт прибора в «Настройки › Подключение...» (в "
+      "ork-cli: --port ПОРТ)"}},
     {"TheSameDeviceThroughAuto", OneGauge, "auto", "{standin}", 1, true, Who::Owner, Cause::None,
-     {"Подключение auto (проверка): сначала порты FTDI, затем библиотека FTDI; будет использован порт /dev/ttyUSB0 "
+     {"Подключение «Автоматически» (проверка): сначала порты FTDI, затем библиотека FTDI; будет использован порт /dev/ttyUSB0 "
       "«FT232R USB UART» — в порядке",
       "Итог: всё в порядке"}},
     {"PortWithoutPermission", PortOfDialout, "auto", "", 0, false, Who::Stranger, Cause::NoAccess,
@@ -160,18 +163,19 @@ const Situation kSituations[] = {
       + kJoin}},
     {"APseudoTerminal", TerminalOfTty, "serial:/dev/pts/5", "", 0, false, Who::Stranger, Cause::NoAccess,
      {"Итог: Нет доступа к порту /dev/pts/5 (он открыт только группе tty) — доступ к этому порту может дать только "
-      "администратор компьютера; прибор подключается через порт FTDI (подключение auto находит его само)"}},
+      "администратор компьютера; прибор подключается через порт FTDI (подключение «Автоматически» находит его само)"}},
     // The login has the group already: logging in again changes nothing.
     {"TheGroupHasNoRightsOnThePort", GroupHasNoRights, "auto", "", 0, false, Who::GroupMember, Cause::NoAccess,
      {"Итог: Нет доступа к порту /dev/ttyUSB0 (он открыт только группе dialout) — установите правило доступа ork …"}},
     {"TwoGauges", TwoGauges, "auto", "", 0, false, Who::Owner, Cause::SeveralDevices,
      {"Итог: Подключено несколько устройств FTDI (2): /dev/ttyUSB0 «FT232R USB UART»; /dev/ttyUSB1 «FT232R USB UART» — "
-      "отключите все, кроме прибора, или назовите порт прибора в подключении (serial:ПОРТ)"}},
+      "отключите все, кроме прибора, или выберите порт прибора в «Настройки › Подключение...» (в "
+      "ork-cli: --port ПОРТ)"}},
     {"TwoGaugesOneNamed", TwoGauges, "/dev/ttyUSB1", "", 0, false, Who::Owner, Cause::None,
      {"Итог: всё в порядке"}},
     {"NamedPortMissing", OneGauge, "serial:/dev/ttyUSB7", "", 0, false, Who::Owner, Cause::PortMissing,
-     {"Итог: Порта /dev/ttyUSB7 нет в системе — выберите порт прибора в «Настройки › Подключение...» (в ork-cli: "
-      "--port) либо auto: оно само находит порт прибора"}},
+     {"Итог: Порта /dev/ttyUSB7 нет в системе — выберите порт прибора или «Автоматически» в «Настройки › "
+      "Подключение...» (в ork-cli: --port): подключение «Автоматически» само находит порт прибора"}},
     {"NoGaugeAtAll", ForeignDevice, "auto", "", 0, false, Who::Owner, Cause::NothingAttached,
      {"Библиотека FTDI (libftd2xx.so): не найдена (искали там, где система ищет библиотеки: LD_LIBRARY_PATH, "
       "/etc/ld.so.conf); для подключения через порт она не нужна",
@@ -179,14 +183,14 @@ const Situation kSituations[] = {
       "Итог: Прибор не подключён: нет ни одного последовательного порта FTDI — " + kCable}},
     {"BridgeWithoutTheKernelDriver", BridgeWithoutDriver, "auto", "", 0, false, Who::Owner, Cause::NoKernelDriver,
      {"Итог: Мост FTDI подключён, но без драйвера ядра ftdi_sio, и порта у него нет — загрузите драйвер: sudo modprobe "
-      "ftdi_sio, или выберите подключение d2xx"}},
+      "ftdi_sio, или выберите подключение «Библиотека FTDI» (в ork-cli: --port d2xx)"}},
     {"AllWellThroughTheVendorLibrary", BridgeWithoutDriver, "d2xx", "{standin}", 1, false, Who::Owner, Cause::None,
      {"Устройства FTDI в библиотеке: «FT232R USB UART», серийный номер 10000001 — в порядке",
-      "Подключение d2xx (проверка): будет использовано устройство FTDI «FT232R USB UART», серийный номер 10000001 — в "
+      "Подключение «Библиотека FTDI» (проверка): будет использовано устройство FTDI «FT232R USB UART», серийный номер 10000001 — в "
       "порядке",
       "Итог: всё в порядке"}},
     {"Demo", Nothing, "demo", "", 0, false, Who::Owner, Cause::None,
-     {"Подключение demo (проверка): встроенный демонстрационный прибор; настоящий прибор не используется — в порядке"}},
+     {"Подключение «Демонстрационный прибор» (проверка): встроенный демонстрационный прибор; настоящий прибор не используется — в порядке"}},
 };
 
 class ConnectionCheck : public ::testing::TestWithParam<Situation> {};

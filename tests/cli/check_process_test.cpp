@@ -44,13 +44,13 @@ struct Case {
 void PrintTo(const Case& testCase, std::ostream* out) { *out << testCase.name; }
 
 const std::string kOnOff = "включите прибор; прибору v4.2 и новее поставьте отметку «Прибор v.4.2 и новее» (в ork-cli: без --no-v42)";
-const std::string kMissing = "Порта /dev/ttyORK9 нет в системе — выберите порт прибора в «Настройки › Подключение...» (в "
-                             "ork-cli: --port) либо auto: оно само находит порт прибора";
+const std::string kMissing = "Порта /dev/ttyORK9 нет в системе — выберите порт прибора или «Автоматически» в «Настройки › "
+                             "Подключение...» (в ork-cli: --port): подключение «Автоматически» само находит порт прибора";
 
 const Case kCases[] = {
     {"GaugeOnThePseudoTerminal", {"check", "--port", "{port}", "--read"}, nullptr, 0,
      {"Порт {port} (назван в подключении): открывается, другие программы его не держат — в порядке",
-      "Подключение serial:{port} (из командной строки): будет использован порт {port} — в порядке",
+      "Подключение «Порт {port}» (из командной строки): будет использован порт {port} — в порядке",
       "Чтение файла 0: прибор ответил (256 байт) — в порядке", "Итог: всё в порядке: прибор отвечает"},
      {}},
     {"GaugeAskedTheOlderWay", {"check", "--port", "{port}", "--read", "--no-v42"}, nullptr, 1,
@@ -66,7 +66,7 @@ const Case kCases[] = {
     {"ReadSaysTheLibraryIsMissing", {"read", "--port", "d2xx:/nowhere/libftd2xx.so"}, nullptr, 1, {},
      {"Ошибка определения подключённых устройств",
       "ork-cli: Библиотека FTDI /nowhere/libftd2xx.so не установлена — установите драйвер FTDI D2XX (библиотеку с "
-      "сайта ftdichip.com) или выберите подключение через порт: serial"}},
+      "сайта ftdichip.com) или выберите подключение через порт (в ork-cli: --port serial)"}},
     {"ReadSaysNothingIsAttached", {"dump", "--port", "d2xx:{standin}", "-o", "-"}, "0", 1, {},
      {"Не найдено ни одного подключённого прибора",
       "ork-cli: Прибор не подключён: библиотека FTDI не видит ни одного устройства — проверьте кабель, включите прибор "
@@ -113,10 +113,10 @@ TEST(CheckCommandSettings, TakesTheConnectionOfTheSettingsFile) {
     unsetenv("XDG_CONFIG_HOME");
 
     EXPECT_EQ(fromSettings.status, 0) << fromSettings.out << fromSettings.err;
-    EXPECT_TRUE(HasLine(fromSettings.out, "Подключение demo (из ork.ini): встроенный демонстрационный прибор; настоящий "
+    EXPECT_TRUE(HasLine(fromSettings.out, "Подключение «Демонстрационный прибор» (из ork.ini): встроенный демонстрационный прибор; настоящий "
                                           "прибор не используется — в порядке"))
         << fromSettings.out;
-    EXPECT_TRUE(HasLine(byDefault.out, "Подключение demo (из командной строки): встроенный демонстрационный прибор; "
+    EXPECT_TRUE(HasLine(byDefault.out, "Подключение «Демонстрационный прибор» (из командной строки): встроенный демонстрационный прибор; "
                                        "настоящий прибор не используется — в порядке"))
         << byDefault.out;
 }

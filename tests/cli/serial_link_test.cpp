@@ -187,7 +187,7 @@ TEST_F(SerialLink, APortWithoutAccessSaysHowToGetIt) {
     // A pseudo-terminal belongs to a group no user is to join (root, tty), and no rule of ours
     // covers it: whether or not the package is installed, only an administrator can help.
     EXPECT_TRUE(r.err.ends_with("доступ к этому порту может дать только администратор компьютера; прибор подключается "
-                                "через порт FTDI (подключение auto находит его само)\n"))
+                                "через порт FTDI (подключение «Автоматически» находит его само)\n"))
         << r.err;
     EXPECT_EQ(r.err.find("usermod"), std::string::npos) << r.err;
 }

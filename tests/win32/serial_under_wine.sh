@@ -44,7 +44,7 @@ cmp -s "$work/kept.img" "$image" || fail "the kept image differs from the gauge'
 wine "$cli" check --port COM7 --read > "$work/check.txt" 2> "$work/check.err" || fail "check: $(cat "$work/check.txt" "$work/check.err")"
 tr -d '\r' < "$work/check.txt" | grep -qFx "Чтение файла 0: прибор ответил (256 байт) — в порядке" &&
   tr -d '\r' < "$work/check.txt" | grep -qFx "Итог: всё в порядке: прибор отвечает" || fail "check said: $(cat "$work/check.txt")"
-missing="Порта COM9 нет в системе — выберите порт прибора в «Настройки › Подключение...» (в ork-cli: --port) либо auto: оно само находит порт прибора"
+missing="Порта COM9 нет в системе — выберите порт прибора или «Автоматически» в «Настройки › Подключение...» (в ork-cli: --port): подключение «Автоматически» само находит порт прибора"
 status=0
 wine "$cli" check --port COM9 > "$work/missing.txt" 2>/dev/null || status=$?
 [ "$status" -eq 1 ] && tr -d '\r' < "$work/missing.txt" | grep -qFx "Итог: $missing" || fail "check of COM9 ($status): $(cat "$work/missing.txt")"
