@@ -6,16 +6,12 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QTableView>
 
+#include "app/qt_layout_controls.h"
 #include "app/qt_message_boxes.h"
-#include "app/screen_density.h"
-#include "app/window_font.h"
 #include "form/archive_layout.h"
-#include "form/form_layout.h"
-#include "output/qt/qpainter_canvas.h"
 #include "output/qt/qt_printers.h"
 #include "output/qt/qt_save_dialog.h"
 #include "output/qt/qt_text.h"
@@ -47,62 +43,6 @@ private:
     std::span<const form::ArchiveRow* const> rows_;
 };
 
-// The picture of a file, drawn as the printer draws it.
-class ChartWidget final : public QWidget {
-public:
-    using QWidget::QWidget;
-    void Show(const output::FileChart* chart) {
-        chart_ = chart;
-        update();
-    }
-    const output::FileChart* chart() const { return chart_; }
-    void SetScale(double scale) { scale_ = scale; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), palette().base());
-        painter.setPen(palette().mid().color());
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        if (chart_ == nullptr) return;
-        painter.setPen(Qt::black);
-        output::QPainterCanvas canvas(painter, *this);
-        output::DrawFileChart(canvas, {4, 4, width() - 8, height() - 8}, *chart_, static_cast<int>(7 * scale_ + 0.5));
-    }
-
-private:
-    const output::FileChart* chart_ = nullptr;
-    double scale_ = 1;  // the desktop's pixel density against 96 dpi
-};
-
-namespace {
-
-QWidget* MakeControl(const form::ArchiveControlSpec& entry, QWidget* parent) {
-    using enum form::ArchiveControlKind;
-    switch (entry.kind) {
-        case Label: return new QLabel(QtText(entry.caption), parent);
-        case Edit: return new QLineEdit(parent);
-        case List: {
-            auto* list = new QTableView(parent);
-            list->setSelectionBehavior(QAbstractItemView::SelectRows);
-            list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-            list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            list->setShowGrid(false);
-            list->verticalHeader()->hide();
-            list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
-            list->horizontalHeader()->setHighlightSections(false);
-            list->setWordWrap(false);
-            return list;
-        }
-        case Button: return new QPushButton(QtText(entry.caption), parent);
-        case ComboBox: return new QComboBox(parent);
-        case Chart: return new ChartWidget(parent);
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 QtArchiveWindow::QtArchiveWindow(std::filesystem::path folder, std::function<bool(const gauge::ReadOut&)> open,
                                  std::function<output::PrintInputs()> printFormat, QWidget* parent)
     : QDialog(parent),
@@ -110,43 +50,19 @@ QtArchiveWindow::QtArchiveWindow(std::filesystem::path folder, std::function<boo
       saveDialog_(std::make_unique<output::QtSaveDialog>(this)),
       printers_(std::make_unique<output::QtPrinters>(this)),
       model_(std::make_unique<ArchiveRowsModel>()),
+      controls_(form::ArchiveLayout(), *this),
       form_(*this, archive::ReadArchive(std::move(folder)),
             {boxes_.get(), saveDialog_.get(), printers_.get(), std::move(open), std::move(printFormat)}) {
     setObjectName("ArchiveWindow");
-    setWindowTitle(QtText(form::kArchiveCaption));
-    // Unlike the main window, which keeps its pixels, this window follows the desktop's pixel
-    // density and grows with its frame, the picture taking the room.
-    scale_ = form::ArchiveScale(DesktopDotsPerInch());
-    QFont font = WindowFont();
-    font.setPixelSize(form::ScaledArchive(form::kFontPixels, scale_));
-    setFont(font);
     setSizeGripEnabled(true);
-    setMinimumSize(form::ScaledArchive(form::kArchiveClientWidth, scale_), form::ScaledArchive(form::kArchiveClientHeight, scale_));
-    resize(minimumSize());
-    std::vector<std::pair<int, QWidget*>> tabbing;
-    for (const form::ArchiveControlSpec& entry : form::ArchiveLayout()) {
-        QWidget* control = MakeControl(entry, this);
-        control->setObjectName(QtText(entry.name));
-        control->setEnabled(entry.enabled);
-        control->setFocusPolicy(entry.tabOrder >= 0 ? Qt::StrongFocus : Qt::NoFocus);
-        if (entry.tabOrder >= 0) tabbing.emplace_back(entry.tabOrder, control);
-        named_[std::string(entry.name)] = control;
-    }
-    std::sort(tabbing.begin(), tabbing.end());
-    for (std::size_t i = 1; i < tabbing.size(); ++i) setTabOrder(tabbing[i - 1].second, tabbing[i].second);
-
-    SearchEdit = qobject_cast<QLineEdit*>(Named("SearchEdit"));
-    ReadList = qobject_cast<QTableView*>(Named("ReadList"));
-    FileChoiceBox = qobject_cast<QComboBox*>(Named("FileChoice"));
-    ChartView = static_cast<ChartWidget*>(Named("ChartView"));
-    ChartView->SetScale(scale_);
-    OpenButton = qobject_cast<QPushButton*>(Named("OpenButton"));
-    // Tab leaves the list for the next control instead of walking its cells, each of which
-    // would choose another read.
-    ReadList->setTabKeyNavigation(false);
+    SearchEdit = controls_.As<QLineEdit>("SearchEdit");
+    ReadList = controls_.As<QTableView>("ReadList");
+    FileChoiceBox = controls_.As<QComboBox>("FileChoice");
+    ChartView = static_cast<ChartWidget*>(controls_.Named("ChartView"));
+    OpenButton = controls_.As<QPushButton>("OpenButton");
     ReadList->setModel(model_.get());
     for (std::size_t i = 0; i < form::ArchiveColumns().size(); ++i) {
-        ReadList->setColumnWidth(static_cast<int>(i), form::ScaledArchive(form::ArchiveColumns()[i].width, scale_));
+        ReadList->setColumnWidth(static_cast<int>(i), form::ScaledLength(form::ArchiveColumns()[i].width, controls_.scale()));
     }
     // Return opens the chosen read, from the search field as from the list.
     OpenButton->setDefault(true);
@@ -164,8 +80,8 @@ QtArchiveWindow::QtArchiveWindow(std::filesystem::path folder, std::function<boo
     connect(FileChoiceBox, &QComboBox::currentIndexChanged, this, [this] {
         if (!settingChoices_) form_.Handle("FileChoiceChange");
     });
-    for (const form::ArchiveControlSpec& entry : form::ArchiveLayout()) {
-        if (auto* button = qobject_cast<QPushButton*>(Named(entry.name))) {
+    for (const form::DialogControlSpec& entry : form::ArchiveLayout().controls) {
+        if (auto* button = controls_.As<QPushButton>(entry.name)) {
             connect(button, &QPushButton::clicked, this, [this, handler = entry.handler] { form_.Handle(handler); });
         }
     }
@@ -173,16 +89,9 @@ QtArchiveWindow::QtArchiveWindow(std::filesystem::path folder, std::function<boo
 
 QtArchiveWindow::~QtArchiveWindow() = default;
 
-void QtArchiveWindow::PlaceControls() {
-    for (const form::ArchiveControlSpec& entry : form::ArchiveLayout()) {
-        const form::ArchivePlace place = form::PlaceArchiveControl(entry, width(), height(), scale_);
-        Named(entry.name)->setGeometry(place.left, place.top, place.width, place.height);
-    }
-}
-
 void QtArchiveWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    PlaceControls();
+    controls_.Place();
 }
 
 void QtArchiveWindow::Present() {
@@ -191,11 +100,6 @@ void QtArchiveWindow::Present() {
     raise();
     activateWindow();
     SearchEdit->setFocus();
-}
-
-QWidget* QtArchiveWindow::Named(std::string_view name) const {
-    const auto found = named_.find(name);
-    return found != named_.end() ? found->second : nullptr;
 }
 
 std::string QtArchiveWindow::SearchText() const { return SearchEdit->text().toStdString(); }
@@ -225,10 +129,10 @@ void QtArchiveWindow::ShowSortColumn(int column, bool ascending) {
     ReadList->horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
-void QtArchiveWindow::SetEnabled(std::string_view name, bool enabled) { Named(name)->setEnabled(enabled); }
+void QtArchiveWindow::SetEnabled(std::string_view name, bool enabled) { controls_.Named(name)->setEnabled(enabled); }
 
 void QtArchiveWindow::SetText(std::string_view name, std::string_view text) {
-    qobject_cast<QLabel*>(Named(name))->setText(QtText(text));
+    qobject_cast<QLabel*>(controls_.Named(name))->setText(QtText(text));
 }
 
 void QtArchiveWindow::SetFileChoices(const std::vector<std::string>& choices, int chosen) {

@@ -5,10 +5,10 @@
 
 #include <QDialog>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "app/qt_layout_controls.h"
 #include "form/archive_form.h"
 
 class QComboBox;
@@ -19,7 +19,6 @@ class QTableView;
 namespace ork::app {
 
 class ArchiveRowsModel;
-class ChartWidget;
 class QtMessageBoxes;
 
 class QtArchiveWindow final : public QDialog, private form::ArchiveControls {
@@ -45,10 +44,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* Named(std::string_view name) const;
-    // Each control where the layout puts it in a window of this size at this scale.
-    void PlaceControls();
-
     std::string SearchText() const override;
     void SetRows(std::span<const form::ArchiveRow* const> rows) override;
     std::vector<int> SelectedRows() const override;
@@ -65,9 +60,8 @@ private:
     std::unique_ptr<output::SaveDialog> saveDialog_;
     std::unique_ptr<output::Printers> printers_;
     std::unique_ptr<ArchiveRowsModel> model_;
+    LayoutControls controls_;
     form::ArchiveForm form_;
-    std::map<std::string, QWidget*, std::less<>> named_;
-    double scale_ = 1;  // the desktop's pixel density against 96 dpi
     bool settingChoices_ = false;    // the form sets the choices: no handler runs
     bool settingSelection_ = false;  // likewise the selection
 };

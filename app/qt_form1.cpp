@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include "app/qt_archive_window.h"
+#include "app/qt_check_window.h"
 #include "app/qt_choice_dialog.h"
 #include "app/qt_message_boxes.h"
 #include "app/rich_report_view.h"
@@ -51,6 +52,7 @@ QtForm1::QtForm1(link::DevicePort& port, bool demo, QWidget* parent)
     BuildControls();
     BuildMenu();
     WireHandlers();
+    form_.SetCheckWindow([this] { ShowCheck(); });
 }
 
 QtForm1::~QtForm1() = default;
@@ -67,6 +69,12 @@ void QtForm1::ShowArchive(const std::filesystem::path& folder) {
             [this] { return form_.PrintInputs(); }, this);
     }
     archive_->Present();
+}
+
+void QtForm1::ShowCheck() {
+    QtCheckWindow check(form_.CheckServices(), this);
+    check.Form().FormShow();
+    check.exec();
 }
 
 void QtForm1::WireHandlers() {

@@ -41,6 +41,8 @@ public:
     // Opens the archive window on the reads kept in `folder` (made at the first call).
     void ShowArchive(const std::filesystem::path& folder);
     QtArchiveWindow* archiveWindow() const { return archive_.get(); }
+    // Opens the connection check's window and waits until it is closed.
+    void ShowCheck();
 
     // Controls, under their layout names.
     QLabel* Label1;

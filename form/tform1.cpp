@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "check/system_check.h"
+#include "check/test_read.h"
 #include "form/form_layout.h"
 #include "commands/local_clock.h"
 #include "gauge/integer_text.h"
@@ -273,10 +274,26 @@ check::CheckReport TForm1::CheckConnection() const {
 }
 
 void TForm1::MCheckClick() {
-    const check::CheckReport report = CheckConnection();
-    std::string text = report.Text();
-    if (text.ends_with('\n')) text.pop_back();
-    currentBoxes_.Show(text, kCheckCaption, report.ok() ? kMbIconInformation : kMbIconWarning);
+    if (openCheck_) openCheck_();
+}
+
+CheckForm::Services TForm1::CheckServices() {
+    return {[this] { return CheckConnection(); }, [this] { return TestRead(); },
+            "Программа ork " + std::string(kVersion) + ", " + (check::ThisSystem() == check::System::Windows ? "Windows" : "Linux")};
+}
+
+check::ReadOutcome TForm1::TestRead() {
+    if (exchangeRunning_) {
+        check::ReadOutcome busy;
+        busy.failure = "идёт обмен с прибором";
+        busy.leadingZero = V42();
+        return busy;
+    }
+    struct EndOnExit {
+        TForm1& form;
+        ~EndOnExit() { form.EndExchange(); }
+    } end{*this};
+    return check::ReadFileZero(port_, V42());
 }
 
 void TForm1::MConnectionClick() {

@@ -16,6 +16,7 @@
 #include "commands/print_command.h"
 #include "commands/read_commands.h"
 #include "commands/save_command.h"
+#include "form/check_form.h"
 #include "form/form_controls.h"
 #include "form/form_rules.h"
 #include "gauge/report_ledger.h"
@@ -61,6 +62,12 @@ public:
     // The connections "Подключение..." offers, the one chosen now among them.
     using ConnectionChoices = std::function<std::vector<check::ConnectionChoice>(const std::string& current)>;
     void SetConnectionChoices(ConnectionChoices choices) { connectionChoices_ = std::move(choices); }
+
+    // Opens the connection check's window; the program gives the form the way to do it.
+    void SetCheckWindow(std::function<void()> open) { openCheck_ = std::move(open); }
+    // What the check's window works with: the check of the connection now chosen, and the
+    // test read of file 0 through the form's link, which holds the commands while it runs.
+    CheckForm::Services CheckServices();
 
     // Opens the archive window; the program gives the form the way to do it.
     void SetArchiveWindow(std::function<void()> open) { openArchive_ = std::move(open); }
@@ -163,6 +170,7 @@ private:
 
     void RunExchangeCommand(void (commands::ReadCommands::*command)());
     check::CheckReport CheckConnection() const;
+    check::ReadOutcome TestRead();
     void BeginExchange();
     void EndExchange();
     void ShowError(std::string_view text);
@@ -214,6 +222,7 @@ private:
     ConnectionCheck connectionCheck_;
     ConnectionChoices connectionChoices_;
     std::function<void()> openArchive_;
+    std::function<void()> openCheck_;
     bool reportComplete_ = false;
     // The date and time "Открыть" put into Edit3: while the field still holds it, the next
     // read takes the clock's time, not the kept read's.

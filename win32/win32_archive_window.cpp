@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "form/archive_layout.h"
+#include "win32/layout_controls.h"
 #include "output/win32/gdi_canvas.h"
 #include "platform/utf8_paths.h"
 
@@ -16,27 +17,9 @@ using platform::Utf8FromWide;
 using platform::WideFromUtf8;
 
 constexpr const wchar_t* kWindowClass = L"OrkArchiveWindow";
-constexpr const wchar_t* kChartClass = L"OrkChartView";
-constexpr int kFirstControlId = 100;
 // A chosen row while the list has not the keyboard: a light blue that white paper and a
 // white list both leave plain to see.
 constexpr COLORREF kChosenWithoutFocus = RGB(0xC4, 0xD9, 0xF2);
-
-int ControlId(std::size_t index) { return kFirstControlId + static_cast<int>(index); }
-
-// The window class and styles of a control of the layout.
-std::pair<const wchar_t*, DWORD> ClassOf(form::ArchiveControlKind kind) {
-    using enum form::ArchiveControlKind;
-    switch (kind) {
-        case Label: return {L"STATIC", SS_LEFT | SS_NOPREFIX};
-        case Edit: return {L"EDIT", WS_BORDER | ES_AUTOHSCROLL};
-        case List: return {WC_LISTVIEWW, WS_BORDER | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS};
-        case Button: return {L"BUTTON", BS_PUSHBUTTON};
-        case ComboBox: return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL};
-        case Chart: return {kChartClass, 0};
-    }
-    return {L"STATIC", 0};
-}
 
 bool NoNextPage(HDC) { return false; }
 
@@ -52,7 +35,6 @@ Win32ArchiveWindow::~Win32ArchiveWindow() {
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
     }
-    if (font_ != nullptr) DeleteObject(font_);
 }
 
 bool Win32ArchiveWindow::Create(HINSTANCE instance, HWND owner) {
@@ -77,40 +59,14 @@ bool Win32ArchiveWindow::Create(HINSTANCE instance, HWND owner) {
     // Unlike the main window, this one grows with its frame (the picture taking the room) and
     // follows the pixel density the system gives the program.
     constexpr DWORD windowStyle = WS_OVERLAPPEDWINDOW;
-    HDC screen = GetDC(nullptr);
-    scale_ = form::ArchiveScale(GetDeviceCaps(screen, LOGPIXELSY));
-    ReleaseDC(nullptr, screen);
-    RECT frame{0, 0, form::ScaledArchive(form::kArchiveClientWidth, scale_), form::ScaledArchive(form::kArchiveClientHeight, scale_)};
-    AdjustWindowRectEx(&frame, windowStyle, FALSE, 0);
+    const SIZE frame = controls_.FrameSize(windowStyle);
     window_ = CreateWindowExW(0, kWindowClass, WideFromUtf8(form::kArchiveCaption).c_str(), windowStyle, CW_USEDEFAULT,
-                              CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, owner, nullptr,
-                              instance, this);
+                              CW_USEDEFAULT, frame.cx, frame.cy, owner, nullptr, instance, this);
     if (window_ == nullptr) return false;
-    leastSize_ = {frame.right - frame.left, frame.bottom - frame.top};
-    font_ = CreateFontW(-form::ScaledArchive(10, scale_), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
-    const auto layout = form::ArchiveLayout();
-    std::vector<std::pair<int, HWND>> tabbing;
-    for (std::size_t i = 0; i < layout.size(); ++i) {
-        const form::ArchiveControlSpec& entry = layout[i];
-        auto [className, style] = ClassOf(entry.kind);
-        if (entry.name == "OpenButton") style = BS_DEFPUSHBUTTON;
-        if (entry.tabOrder >= 0) style |= WS_TABSTOP;
-        HWND control = CreateWindowExW(0, className, WideFromUtf8(entry.caption).c_str(), WS_CHILD | WS_VISIBLE | style,
-                                       0, 0, 0, 0, window_,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(i))), instance, this);
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-        EnableWindow(control, entry.enabled ? TRUE : FALSE);
-        controls_[std::string(entry.name)] = control;
-        if (entry.tabOrder >= 0) tabbing.emplace_back(entry.tabOrder, control);
-    }
-    // The tab order is the windows' order.
-    std::sort(tabbing.begin(), tabbing.end());
-    HWND after = HWND_TOP;
-    for (const auto& [order, control] : tabbing) {
-        SetWindowPos(control, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        after = control;
-    }
+    leastSize_ = {frame.cx, frame.cy};
+    controls_.Create(window_, instance, this);
+    // Return opens the chosen read.
+    SendMessageW(Control("OpenButton"), BM_SETSTYLE, BS_DEFPUSHBUTTON, FALSE);
     HWND list = Control("ReadList");
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT);
     const auto columns = form::ArchiveColumns();
@@ -118,26 +74,14 @@ bool Win32ArchiveWindow::Create(HINSTANCE instance, HWND owner) {
         std::wstring caption = WideFromUtf8(columns[i].caption);
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH;
-        column.cx = form::ScaledArchive(columns[i].width, scale_);
+        column.cx = form::ScaledLength(columns[i].width, controls_.scale());
         column.pszText = caption.data();
         SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
-    PlaceControls();
     boxes_.SetOwner(window_);
     saveDialog_.SetOwner(window_);
     printers_.SetOwner(window_);
     return true;
-}
-
-void Win32ArchiveWindow::PlaceControls() {
-    RECT inside{};
-    GetClientRect(window_, &inside);
-    for (const form::ArchiveControlSpec& entry : form::ArchiveLayout()) {
-        const form::ArchivePlace place = form::PlaceArchiveControl(entry, inside.right, inside.bottom, scale_);
-        // A combo box's height takes its list in too.
-        const int height = entry.kind == form::ArchiveControlKind::ComboBox ? form::ScaledArchive(200, scale_) : place.height;
-        MoveWindow(Control(entry.name), place.left, place.top, place.width, height, TRUE);
-    }
 }
 
 void Win32ArchiveWindow::Present() {
@@ -147,10 +91,7 @@ void Win32ArchiveWindow::Present() {
     SetFocus(Control("SearchEdit"));
 }
 
-HWND Win32ArchiveWindow::Control(std::string_view name) const {
-    const auto found = controls_.find(name);
-    return found != controls_.end() ? found->second : nullptr;
-}
+HWND Win32ArchiveWindow::Control(std::string_view name) const { return controls_.Named(name); }
 
 bool Win32ArchiveWindow::TranslateKeys(MSG& message) {
     if (window_ == nullptr || !IsWindowVisible(window_)) return false;
@@ -190,7 +131,7 @@ void Win32ArchiveWindow::PaintChart(HWND chart) {
     FrameRect(dc, &area, GetSysColorBrush(COLOR_BTNSHADOW));
     if (chart_ != nullptr) {
         output::GdiCanvas canvas(dc, NoNextPage);
-        output::DrawFileChart(canvas, {4, 4, area.right - 8, area.bottom - 8}, *chart_, static_cast<int>(7 * scale_ + 0.5));
+        output::DrawFileChart(canvas, {4, 4, area.right - 8, area.bottom - 8}, *chart_, static_cast<int>(7 * controls_.scale() + 0.5));
     }
     EndPaint(chart, &paint);
 }
@@ -202,7 +143,7 @@ LRESULT Win32ArchiveWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         // After a box or a dialog of its own, typing goes on here, never into the main window below.
         case WM_ACTIVATE: keyboard_.Activated(window_, wParam, Control("SearchEdit")); return 0;
         case WM_SETFOCUS: keyboard_.Focused(); return 0;
-        case WM_SIZE: PlaceControls(); return 0;
+        case WM_SIZE: controls_.Place(); return 0;
         case WM_GETMINMAXINFO:
             reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = leastSize_;
             return 0;
@@ -223,14 +164,13 @@ void Win32ArchiveWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
         Close();
         return;
     }
-    const auto layout = form::ArchiveLayout();
-    const std::size_t index = static_cast<std::size_t>(id - kFirstControlId);
-    if (id < kFirstControlId || index >= layout.size() || quiet_) return;
-    const form::ArchiveControlSpec& entry = layout[index];
+    const form::DialogControlSpec* control = controls_.OfId(id);
+    if (control == nullptr || quiet_) return;
+    const form::DialogControlSpec& entry = *control;
     const WORD code = HIWORD(wParam);
-    const bool acts = (entry.kind == form::ArchiveControlKind::Button && code == BN_CLICKED) ||
-                      (entry.kind == form::ArchiveControlKind::Edit && code == EN_CHANGE) ||
-                      (entry.kind == form::ArchiveControlKind::ComboBox && code == CBN_SELCHANGE);
+    const bool acts = (entry.kind == form::DialogControlKind::Button && code == BN_CLICKED) ||
+                      (entry.kind == form::DialogControlKind::Edit && code == EN_CHANGE) ||
+                      (entry.kind == form::DialogControlKind::ComboBox && code == CBN_SELCHANGE);
     if (acts) form_.Handle(entry.handler);
 }
 

@@ -16,7 +16,9 @@
 
 #include "form/archive_form.h"
 #include "output/win32/gdi_printers.h"
+#include "form/archive_layout.h"
 #include "win32/keyboard_keeper.h"
+#include "win32/layout_controls.h"
 #include "win32/win32_dialogs.h"
 
 namespace ork::win32 {
@@ -46,8 +48,6 @@ private:
     void OnCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnNotify(const NMHDR& header, LPARAM lParam);
     LRESULT DrawRow(NMLVCUSTOMDRAW& draw);
-    // Each control where the layout puts it in the window as it is now.
-    void PlaceControls();
     void PaintChart(HWND chart);
 
     std::string SearchText() const override;
@@ -68,10 +68,8 @@ private:
     form::ArchiveForm form_;
     HWND window_ = nullptr;
     KeyboardKeeper keyboard_;
-    HFONT font_ = nullptr;
-    double scale_ = 1;         // the pixel density the system gives the program, against 96 dpi
-    POINT leastSize_{0, 0};    // the window's outer size at its opening: it grows, never shrinks below
-    std::map<std::string, HWND, std::less<>> controls_;
+    LayoutControls controls_{form::ArchiveLayout()};
+    POINT leastSize_{0, 0};  // the window's outer size at its opening: it grows, never shrinks below
     std::span<const form::ArchiveRow* const> rows_;
     std::wstring cellText_;  // the text of the cell the list asked for last
     const output::FileChart* chart_ = nullptr;

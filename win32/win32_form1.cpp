@@ -6,6 +6,7 @@
 #include <richedit.h>
 
 #include "platform/utf8_paths.h"
+#include "win32/win32_check_window.h"
 
 namespace ork::win32 {
 
@@ -37,6 +38,7 @@ Win32Form1::Win32Form1(link::DevicePort& port, bool demo, MessageBoxes& boxes, o
                        output::SaveDialog& saveDialog)
     : port_(port), form_(*this, port_, demo, {&boxes, &printers, &saveDialog, &output::SystemResultsFiles()}) {
     for (const form::MenuSpec& item : form::Menu()) items_[std::string(item.name)] = {item.enabled, item.visible, item.checked};
+    form_.SetCheckWindow([this] { ShowCheck(); });
     form_.readKept = [this] {
         if (archive_ && IsWindowVisible(archive_->window())) archive_->Form().Refresh();
     };
@@ -172,6 +174,11 @@ void Win32Form1::ShowArchive(const std::filesystem::path& folder) {
         archive_ = std::move(made);
     }
     archive_->Present();
+}
+
+void Win32Form1::ShowCheck() {
+    Win32CheckWindow check(form_.CheckServices());
+    check.Run(window_, checkShown);
 }
 
 bool Win32Form1::TranslateKeys(MSG& message) {

@@ -52,6 +52,10 @@ public:
     // Opens the archive window on the reads kept in `folder` (made at the first call).
     void ShowArchive(const std::filesystem::path& folder);
     Win32ArchiveWindow* archiveWindow() const { return archive_.get(); }
+    // Opens the connection check's window and returns when it is closed; `checkShown` runs
+    // once it is on the screen.
+    void ShowCheck();
+    std::function<void(HWND check)> checkShown;
 
 private:
     struct ItemState {

@@ -10,7 +10,13 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QTimer>
+
 #include "app/qt_archive_window.h"
+#include "app/qt_check_window.h"
 #include "archive/read_archive.h"
 #include "link/link_error.h"
 #include "tests/app/window_fixture.h"
@@ -158,20 +164,48 @@ TEST_F(WindowTest, AboutAndContacts) {
 }
 
 // The menu item runs the check the program gives the form and shows its lines.
-TEST_F(WindowTest, TheConnectionCheckFromTheMenu) {
+// "Проверка подключения..." opens the check's window over the main window: the check's text,
+// selectable, the test read of file 0 through the window's link, the whole text copied, and
+// Esc closing it.
+TEST_F(WindowTest, TheConnectionCheckWindowFromTheMenu) {
     std::string origin;
     form.SetConnectionCheck([&origin](const std::string& from) {
         origin = from;
         check::CheckReport report;
+        report.lines.push_back({"Подключение «Демонстрационный прибор» (" + from + ")", "встроенный", "", check::CheckLine::Status::Ok});
         report.lines.push_back({"Итог", "всё в порядке", "", check::CheckLine::Status::Note});
         return report;
     });
     EXPECT_EQ(window.MCheck->text(), "Проверка подключения...");
-    window.MCheck->trigger();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].caption, "Проверка подключения");
-    EXPECT_EQ(boxes.shown[0].text, "Итог: всё в порядке");
+    std::string first, afterRead, copied;
+    bool selectable = false;
+    QTimer::singleShot(0, [&] {
+        auto* check = qobject_cast<QtCheckWindow*>(QApplication::activeModalWidget());
+        if (check == nullptr) return ADD_FAILURE() << "no check window";
+        EXPECT_EQ(check->windowTitle(), "Проверка подключения");
+        EXPECT_EQ(check->parentWidget(), &window);
+        first = check->CheckText->toPlainText().toStdString();
+        selectable = check->CheckText->isReadOnly() &&
+                     (check->CheckText->textInteractionFlags() & Qt::TextSelectableByKeyboard) != 0;
+        QTest::mouseClick(check->findChild<QPushButton*>("ReadButton"), Qt::LeftButton);
+        afterRead = check->CheckText->toPlainText().toStdString();
+        QTest::mouseClick(check->findChild<QPushButton*>("CopyButton"), Qt::LeftButton);
+        copied = QGuiApplication::clipboard()->text().toStdString();
+        QTest::keyClick(check, Qt::Key_Escape);
+    });
+    window.MCheck->trigger();  // returns once the window is closed
     EXPECT_EQ(origin, "по умолчанию");
+    EXPECT_TRUE(selectable);
+    EXPECT_NE(first.find("Подключение «Демонстрационный прибор» (по умолчанию): в порядке\n    встроенный\n\nИтог: всё в порядке"),
+              std::string::npos)
+        << first;
+    EXPECT_NE(afterRead.find("Чтение файла 0: в порядке\n    прибор ответил (256 байт)\n\nИтог: всё в порядке, прибор отвечает"),
+              std::string::npos)
+        << afterRead;
+    EXPECT_EQ(copied, afterRead);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(window.Button1->isEnabled()) << "the commands are back after the test read";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(WindowTest, TheReportViewIsAListOfLines) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "form/archive_form.h"
+#include "form/check_form.h"
 #include "form/tform1.h"
 #include "link/demo_image.h"
 #include "link/demo_port.h"
@@ -150,8 +151,8 @@ TEST_F(ArchiveFormTest, ARefreshListsANewReadAndKeepsWhatTheOperatorChose) {
 
 // Every control that acts names a handler of the archive form, and the form has it.
 TEST(ArchiveLayoutTable, EveryHandlerNamedIsTheForms) {
-    for (const ArchiveControlSpec& control : ArchiveLayout()) {
-        const bool acts = control.kind != ArchiveControlKind::Label && control.kind != ArchiveControlKind::Chart;
+    for (const DialogControlSpec& control : ArchiveLayout().controls) {
+        const bool acts = control.kind != DialogControlKind::Label && control.kind != DialogControlKind::Chart;
         EXPECT_EQ(!control.handler.empty(), acts) << control.name;
         if (acts) {
             EXPECT_TRUE(ArchiveForm::HasHandler(control.handler)) << control.name;
@@ -162,9 +163,9 @@ TEST(ArchiveLayoutTable, EveryHandlerNamedIsTheForms) {
     EXPECT_FALSE(ArchiveForm::HasHandler("Button1Click"));
 }
 
-// The window follows the screen's pixel density and grows with its frame: every control
-// scaled, inside the window and clear of the others, the picture taking the room, the close
-// button at the right edge.
+// Our windows follow the screen's pixel density and grow with their frame: every control
+// scaled, inside the window and clear of the others; in the archive window the picture takes
+// the room and the close button keeps to the right edge.
 TEST(ArchiveLayoutTable, TheWindowScalesAndGrows) {
     const struct {
         const char* name;
@@ -177,36 +178,37 @@ TEST(ArchiveLayoutTable, TheWindowScalesAndGrows) {
         {"144 dpi, enlarged", 144, 1600, 1000},
         {"below 96 dpi", 72, 0, 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const double scale = ArchiveScale(c.dpi);
-        const int width = c.width > 0 ? c.width : ScaledArchive(kArchiveClientWidth, scale);
-        const int height = c.height > 0 ? c.height : ScaledArchive(kArchiveClientHeight, scale);
-        std::vector<std::pair<std::string_view, ArchivePlace>> places;
-        for (const ArchiveControlSpec& control : ArchiveLayout()) {
-            places.emplace_back(control.name, PlaceArchiveControl(control, width, height, scale));
+    for (const auto& c : cases) for (const DialogLayout* layout : {&ArchiveLayout(), &CheckLayout()}) {
+        SCOPED_TRACE(std::string(c.name) + ", " + std::string(layout->caption));
+        const double scale = ScreenScale(c.dpi);
+        const int width = c.width > 0 ? c.width : ScaledLength(layout->clientWidth, scale);
+        const int height = c.height > 0 ? c.height : ScaledLength(layout->clientHeight, scale);
+        std::vector<std::pair<std::string_view, ControlPlace>> places;
+        for (const DialogControlSpec& control : layout->controls) {
+            places.emplace_back(control.name, PlaceControl(*layout, control, width, height, scale));
         }
         for (std::size_t i = 0; i < places.size(); ++i) {
             const auto& [name, p] = places[i];
             EXPECT_GE(p.left, 0) << name;
-            EXPECT_LE(p.left + p.width, width - ScaledArchive(8, scale)) << name;
-            EXPECT_LE(p.top + p.height, height - ScaledArchive(8, scale)) << name;
+            EXPECT_LE(p.left + p.width, width - ScaledLength(8, scale)) << name;
+            EXPECT_LE(p.top + p.height, height - ScaledLength(8, scale)) << name;
             for (std::size_t j = i + 1; j < places.size(); ++j) {
-                const ArchivePlace& q = places[j].second;
+                const ControlPlace& q = places[j].second;
                 const bool overlap = p.left < q.left + q.width && q.left < p.left + p.width && p.top < q.top + q.height &&
                                      q.top < p.top + p.height;
                 EXPECT_FALSE(overlap) << name << " and " << places[j].first;
             }
         }
+        if (layout != &ArchiveLayout()) continue;
         const auto place = [&places](std::string_view name) {
-            return std::ranges::find(places, name, &std::pair<std::string_view, ArchivePlace>::first)->second;
+            return std::ranges::find(places, name, &std::pair<std::string_view, ControlPlace>::first)->second;
         };
-        EXPECT_EQ(place("ReadList").height, ScaledArchive(250, scale) - ScaledArchive(36, scale)) << "the list keeps its height";
-        EXPECT_EQ(place("ChartView").top + place("ChartView").height, height - ScaledArchive(8, scale))
+        EXPECT_EQ(place("ReadList").height, ScaledLength(250, scale) - ScaledLength(36, scale)) << "the list keeps its height";
+        EXPECT_EQ(place("ChartView").top + place("ChartView").height, height - ScaledLength(8, scale))
             << "the picture reaches down to the margin";
-        EXPECT_EQ(place("CloseButton").left + place("CloseButton").width, width - ScaledArchive(8, scale));
-        EXPECT_EQ(place("SearchEdit").width, ScaledArchive(376, scale) - ScaledArchive(56, scale) + width -
-                                                 ScaledArchive(kArchiveClientWidth, scale))
+        EXPECT_EQ(place("CloseButton").left + place("CloseButton").width, width - ScaledLength(8, scale));
+        EXPECT_EQ(place("SearchEdit").width, ScaledLength(376, scale) - ScaledLength(56, scale) + width -
+                                                 ScaledLength(kArchiveClientWidth, scale))
             << "the search takes the width";
     }
 }

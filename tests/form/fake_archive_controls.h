@@ -13,7 +13,7 @@ namespace ork::form {
 class FakeArchiveControls final : public ArchiveControls {
 public:
     FakeArchiveControls() {
-        for (const ArchiveControlSpec& control : ArchiveLayout()) enabled[std::string(control.name)] = control.enabled;
+        for (const DialogControlSpec& control : ArchiveLayout().controls) enabled[std::string(control.name)] = control.enabled;
     }
 
     std::string SearchText() const override { return search; }

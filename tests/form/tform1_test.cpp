@@ -487,24 +487,18 @@ check::CheckReport CheckFinding(check::Cause cause) {
     return report;
 }
 
-// The menu item shows the check's lines in one box, a warning when it found a cause, and
-// tells the check where the connection was chosen.
-TEST_F(FormTest, TheConnectionCheckShowsItsLinesInABox) {
+// The menu item opens the check's window; its check is told where the connection was chosen,
+// and its test read goes through the form's link: file 0 asked for once, nothing erased,
+// nothing kept, the report untouched, the commands held while it runs.
+TEST_F(FormTest, TheConnectionCheckWindowChecksAndReadsThroughTheForm) {
     const struct {
         bool fixed;
         const char* settings;  // the settings file's connection, "" for none
-        check::Cause cause;
         const char* origin;
-        unsigned icon;
-        const char* text;
     } cases[] = {
-        {false, "", check::Cause::None, "по умолчанию", kMbIconInformation,
-         "Подключение auto: проверено — в порядке\nИтог: всё в порядке"},
-        {false, "demo", check::Cause::NothingAttached, "из ork.ini", kMbIconWarning,
-         "Подключение auto: проверено — в порядке\nИтог: Прибор не подключён: нет ни одного последовательного порта "
-         "FTDI — проверьте кабель"},
-        {true, "demo", check::Cause::None, "из командной строки", kMbIconInformation,
-         "Подключение auto: проверено — в порядке\nИтог: всё в порядке"},
+        {false, "", "по умолчанию"},
+        {false, "demo", "из ork.ini"},
+        {true, "demo", "из командной строки"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.origin);
@@ -517,17 +511,44 @@ TEST_F(FormTest, TheConnectionCheckShowsItsLinesInABox) {
         std::vector<std::string> origins;
         checked.SetConnectionCheck([&](const std::string& origin) {
             origins.push_back(origin);
-            return CheckFinding(c.cause);
+            return CheckFinding(check::Cause::None);
         });
+        int opened = 0;
+        checked.SetCheckWindow([&] { ++opened; });
         checked.UseSettingsFile(folder.File("ork.ini"), "/usr/bin/ork");
         checked.FormCreate();
         ASSERT_TRUE(checked.Click("MCheckClick"));
-        ASSERT_EQ(shown.shown.size(), 1u);
-        EXPECT_EQ(shown.shown[0].text, c.text);
-        EXPECT_EQ(shown.shown[0].caption, "Проверка подключения");
-        EXPECT_EQ(shown.shown[0].flags, c.icon);
+        EXPECT_EQ(opened, 1);
+        EXPECT_TRUE(shown.shown.empty());
+        const CheckForm::Services services = checked.CheckServices();
+        services.check();
         EXPECT_EQ(origins, std::vector<std::string>{c.origin});
+        EXPECT_NE(services.heading.find("ork"), std::string::npos);
     }
+
+    int kept = 0;
+    form.SetReadKeeper([&kept](const gauge::ReadOut&) -> std::optional<std::string> {
+        ++kept;
+        return std::nullopt;
+    });
+    controls.view.Add("the report so far");
+    const std::vector<std::uint8_t> memory(gauge.model().memory().begin(), gauge.model().memory().end());
+    bool heldDuringTheRead = false;
+    port.duringTheExchange = [&] { heldDuringTheRead = form.exchangeRunning() && !controls["Button1"].enabled; };
+    const check::ReadOutcome answered = form.CheckServices().testRead();
+    EXPECT_TRUE(answered.answered);
+    EXPECT_EQ(answered.bytes, 256u);
+    EXPECT_TRUE(heldDuringTheRead);
+    EXPECT_FALSE(form.exchangeRunning());
+    EXPECT_TRUE(controls["Button1"].enabled);
+    EXPECT_TRUE(std::ranges::equal(gauge.model().memory(), memory)) << "nothing erased";
+    EXPECT_EQ(kept, 0);
+    EXPECT_EQ(controls.view.Count(), 1);
+
+    gauge.faults() = {.deviceCount = 0};
+    const check::ReadOutcome unanswered = form.CheckServices().testRead();
+    EXPECT_FALSE(unanswered.answered);
+    EXPECT_EQ(unanswered.failure, "Не найдено ни одного подключённого прибора");
 }
 
 // After a gauge not found, not counted or not opened, the red line's reason is the check's

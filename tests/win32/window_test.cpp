@@ -188,10 +188,35 @@ TEST_F(Win32Window, TheMenuShowsTheVisibleItemsInTheirStates) {
     EXPECT_EQ(GetMenuState(bar, Win32Form1::MenuCommand("MPrint"), MF_BYCOMMAND) & MF_GRAYED, 0u);
 }
 
-// "Проверка подключения..." under "Справка" shows this computer's check in a box; a gauge not
-// found gets the check's cause as its red line's reason. The vendor library is the stand-in
-// beside the test program, where the system's loader looks first.
-TEST_F(Win32Window, TheConnectionCheckFromTheMenuAndAfterAFailedRead) {
+// Presses and lets go of a key as the keyboard does, to the window that has the focus.
+void PressKey(WORD key) {
+    INPUT input[2] = {{.type = INPUT_KEYBOARD, .ki = {key, 0, 0, 0, 0}},
+                      {.type = INPUT_KEYBOARD, .ki = {key, 0, KEYEVENTF_KEYUP, 0, 0}}};
+    SendInput(2, input, sizeof(INPUT));
+}
+
+// Handles a modal dialog's messages as its own loop does, keys included, until `done`.
+template <class Done>
+bool RunDialogUntil(HWND dialog, Done done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (IsDialogMessageW(dialog, &message)) continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+    return done();
+}
+
+// "Проверка подключения..." under "Справка" opens the check's window over the main window:
+// this computer's check a step a line; the test read of file 0 through the window's link; Tab
+// leaving the text for the buttons and Esc closing the window, on the keyboard. A gauge not
+// found then gets the check's cause as its red line's reason. The vendor library is the
+// stand-in beside the test program, where the system's loader looks first.
+TEST_F(Win32Window, TheConnectionCheckWindowAndAFailedReadsReason) {
     form.SetConnectionCheck([](const std::string& origin) {
         return check::CheckThisSystem({*link::ParseConnection("d2xx"), origin});
     });
@@ -200,13 +225,36 @@ TEST_F(Win32Window, TheConnectionCheckFromTheMenuAndAfterAFailedRead) {
     GetMenuStringW(help, 2, text, 128, MF_BYPOSITION);
     EXPECT_EQ(Utf8FromWide(text), "Проверка подключения...");
     _putenv_s("ORK_STANDIN_DEVICES", "1");
-    SendMessageW(window.window(), WM_COMMAND, MAKEWPARAM(Win32Form1::MenuCommand("MCheck"), 0), 0);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].caption, "Проверка подключения");
-    EXPECT_EQ(boxes.shown[0].flags, kMbIconInformation);
-    EXPECT_NE(boxes.shown[0].text.find("Устройства FTDI в библиотеке: «FT232R USB UART», серийный номер 10000001 — в порядке"),
+    std::string caption, first, afterRead, focusAfterTab;
+    bool readOnly = false;
+    HWND owner = nullptr;
+    window.checkShown = [&](HWND check) {
+        caption = TextOf(check);
+        owner = GetWindow(check, GW_OWNER);
+        HWND textControl = FindWindowExW(check, nullptr, L"Edit", nullptr);
+        readOnly = (GetWindowLongW(textControl, GWL_STYLE) & ES_READONLY) != 0;
+        first = TextOf(textControl);
+        SendMessageW(FindWindowExW(check, nullptr, L"Button", L"&Пробное чтение файла 0"), BM_CLICK, 0, 0);
+        afterRead = TextOf(textControl);
+        SetForegroundWindow(check);
+        SetFocus(textControl);
+        PressKey(VK_TAB);
+        RunDialogUntil(check, [&] { return GetFocus() != textControl; });
+        focusAfterTab = TextOf(GetFocus());
+        PressKey(VK_ESCAPE);
+    };
+    SendMessageW(window.window(), WM_COMMAND, MAKEWPARAM(Win32Form1::MenuCommand("MCheck"), 0), 0);  // returns once closed
+    EXPECT_EQ(caption, "Проверка подключения");
+    EXPECT_EQ(owner, window.window());
+    EXPECT_TRUE(readOnly);
+    EXPECT_NE(first.find("Устройства FTDI в библиотеке: в порядке\r\n    «FT232R USB UART», серийный номер 10000001\r\n"),
               std::string::npos)
-        << boxes.shown[0].text;
+        << first;
+    EXPECT_NE(afterRead.find("Чтение файла 0: в порядке\r\n    прибор ответил (256 байт)\r\n\r\nИтог: всё в порядке, прибор отвечает"),
+              std::string::npos)
+        << afterRead;
+    EXPECT_EQ(focusAfterTab, "&Пробное чтение файла 0");
+    EXPECT_TRUE(boxes.shown.empty());
 
     _putenv_s("ORK_STANDIN_DEVICES", "0");
     gauge.faults().deviceCount = 0;

@@ -1,0 +1,114 @@
+#include "app/qt_layout_controls.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <algorithm>
+#include <vector>
+
+#include "app/screen_density.h"
+#include "app/window_font.h"
+#include "form/form_layout.h"
+#include "output/qt/qpainter_canvas.h"
+#include "output/qt/qt_text.h"
+
+namespace ork::app {
+
+void ChartWidget::Show(const output::FileChart* chart) {
+    chart_ = chart;
+    update();
+}
+
+void ChartWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().base());
+    painter.setPen(palette().mid().color());
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (chart_ == nullptr) return;
+    painter.setPen(Qt::black);
+    output::QPainterCanvas canvas(painter, *this);
+    output::DrawFileChart(canvas, {4, 4, width() - 8, height() - 8}, *chart_, static_cast<int>(7 * scale_ + 0.5));
+}
+
+namespace {
+
+QWidget* MakeControl(const form::DialogControlSpec& entry, QWidget* parent, double scale) {
+    using enum form::DialogControlKind;
+    switch (entry.kind) {
+        case Label: return new QLabel(QtText(entry.caption), parent);
+        case Edit: return new QLineEdit(parent);
+        case List: {
+            auto* list = new QTableView(parent);
+            list->setSelectionBehavior(QAbstractItemView::SelectRows);
+            list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            list->setShowGrid(false);
+            list->verticalHeader()->hide();
+            list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
+            list->horizontalHeader()->setHighlightSections(false);
+            list->setWordWrap(false);
+            // Tab leaves the list for the next control instead of walking its cells, each of
+            // which would choose another row.
+            list->setTabKeyNavigation(false);
+            return list;
+        }
+        case Button: return new QPushButton(QtText(entry.caption), parent);
+        case ComboBox: return new QComboBox(parent);
+        case Chart: {
+            auto* chart = new ChartWidget(parent);
+            chart->SetScale(scale);
+            return chart;
+        }
+        case Text: {
+            // Read, chosen and copied, never typed into.
+            auto* text = new QPlainTextEdit(parent);
+            text->setReadOnly(true);
+            text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            return text;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+LayoutControls::LayoutControls(const form::DialogLayout& layout, QWidget& window) : layout_(layout), window_(window) {
+    // Unlike the main window, which keeps its pixels, these windows follow the desktop's
+    // pixel density and grow with their frame.
+    scale_ = form::ScreenScale(DesktopDotsPerInch());
+    QFont font = WindowFont();
+    font.setPixelSize(form::ScaledLength(form::kFontPixels, scale_));
+    window.setFont(font);
+    window.setWindowTitle(QtText(layout.caption));
+    window.setMinimumSize(form::ScaledLength(layout.clientWidth, scale_), form::ScaledLength(layout.clientHeight, scale_));
+    window.resize(window.minimumSize());
+    std::vector<std::pair<int, QWidget*>> tabbing;
+    for (const form::DialogControlSpec& entry : layout.controls) {
+        QWidget* control = MakeControl(entry, &window, scale_);
+        control->setObjectName(QtText(entry.name));
+        control->setEnabled(entry.enabled);
+        control->setFocusPolicy(entry.tabOrder >= 0 ? Qt::StrongFocus : Qt::NoFocus);
+        if (entry.tabOrder >= 0) tabbing.emplace_back(entry.tabOrder, control);
+        named_[std::string(entry.name)] = control;
+    }
+    std::sort(tabbing.begin(), tabbing.end());
+    for (std::size_t i = 1; i < tabbing.size(); ++i) QWidget::setTabOrder(tabbing[i - 1].second, tabbing[i].second);
+}
+
+QWidget* LayoutControls::Named(std::string_view name) const {
+    const auto found = named_.find(name);
+    return found != named_.end() ? found->second : nullptr;
+}
+
+void LayoutControls::Place() const {
+    for (const form::DialogControlSpec& entry : layout_.controls) {
+        const form::ControlPlace place = form::PlaceControl(layout_, entry, window_.width(), window_.height(), scale_);
+        Named(entry.name)->setGeometry(place.left, place.top, place.width, place.height);
+    }
+}
+
+}  // namespace ork::app

@@ -1,0 +1,56 @@
+// The controls of one of our windows built in Qt from its layout: one widget a control, named
+// as the layout names it, in the layout's tab order, placed by its rule as the window grows.
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+#include <QWidget>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "form/dialog_layout.h"
+#include "output/file_chart.h"
+
+namespace ork::app {
+
+// The picture of a file, drawn as the printer draws it.
+class ChartWidget final : public QWidget {
+public:
+    using QWidget::QWidget;
+    void Show(const output::FileChart* chart);
+    const output::FileChart* chart() const { return chart_; }
+    void SetScale(double scale) { scale_ = scale; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    const output::FileChart* chart_ = nullptr;
+    double scale_ = 1;  // the desktop's pixel density against 96 dpi
+};
+
+class LayoutControls {
+public:
+    // Builds the controls on `window`, sized for the desktop's pixel density: the window's
+    // font, least and first size follow it.
+    LayoutControls(const form::DialogLayout& layout, QWidget& window);
+
+    QWidget* Named(std::string_view name) const;
+    template <typename Widget>
+    Widget* As(std::string_view name) const {
+        return qobject_cast<Widget*>(Named(name));
+    }
+    // Each control where the layout puts it in the window as it is now.
+    void Place() const;
+    double scale() const { return scale_; }
+    const form::DialogLayout& layout() const { return layout_; }
+
+private:
+    const form::DialogLayout& layout_;
+    QWidget& window_;
+    double scale_ = 1;
+    std::map<std::string, QWidget*, std::less<>> named_;
+};
+
+}  // namespace ork::app

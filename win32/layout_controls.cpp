@@ -1,0 +1,96 @@
+#include "win32/layout_controls.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/utf8_paths.h"
+
+namespace ork::win32 {
+
+namespace {
+
+// The window class and styles of a control of the layout.
+std::pair<const wchar_t*, DWORD> ClassOf(form::DialogControlKind kind) {
+    using enum form::DialogControlKind;
+    switch (kind) {
+        case Label: return {L"STATIC", SS_LEFT | SS_NOPREFIX};
+        case Edit: return {L"EDIT", WS_BORDER | ES_AUTOHSCROLL};
+        case List: return {WC_LISTVIEWW, WS_BORDER | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS};
+        case Button: return {L"BUTTON", BS_PUSHBUTTON};
+        case ComboBox: return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL};
+        case Chart: return {kChartClass, 0};
+        // Read, chosen and copied, never typed into.
+        case Text: return {L"EDIT", WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL};
+    }
+    return {L"STATIC", 0};
+}
+
+}  // namespace
+
+LayoutControls::LayoutControls(const form::DialogLayout& layout) : layout_(layout) {
+    HDC screen = GetDC(nullptr);
+    scale_ = form::ScreenScale(GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(nullptr, screen);
+}
+
+LayoutControls::~LayoutControls() {
+    if (font_ != nullptr) DeleteObject(font_);
+}
+
+SIZE LayoutControls::FrameSize(DWORD style) const {
+    RECT frame{0, 0, form::ScaledLength(layout_.clientWidth, scale_), form::ScaledLength(layout_.clientHeight, scale_)};
+    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void LayoutControls::Create(HWND window, HINSTANCE instance, void* creationData) {
+    window_ = window;
+    font_ = CreateFontW(-form::ScaledLength(10, scale_), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+    std::vector<std::pair<int, HWND>> tabbing;
+    for (std::size_t i = 0; i < layout_.controls.size(); ++i) {
+        const form::DialogControlSpec& entry = layout_.controls[i];
+        auto [className, style] = ClassOf(entry.kind);
+        if (entry.tabOrder >= 0) style |= WS_TABSTOP;
+        HWND control = CreateWindowExW(0, className, platform::WideFromUtf8(entry.caption).c_str(), WS_CHILD | WS_VISIBLE | style,
+                                       0, 0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)),
+                                       instance, creationData);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        EnableWindow(control, entry.enabled ? TRUE : FALSE);
+        named_[std::string(entry.name)] = control;
+        if (entry.tabOrder >= 0) tabbing.emplace_back(entry.tabOrder, control);
+    }
+    // The tab order is the windows' order.
+    std::sort(tabbing.begin(), tabbing.end());
+    HWND after = HWND_TOP;
+    for (const auto& [order, control] : tabbing) {
+        SetWindowPos(control, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = control;
+    }
+    Place();
+}
+
+void LayoutControls::Place() const {
+    RECT inside{};
+    GetClientRect(window_, &inside);
+    for (const form::DialogControlSpec& entry : layout_.controls) {
+        const form::ControlPlace place = form::PlaceControl(layout_, entry, inside.right, inside.bottom, scale_);
+        // A combo box's height takes its list in too.
+        const int height = entry.kind == form::DialogControlKind::ComboBox ? form::ScaledLength(200, scale_) : place.height;
+        MoveWindow(Named(entry.name), place.left, place.top, place.width, height, TRUE);
+    }
+}
+
+HWND LayoutControls::Named(std::string_view name) const {
+    const auto found = named_.find(name);
+    return found != named_.end() ? found->second : nullptr;
+}
+
+const form::DialogControlSpec* LayoutControls::OfId(int id) const {
+    const auto index = static_cast<std::size_t>(id - kFirstControlId);
+    return id >= kFirstControlId && index < layout_.controls.size() ? &layout_.controls[index] : nullptr;
+}
+
+}  // namespace ork::win32
