@@ -32,7 +32,7 @@ test-windows: deps
 	cmake --build --preset default --target ork-gauge-sim
 	cmake --preset windows -DORK_GAUGE_SIM=$(GAUGE_SIM)
 	cmake --build --preset windows
-	rm -rf build/windows/wineprefix build/windows/wineprefix-desktop build/windows/wineprefix-serial
+	rm -rf build/windows/wineprefix*
 	ctest --preset windows
 	tests/win32/release_under_wine.sh build/windows
 

@@ -5,6 +5,8 @@
 #include <commctrl.h>
 #include <richedit.h>
 
+#include <algorithm>
+
 #include "platform/utf8_paths.h"
 #include "win32/win32_check_window.h"
 
@@ -78,7 +80,41 @@ bool Win32Form1::Create(HINSTANCE instance) {
     CreateToolTips(instance);
     BuildMenu();
     BuildAccelerators();
+    KeepTheClientArea();
     return true;
+}
+
+namespace {
+
+// The frame and menu bar of a window in `style` as the system draws them at 96 dpi. The
+// system's call for it came with Windows 10; before, a program that is not aware of the
+// pixel density is drawn at 96 dpi anyway.
+SIZE FrameAt96Dpi(DWORD style) {
+    RECT frame{0, 0, 0, 0};
+    using AdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    const auto adjust = reinterpret_cast<AdjustForDpi>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    if (adjust == nullptr || adjust(&frame, style, TRUE, 0, 96) == 0) AdjustWindowRectEx(&frame, style, TRUE, 0);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+}  // namespace
+
+void Win32Form1::KeepTheClientArea() {
+    // The window's outer size holds at 96 dpi; at a higher density the frame and the menu bar
+    // grow, and the controls' room is kept by growing the window with them.
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE));
+    const SIZE frame96 = FrameAt96Dpi(style);
+    const SIZE wanted{form::kOuterWidth - frame96.cx, form::kOuterHeight - frame96.cy};
+    RECT inside{};
+    GetClientRect(window_, &inside);
+    const int wider = std::max(0L, wanted.cx - inside.right);
+    const int taller = std::max(0L, wanted.cy - inside.bottom);
+    if (wider == 0 && taller == 0) return;
+    RECT outer{};
+    GetWindowRect(window_, &outer);
+    SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left + wider, outer.bottom - outer.top + taller,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CALLBACK Win32Form1::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

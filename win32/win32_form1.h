@@ -68,6 +68,8 @@ private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls(HINSTANCE instance);
     void CreateToolTips(HINSTANCE instance);
+    // At any pixel density the controls keep the room they have at 96 dpi.
+    void KeepTheClientArea();
     void BuildMenu();
     void BuildAccelerators();
     void OnCommand(WPARAM wParam, LPARAM lParam);

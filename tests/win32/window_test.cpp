@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -104,12 +105,24 @@ std::string ExpectedClass(form::ControlKind kind) {
     }
 }
 
+// At 96 dpi the window has its outer size; at any density (this test runs at 96 and 144) the
+// controls keep their pixels and the frame and menu bar take what they need, so that every
+// control is inside the window, the bottom row too.
 TEST_F(Win32Window, EveryControlIsWhereTheLayoutPutsIt) {
     EXPECT_EQ(TextOf(window.window()), "Толщиномер ОРВЕН-К5 (v4.2) — демо");
     RECT outer{};
     GetWindowRect(window.window(), &outer);
-    EXPECT_EQ(outer.right - outer.left, form::kOuterWidth);
-    EXPECT_EQ(outer.bottom - outer.top, form::kOuterHeight);
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    const char* const expectedDpi = std::getenv("ORK_DESKTOP_DPI");
+    EXPECT_EQ(dpi, expectedDpi != nullptr ? std::atoi(expectedDpi) : 96) << "the density the test was run at";
+    if (dpi == 96) {
+        EXPECT_EQ(outer.right - outer.left, form::kOuterWidth);
+        EXPECT_EQ(outer.bottom - outer.top, form::kOuterHeight);
+    }
+    RECT inside{};
+    GetClientRect(window.window(), &inside);
 
     for (const form::ControlSpec& control : form::Controls()) {
         SCOPED_TRACE(std::string(control.name));
@@ -132,6 +145,8 @@ TEST_F(Win32Window, EveryControlIsWhereTheLayoutPutsIt) {
             EXPECT_LE(place.right, group->left + group->width - 2) << "inside the frame";
         }
         EXPECT_EQ(place.bottom - place.top, control.height);
+        EXPECT_LE(place.bottom, inside.bottom - 4) << "inside the window at " << dpi << " dpi";
+        EXPECT_LE(place.right, inside.right - 4) << "inside the window at " << dpi << " dpi";
         if (!control.caption.empty()) {
             EXPECT_EQ(TextOf(handle), control.caption);
         }
@@ -467,8 +482,11 @@ TEST_F(Win32Window, TheArchiveWindowGrowsWithItsFrame) {
         return std::pair(r.right - r.left, r.bottom - r.top);
     };
     const auto [width, height] = clientSize(archiveWindow.window());
-    EXPECT_EQ(width, form::kArchiveClientWidth);
-    EXPECT_EQ(height, form::kArchiveClientHeight);
+    HDC screen = GetDC(nullptr);
+    const double scale = form::ScreenScale(GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(width, form::ScaledLength(form::kArchiveClientWidth, scale));
+    EXPECT_EQ(height, form::ScaledLength(form::kArchiveClientHeight, scale));
     const auto list = windowSize(archiveWindow.Control("ReadList"));
     const auto chart = windowSize(archiveWindow.Control("ChartView"));
     const auto outer = windowSize(archiveWindow.window());
@@ -479,7 +497,7 @@ TEST_F(Win32Window, TheArchiveWindowGrowsWithItsFrame) {
     RECT close{};
     GetWindowRect(archiveWindow.Control("CloseButton"), &close);
     MapWindowPoints(nullptr, archiveWindow.window(), reinterpret_cast<POINT*>(&close), 2);
-    EXPECT_EQ(close.right, clientSize(archiveWindow.window()).first - 8);
+    EXPECT_EQ(close.right, clientSize(archiveWindow.window()).first - form::ScaledLength(8, scale));
 
     SetWindowPos(archiveWindow.window(), nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_EQ(windowSize(archiveWindow.window()), outer) << "never smaller than at its opening";
