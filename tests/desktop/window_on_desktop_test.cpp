@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -21,6 +22,7 @@
 #include <regex>
 
 #include "app/qt_archive_window.h"
+#include "app/qt_check_window.h"
 #include "app/rich_report_view.h"
 #include "app/qt_form1.h"
 #include "form/form_rules.h"
@@ -234,6 +236,44 @@ TEST_F(DesktopWindow, TheConnectionIsChosenWithTheKeyboard) {
     ASSERT_TRUE(Eventually([&] { return !link.empty(); }, 15000)) << "the dialog took no choice";
     EXPECT_EQ(link, std::vector<std::string>{"serial:/dev/ttyUSB0"});
     EXPECT_NE(testing::ReadWholeFile(folder.File("ork.ini")).find("Port=serial:/dev/ttyUSB0\r\n"), std::string::npos);
+}
+
+// The connection check's window from the keyboard: Tab leaves its text for the test read's
+// button, Space presses it (the gauge answers through the window's link), and Esc closes the
+// window, which gives the keyboard back to the main window.
+TEST_F(DesktopWindow, TheConnectionCheckWindowWithTheKeyboard) {
+    form.SetConnectionCheck([](const std::string& origin) {
+        check::CheckReport report;
+        report.lines.push_back({"Подключение «Демонстрационный прибор» (" + origin + ")", "встроенный", "", check::CheckLine::Status::Ok});
+        report.lines.push_back({"Итог", "всё в порядке", "", check::CheckLine::Status::Note});
+        return report;
+    });
+    ShowFramed();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 15000));
+
+    QTimer keys;
+    int step = 0;
+    std::string afterRead;
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        auto* check = qobject_cast<QtCheckWindow*>(QApplication::activeModalWidget());
+        if (check == nullptr || !check->isActiveWindow()) return;
+        if (step == 0 && check->CheckText->hasFocus()) {
+            step = 1;
+            PressKeys("Tab");
+            PressKeys("space");
+        } else if (step == 1 && check->CheckText->toPlainText().contains("прибор отвечает")) {
+            step = 2;
+            afterRead = check->CheckText->toPlainText().toStdString();
+            PressKeys("Escape");
+        }
+    });
+    keys.start(100);
+    QTimer::singleShot(0, window.MCheck, &QAction::trigger);
+    ASSERT_TRUE(Eventually([&] { return step == 2 && QApplication::activeModalWidget() == nullptr; }, 15000))
+        << "step " << step;
+    EXPECT_NE(afterRead.find("Чтение файла 0: в порядке\n    прибор ответил (256 байт)"), std::string::npos) << afterRead;
+    EXPECT_TRUE(Eventually([&] { return window.isActiveWindow(); }));
 }
 
 // The archive from the keyboard: Ctrl+O opens it, typing filters it down to one read, which
