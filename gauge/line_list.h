@@ -16,6 +16,9 @@ public:
     virtual void Clear() = 0;
     // Adds one line, or one more line for each line break (CR LF, CR or LF) in the text.
     virtual void Add(std::string_view text) = 0;
+    // Adds a line that deserves the eye (a result under its norm): a view shows it in red,
+    // a list of texts keeps the text alone.
+    virtual void AddEmphasised(std::string_view text) { Add(text); }
     virtual int Count() const = 0;
     // An index outside the list reads as an empty text.
     virtual std::string Line(int index) const = 0;

@@ -58,11 +58,11 @@ std::string LocalTimeText(const LocalTime& t) {
     return text;
 }
 
-ReadOutEffects WriteReadOutReport(const ReadOut& read, ReportLedger& ledger, LineList& view) {
+ReadOutEffects WriteReadOutReport(const ReadOut& read, ReportLedger& ledger, LineList& view, const ObjectNorms* norms) {
     std::vector<std::uint8_t> bytes = read.image;
     ledger.firstFile = static_cast<std::int16_t>(read.firstFile);
     ledger.lastFile = static_cast<std::int16_t>(read.lastFile);
-    return WriteReadOutReport(MemoryImage(bytes), read.header, read.time, ledger, view);
+    return WriteReadOutReport(MemoryImage(bytes), read.header, read.time, ledger, view, norms);
 }
 
 }  // namespace ork::gauge

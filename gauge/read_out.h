@@ -56,6 +56,7 @@ std::string LocalTimeText(const LocalTime& time);
 
 // Writes the read's report as WriteReadOutReport does, leaving the read's image as received;
 // the range is the read's, set into the ledger.
-ReadOutEffects WriteReadOutReport(const ReadOut& read, ReportLedger& ledger, LineList& view);
+ReadOutEffects WriteReadOutReport(const ReadOut& read, ReportLedger& ledger, LineList& view,
+                                  const ObjectNorms* norms = nullptr);
 
 }  // namespace ork::gauge

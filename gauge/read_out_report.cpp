@@ -34,8 +34,8 @@ std::string_view OneLine(std::string_view text, std::string& storage) {
 class ReportWriter {
 public:
     ReportWriter(MemoryImage image, const HeaderTexts& header, const LocalTime& now, ReportLedger& ledger,
-                 LineList& view)
-        : image_(image), header_(header), now_(now), ledger_(ledger), view_(view) {
+                 LineList& view, const ObjectNorms* norms)
+        : image_(image), header_(header), now_(now), ledger_(ledger), view_(view), norms_(norms) {
         line_.reserve(256);
     }
 
@@ -43,6 +43,8 @@ public:
         const int first = ledger_.firstFile;
         const int last = ledger_.lastFile;
         ledger_.skippedFiles = 0;
+        ledger_.verdictLines = {};
+        ledger_.underRejection = {};
         for (int f = first; f <= last; ++f) {
             MemoryFile block = image_.Block(MemoryImage::BlockIndex(f, first, last));
             block.NormaliseWrittenCount();
@@ -101,7 +103,12 @@ private:
         std::int16_t& results = ledger_.resultLines[file];
         preface = 0;
 
+        const FileNorm* norm = norms_ != nullptr && !norms_->files[file].empty() ? &norms_->files[file] : nullptr;
         AppendDecimal(Begin(" Номер файла памяти : "), f);
+        if (norm != nullptr && !norm->element.empty()) {
+            std::string storage;
+            line_.append(" — ").append(OneLine(norm->element, storage));
+        }
         Flush();
 
         const bool overflowed = block.IsOverflowed(f);
@@ -126,6 +133,14 @@ private:
         }
         preface = static_cast<std::int16_t>(preface + 3);
 
+        std::optional<FileVerdict> verdict;
+        if (norm != nullptr) {
+            std::vector<MeasurementWord> words;
+            words.reserve(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) words.push_back(block.Result(i));
+            verdict = JudgeResults(*norm, words, block.Settings().resolutionHundredths);
+        }
+        std::size_t nextUnder = 0;
         FileStatistics statistics;
         for (int i = 0; i < n; ++i) {
             const MeasurementWord word = block.Result(i);
@@ -134,7 +149,12 @@ private:
             AppendDecimal(Begin(k < 10 ? "       "sv : "      "sv), k);
             line_ += ")   ";
             AppendMeasurementText(line_, word.kind, word.value);
-            Flush();
+            if (verdict && nextUnder < verdict->under.size() && verdict->under[nextUnder] == k) {
+                ++nextUnder;
+                view_.AddEmphasised(line_);
+            } else {
+                Flush();
+            }
         }
         const QuantityStats& thickness = statistics.thickness;
         const QuantityStats& velocity = statistics.velocity;
@@ -155,9 +175,27 @@ private:
             AddFigure(" Максимальное значение скорости:  ", VelocityMaxText(velocity), " м/с");
             results = static_cast<std::int16_t>(results + 4);
         }
+        if (verdict) WriteVerdict(file, *verdict);
         Add(kRule);
         Add(kBlank);
         results = static_cast<std::int16_t>(results + 2);
+    }
+
+    void WriteVerdict(std::size_t file, const FileVerdict& verdict) {
+        const std::vector<std::string> lines = VerdictLines(verdict);
+        bool under = false;  // the list of results under the rejection thickness, on all its lines
+        for (const std::string& line : lines) {
+            under = !verdict.under.empty() && (line.starts_with(" Ниже отбраковочной") || (under && line.starts_with(kVerdictContinuation)));
+            if (under) {
+                view_.AddEmphasised(line);
+            } else {
+                Add(line);
+            }
+        }
+        const auto count = static_cast<std::int16_t>(lines.size());
+        ledger_.verdictLines[file] = count;
+        ledger_.resultLines[file] = static_cast<std::int16_t>(ledger_.resultLines[file] + count);
+        ledger_.underRejection[file].assign(verdict.under.begin(), verdict.under.end());
     }
 
     void WriteTail(const MemoryFile& block) {
@@ -252,6 +290,7 @@ private:
     const LocalTime& now_;
     ReportLedger& ledger_;
     LineList& view_;
+    const ObjectNorms* norms_;
     std::string line_;
     ReadOutEffects effects_;
 };
@@ -270,9 +309,9 @@ std::string DeviceLine(std::string_view deviceNumber) {
 }
 
 ReadOutEffects WriteReadOutReport(MemoryImage image, const HeaderTexts& header, const LocalTime& now,
-                                  ReportLedger& ledger, LineList& view) {
+                                  ReportLedger& ledger, LineList& view, const ObjectNorms* norms) {
     if (!IsConsistentRange(image, ledger.firstFile, ledger.lastFile)) return {};
-    return ReportWriter(image, header, now, ledger, view).Write();
+    return ReportWriter(image, header, now, ledger, view, norms).Write();
 }
 
 }  // namespace ork::gauge

@@ -8,6 +8,7 @@
 
 #include "gauge/line_list.h"
 #include "gauge/memory_file.h"
+#include "gauge/norms.h"
 #include "gauge/report_ledger.h"
 
 namespace ork::gauge {
@@ -51,7 +52,10 @@ inline constexpr std::size_t kDateTimeFieldShown = 65;
 // has set (0 <= firstFile <= lastFile <= 9; an image of all ten files unless they are equal).
 // Never fails; a file whose block is invalid is skipped without a word (and marked in the
 // ledger's skippedFiles).
+// With `norms` (the object's, of the header's description), each file that has a norm and
+// thickness results gets its verdict after its statistics, its element's name on its number's
+// line, and its results under the rejection thickness emphasised.
 ReadOutEffects WriteReadOutReport(MemoryImage image, const HeaderTexts& header, const LocalTime& now,
-                                  ReportLedger& ledger, LineList& view);
+                                  ReportLedger& ledger, LineList& view, const ObjectNorms* norms = nullptr);
 
 }  // namespace ork::gauge

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "gauge/memory_file.h"
 
@@ -26,6 +27,10 @@ struct ReportLedger {
     // checksum is 0 is shown too).
     std::uint16_t skippedFiles = 0;
     bool firmwareShown = false;
+    // The lines of a file's verdict on its norms, after its statistics and within its result
+    // lines (0 without norms), and the numbers of its results under the rejection thickness.
+    std::array<std::int16_t, kMemoryFileCount> verdictLines{};
+    std::array<std::vector<std::int16_t>, kMemoryFileCount> underRejection{};
 
     bool Skipped(int file) const { return ((skippedFiles >> file) & 1u) != 0; }
 
@@ -35,6 +40,8 @@ struct ReportLedger {
         lastFile = static_cast<std::int16_t>(last);
         headerLines = 0;
         skippedFiles = 0;
+        verdictLines = {};
+        underRejection = {};
     }
 
     bool operator==(const ReportLedger&) const = default;

@@ -90,7 +90,8 @@ private:
         bool tablePending = true;
         const int rowsFit = (canvas_.PageHeight() - y_) / metrics_.textHeight;
         const int rowsPerColumn = inputs_.layout == PrintLayout::List ? rowsFit - 6 : inputs_.rows;
-        const int tailRows = 13 + (ledger_.thicknessCount[f] != 0 ? 4 : 0) + (ledger_.velocityCount[f] != 0 ? 4 : 0);
+        const int tailRows = 13 + (ledger_.thicknessCount[f] != 0 ? 4 : 0) + (ledger_.velocityCount[f] != 0 ? 4 : 0) +
+                             ledger_.verdictLines[f];
         const int footLimit = canvas_.PageHeight() - 7 * metrics_.lineHeight;
 
         for (int i = 0; i < ledger_.resultLines[f]; ++i) {

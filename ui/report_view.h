@@ -20,6 +20,8 @@ public:
     // handler ends and before print and save read the lines back.
     virtual void Flush() {}
 
+    void AddEmphasised(std::string_view text) override { AddRedLine(text); }
+
     // An error line in red; what follows it is in the view's own colour again.
     void AddRedLine(std::string_view text) {
         SetColor(TextColor::Red);

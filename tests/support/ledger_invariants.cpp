@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "gauge/norms.h"
+#include "gauge/utf8.h"
+
 namespace ork::testing {
 
 namespace {
@@ -28,7 +31,10 @@ FileFacts FactsOf(std::span<const std::uint8_t> rawImage, int file, int first, i
 std::string SectionProblem(const gauge::ReportLedger& ledger, const gauge::LineList& view, int file, int start) {
     const auto f = static_cast<std::size_t>(file);
     const std::string where = "file " + std::to_string(file) + ": ";
-    if (At(view, start) != " Номер файла памяти : " + std::to_string(file)) return where + "no section at " + std::to_string(start);
+    const std::string number = " Номер файла памяти : " + std::to_string(file);
+    if (At(view, start) != number && !StartsWith(At(view, start), number + " — ")) {
+        return where + "no section at " + std::to_string(start);
+    }
     const int preface = ledger.prefaceLines[f];
     const int results = ledger.resultLines[f];
     if (results == 0) {
@@ -42,6 +48,19 @@ std::string SectionProblem(const gauge::ReportLedger& ledger, const gauge::LineL
     const int close = start + preface + results - 1;
     if (close >= view.Count()) return where + "section runs past the view";
     if (At(view, close) != " " || At(view, close - 1) != kRule) return where + "section not closed where the ledger says";
+    // A verdict on the file's norms stands last before the rule, and nothing else does.
+    const int verdict = ledger.verdictLines[f];
+    for (int k = 0; k < verdict; ++k) {
+        const std::string line = At(view, close - 1 - verdict + k);
+        if (!StartsWith(line, " Номинальная") && !StartsWith(line, " Отбраковочная") && !StartsWith(line, " Наибольшее") &&
+            !StartsWith(line, " Ниже отбраковочной") && !StartsWith(line, gauge::kVerdictContinuation)) {
+            return where + "verdict line " + std::to_string(k) + " is \"" + line + "\"";
+        }
+    }
+    if (verdict == 0 && StartsWith(At(view, close - 2), " Ниже отбраковочной")) return where + "a verdict the ledger does not count";
+    for (int k = 0; k < verdict; ++k) {
+        if (text::CharCount(At(view, close - 1 - verdict + k)) > gauge::kLongestReportLine) return where + "a verdict line too long";
+    }
     return {};
 }
 

@@ -1,0 +1,155 @@
+#include "gauge/norms.h"
+
+#include <algorithm>
+
+#include "gauge/number_format.h"
+#include "gauge/utf8.h"
+
+namespace ork::gauge {
+
+bool ObjectNorms::empty() const {
+    return !inService && std::ranges::all_of(files, [](const FileNorm& f) { return f.empty(); });
+}
+
+std::string ObjectKey(std::string_view description) {
+    const std::string folded = text::FoldCase(description);
+    std::string key;
+    bool blank = false;
+    for (const char c : folded) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            blank = !key.empty();
+            continue;
+        }
+        if (blank) key += ' ';
+        blank = false;
+        key += c;
+    }
+    return key;
+}
+
+ThicknessOrWhy ParseThickness(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.empty()) return {std::nullopt, "толщина не указана"};
+    long whole = 0;
+    int fraction = 0;
+    int decimals = 0;
+    bool point = false;
+    bool digits = false;
+    for (const char c : text) {
+        if ((c == '.' || c == ',') && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9') return {std::nullopt, "«" + std::string(text) + "» — не число"};
+        digits = true;
+        if (point) {
+            if (++decimals > 2) return {std::nullopt, "у толщины не больше двух знаков после запятой"};
+            fraction = fraction * 10 + (c - '0');
+        } else if ((whole = whole * 10 + (c - '0')) > kGreatestThickness / 100) {
+            return {std::nullopt, "толщина больше " + ThicknessText(kGreatestThickness, true) + " мм"};
+        }
+    }
+    if (!digits) return {std::nullopt, "«" + std::string(text) + "» — не число"};
+    if (decimals == 1) fraction *= 10;
+    const long hundredths = whole * 100 + fraction;
+    if (hundredths < kLeastThickness) return {std::nullopt, "толщина должна быть больше нуля"};
+    return {static_cast<int>(hundredths), {}};
+}
+
+std::string ThicknessText(int hundredths, bool hundredthsShown) {
+    std::string text;
+    text::AppendDecimal(text, hundredths / 100);
+    text += '.';
+    const int rest = hundredths % 100;
+    if (hundredthsShown || rest % 10 != 0) {
+        text::AppendTwoDigits(text, rest);
+    } else {
+        text::AppendDecimal(text, rest / 10);
+    }
+    return text;
+}
+
+std::string NormFault(const FileNorm& norm) {
+    for (const std::optional<int>& value : {norm.nominal, norm.rejection}) {
+        if (value && (*value < kLeastThickness || *value > kGreatestThickness)) {
+            return "толщина вне пределов 0.01–" + ThicknessText(kGreatestThickness, true) + " мм";
+        }
+    }
+    if (norm.nominal && norm.rejection && *norm.rejection >= *norm.nominal) {
+        return "отбраковочная толщина должна быть меньше номинальной";
+    }
+    if (text::CharCount(norm.element) > kLongestElement) return "название элемента длиннее 100 знаков";
+    if (norm.element.find_first_of("\r\n") != std::string::npos) return "название элемента — в одну строку";
+    return {};
+}
+
+std::optional<FileVerdict> JudgeResults(const FileNorm& norm, const std::vector<MeasurementWord>& results,
+                                        bool hundredths) {
+    if (!norm.nominal && !norm.rejection) return std::nullopt;
+    FileVerdict verdict{norm, hundredths, 0, 0, {}};
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const MeasurementWord word = results[i];
+        int value = 0;
+        if (word.kind == ValueKind::vkThicknessTenths) {
+            value = word.value * 10;
+        } else if (word.kind == ValueKind::vkThicknessHundredths) {
+            value = word.value;
+        } else {
+            continue;  // velocities and marks hold no thickness
+        }
+        const int number = static_cast<int>(i) + 1;
+        if (verdict.leastNumber == 0 || value < verdict.least) {
+            verdict.least = value;
+            verdict.leastNumber = number;
+        }
+        if (norm.rejection && value < *norm.rejection) verdict.under.push_back(number);
+    }
+    if (verdict.leastNumber == 0) return std::nullopt;
+    return verdict;
+}
+
+std::optional<WallLoss> LossOf(const FileVerdict& verdict) {
+    if (!verdict.norm.nominal || verdict.least >= *verdict.norm.nominal) return std::nullopt;
+    const int nominal = *verdict.norm.nominal;
+    const int loss = nominal - verdict.least;
+    return WallLoss{loss, (loss * 100 + nominal / 2) / nominal};
+}
+
+std::vector<std::string> VerdictLines(const FileVerdict& verdict) {
+    std::vector<std::string> lines;
+    const FileNorm& norm = verdict.norm;
+    const auto mm = [&verdict](int hundredths) { return ThicknessText(hundredths, verdict.hundredths) + " мм"; };
+    if (norm.nominal && norm.rejection) {
+        lines.push_back(" Номинальная толщина: " + mm(*norm.nominal) + ", отбраковочная: " + mm(*norm.rejection));
+    } else if (norm.nominal) {
+        lines.push_back(" Номинальная толщина: " + mm(*norm.nominal));
+    } else {
+        lines.push_back(" Отбраковочная толщина: " + mm(*norm.rejection));
+    }
+    if (norm.nominal) {
+        const std::optional<WallLoss> loss = LossOf(verdict);
+        lines.push_back(loss ? " Наибольшее утонение: " + mm(loss->hundredths) + " (" + std::to_string(loss->percent) +
+                                   " %), результат № " + std::to_string(verdict.leastNumber)
+                             : std::string(" Наибольшее утонение: нет"));
+    }
+    if (norm.rejection) {
+        // A report line stays within 79 characters: a long list goes on in lines of its own.
+        std::string line = " Ниже отбраковочной толщины: ";
+        if (verdict.under.empty()) line += "нет";
+        for (std::size_t i = 0; i < verdict.under.size(); ++i) {
+            std::string item = "№ " + std::to_string(verdict.under[i]) + (i + 1 < verdict.under.size() ? "," : "");
+            if (i > 0 && text::CharCount(line) + 1 + text::CharCount(item) > kLongestReportLine) {
+                lines.push_back(line);
+                line = kVerdictContinuation;
+            } else if (i > 0) {
+                line += ' ';
+            }
+            line += item;
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace ork::gauge

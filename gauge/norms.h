@@ -1,0 +1,89 @@
+// An object's thickness norms and the verdict they give on a read: per memory file an
+// element's name, the nominal and the rejection thickness; for the object the year it entered
+// service. An object is named by the read's description, compared as the operator means it:
+// without regard to case, "ё" or "е", or blanks at the ends and repeated between words.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gauge/memory_file.h"
+
+namespace ork::gauge {
+
+// Thicknesses are whole hundredths of a millimetre, the gauge's finest step.
+struct FileNorm {
+    std::string element;          // "Обечайка 1"; may be empty
+    std::optional<int> nominal;   // hundredths of a millimetre
+    std::optional<int> rejection;
+
+    bool empty() const { return element.empty() && !nominal && !rejection; }
+    bool operator==(const FileNorm&) const = default;
+};
+
+struct ObjectNorms {
+    std::string object;  // as the operator wrote it
+    std::array<FileNorm, kMemoryFileCount> files{};
+    std::optional<int> inService;  // the year it entered service
+
+    bool empty() const;
+    bool operator==(const ObjectNorms&) const = default;
+};
+
+// The description as objects are matched by it: folded as the search folds it, blanks at the
+// ends dropped and runs of blanks made one. Empty for a description of blanks only.
+std::string ObjectKey(std::string_view description);
+
+// Limits a norm is held to, whoever sets it.
+inline constexpr int kLeastThickness = 1;          // 0.01 mm
+inline constexpr int kGreatestThickness = 99999;   // 999.99 mm
+inline constexpr int kFirstServiceYear = 1900;
+inline constexpr std::size_t kLongestElement = 100;  // characters
+inline constexpr std::size_t kLongestObject = 200;   // characters
+
+// A thickness in mm as an operator types it ("12", "9.5", "9,55"): a number above 0 with at
+// most two decimals and within the limits; otherwise why not, in the operator's words.
+struct ThicknessOrWhy {
+    std::optional<int> hundredths;
+    std::string why;
+};
+ThicknessOrWhy ParseThickness(std::string_view text);
+// "12.0" or "12.00" (hundredths when the value needs them or `hundredths` asks for them).
+std::string ThicknessText(int hundredths, bool hundredthsShown);
+
+// Why a file's norm cannot stand ("отбраковочная толщина не меньше номинальной"), or empty.
+std::string NormFault(const FileNorm& norm);
+
+// The verdict on one file's thickness results (in the order and numbering of the report).
+struct FileVerdict {
+    FileNorm norm;
+    bool hundredths = false;   // the file's resolution
+    int least = 0;             // the least thickness, in hundredths
+    int leastNumber = 0;       // its result's number, from 1
+    std::vector<int> under;    // the numbers of the results strictly under the rejection thickness
+};
+// Nothing when the norm holds no thickness or the results hold none.
+std::optional<FileVerdict> JudgeResults(const FileNorm& norm, const std::vector<MeasurementWord>& results,
+                                        bool hundredths);
+
+inline constexpr std::size_t kLongestReportLine = 79;
+// How a list of results under the rejection thickness goes on when it runs past a line.
+inline constexpr const char* kVerdictContinuation = "     ";
+
+// The report's lines of a verdict, each starting with a blank as the report's lines do:
+// " Номинальная толщина: 12.0 мм, отбраковочная: 9.5 мм", " Наибольшее утонение: 2.6 мм
+// (22 %), результат № 6", " Ниже отбраковочной толщины: № 6, № 17" (or "нет"), a long list
+// going on in lines of its own.
+std::vector<std::string> VerdictLines(const FileVerdict& verdict);
+// The loss against the nominal, in hundredths and whole percent of the nominal (nothing
+// without a nominal, or when no result is under it).
+struct WallLoss {
+    int hundredths = 0;
+    int percent = 0;
+};
+std::optional<WallLoss> LossOf(const FileVerdict& verdict);
+
+}  // namespace ork::gauge
