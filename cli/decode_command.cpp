@@ -6,6 +6,7 @@
 #include "cli/arguments.h"
 #include "cli/csv_options.h"
 #include "cli/image_file.h"
+#include "cli/norms_command.h"
 #include "commands/local_clock.h"
 #include "cli/report_output.h"
 #include "commands/read_commands.h"
@@ -15,7 +16,8 @@ namespace ork::cli {
 
 namespace {
 
-constexpr std::array<OptionSpec, 10> kDecodeOptions = {{
+constexpr std::array<OptionSpec, 11> kDecodeOptions = {{
+    kNoNormsOption,
     {"--file", true},
     {"--description", true},
     {"--operator", true},
@@ -31,13 +33,13 @@ constexpr std::array<OptionSpec, 10> kDecodeOptions = {{
 }  // namespace
 
 gauge::ReadOutEffects ModelRead(std::span<std::uint8_t> image, int first, int last, const gauge::HeaderTexts& header,
-                                gauge::ReportLedger& ledger, gauge::LineList& view) {
+                                gauge::ReportLedger& ledger, gauge::LineList& view, const gauge::ObjectNorms* norms) {
     ledger.BeginRead(first, last);
     view.Clear();
     // The status lines of a read, as the window writes them before its read-out.
     view.Add(commands::kPleaseWait);
     view.Add(commands::ReadCountLine(static_cast<std::uint32_t>(image.size())));
-    return gauge::WriteReadOutReport(gauge::MemoryImage(image), header, commands::LocalTimeNow(), ledger, view);
+    return gauge::WriteReadOutReport(gauge::MemoryImage(image), header, commands::LocalTimeNow(), ledger, view, norms);
 }
 
 FileRange RangeOfImage(std::size_t imageSize, const ParsedArguments& parsed) {
@@ -58,6 +60,7 @@ int RunDecode(std::span<const std::string> args, std::ostream& out, std::ostream
 
         std::vector<std::uint8_t> image = ReadImageFile(parsed.positional[0]);
         const FileRange range = RangeOfImage(image.size(), parsed);
+        const std::optional<gauge::ObjectNorms> norms = NormsFor(parsed, header.description, err);
         if (parsed.Has("--csv")) {  // the results as a table instead of the report
             const output::CsvFormat format = CsvFormatFrom(parsed);
             gauge::ReadOut read;
@@ -66,14 +69,14 @@ int RunDecode(std::span<const std::string> args, std::ostream& out, std::ostream
             read.lastFile = range.last;
             read.header = header;
             read.time = commands::LocalTimeNow();  // an image's table is dated as a read now would be
-            out << output::ResultsCsv(read, format);
+            out << output::ResultsCsv(read, format, norms ? &*norms : nullptr);
             out.flush();
             return 0;
         }
 
         gauge::ReportLedger ledger;
         gauge::TextLineList view;
-        ModelRead(image, range.first, range.last, header, ledger, view);
+        ModelRead(image, range.first, range.last, header, ledger, view, norms ? &*norms : nullptr);
 
         std::string text = FormatReport(view, encoding);
         if (parsed.Has("--ledger")) {

@@ -13,7 +13,8 @@ namespace ork::cli {
 // What one read command does with an answer that arrived whole: its status lines, then the
 // read-out, which clears them when it writes a header.
 gauge::ReadOutEffects ModelRead(std::span<std::uint8_t> image, int first, int last, const gauge::HeaderTexts& header,
-                                gauge::ReportLedger& ledger, gauge::LineList& view);
+                                gauge::ReportLedger& ledger, gauge::LineList& view,
+                                const gauge::ObjectNorms* norms = nullptr);
 
 struct FileRange {
     int first;

@@ -8,6 +8,7 @@
 #include "archive/read_archive.h"
 #include "cli/arguments.h"
 #include "cli/csv_options.h"
+#include "cli/norms_command.h"
 #include "cli/report_output.h"
 #include "gauge/number_format.h"
 #include "gauge/utf8.h"
@@ -19,7 +20,8 @@ namespace ork::cli {
 
 namespace {
 
-constexpr std::array<OptionSpec, 9> kHistoryOptions = {{
+constexpr std::array<OptionSpec, 10> kHistoryOptions = {{
+    kNoNormsOption,
     {"-o", true},
     {"--raw", false},
     {"--all", false},
@@ -110,13 +112,14 @@ namespace {
 
 // A kept read's report. Of an exchange that broke, only the files whose block arrived whole
 // are shown, after a note of what is missing.
-int Show(const gauge::ReadOut& kept, Encoding encoding, std::ostream& out, std::ostream& err) {
+int Show(const gauge::ReadOut& kept, Encoding encoding, const std::optional<gauge::ObjectNorms>& norms, std::ostream& out,
+         std::ostream& err) {
     SayWhatTheReportLeavesOut(kept, kWho, err);
     const std::optional<gauge::ReadOut> whole = kept.WholeFiles();
     if (!whole) return 0;
     gauge::TextLineList report;
     gauge::ReportLedger ledger;
-    gauge::WriteReadOutReport(*whole, ledger, report);
+    gauge::WriteReadOutReport(*whole, ledger, report, norms ? &*norms : nullptr);
     out << FormatReport(report, encoding);
     return 0;
 }
@@ -180,7 +183,9 @@ int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostrea
             return 0;
         }
         if (what == "show") {
-            return Show(chosen().read, ParseEncoding(parsed.Value("--encoding").value_or("utf-8")), out, err);
+            const gauge::ReadOut read = chosen().read;
+            return Show(read, ParseEncoding(parsed.Value("--encoding").value_or("utf-8")),
+                        NormsFor(parsed, read.header.description, err), out, err);
         }
         if (what == "dump") {
             const auto target = parsed.Value("-o");
@@ -206,15 +211,18 @@ int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostrea
             if (parsed.Has("--all")) {  // every kept read in one table, oldest first
                 if (parsed.positional.size() != 1) throw UsageError("--all takes no read's number");
                 std::vector<gauge::ReadOut> reads;
+                std::vector<std::optional<gauge::ObjectNorms>> norms;
                 for (std::size_t i = 0; i < listing.reads.size(); ++i) {
                     reads.push_back(listing.reads[i].read);
+                    norms.push_back(NormsFor(parsed, reads.back().header.description, err));
                     SayWhatTheReportLeavesOut(reads.back(), std::string(kWho) + "read " + std::to_string(i + 1) + ": ", err);
                 }
-                return Write(*target, output::ResultsCsv(reads, format), out, err);
+                return Write(*target, output::ResultsCsv(reads, format, norms), out, err);
             }
             const archive::KeptRead kept = chosen();
             SayWhatTheReportLeavesOut(kept.read, kWho, err);
-            return Write(*target, output::ResultsCsv(kept.read, format), out, err);
+            const std::optional<gauge::ObjectNorms> norms = NormsFor(parsed, kept.read.header.description, err);
+            return Write(*target, output::ResultsCsv(kept.read, format, norms ? &*norms : nullptr), out, err);
         }
         if (what == "prune") {
             const auto keep = parsed.Value("--keep");

@@ -1,3 +1,4 @@
+#include "cli/norms_command.h"
 #include "cli/link_commands.h"
 
 #include <ostream>
@@ -22,7 +23,7 @@ const std::vector<OptionSpec> kLinkOptions = {
     {"--file", true}, {"--all", false}, {"--port", true}, {"--demo", false}, {"--no-v42", false}, {"--trace", false},
 };
 const std::vector<OptionSpec> kHeaderOptions = {
-    {"--description", true}, {"--operator", true}, {"--device", true}, {"--date", true},
+    {"--description", true}, {"--operator", true}, {"--device", true}, {"--date", true}, kNoNormsOption,
 };
 
 std::vector<OptionSpec> Options(std::initializer_list<std::vector<OptionSpec>> groups, std::vector<OptionSpec> more = {}) {
@@ -129,6 +130,7 @@ int RunReadOutCommand(const char* name, std::span<const std::string> args, std::
         gauge::ReportLedger ledger;
         commands::ReadCommands commands(host, chosen.port(), ledger);
         KeepReads(commands, a);
+        commands.norms = [&a, &err](std::string_view description) { return NormsFor(a.parsed, description, err); };
         bool kept = false;  // a read of this command is in the archive
         commands.keep = [keep = std::move(commands.keep), &kept](const gauge::ReadOut& read) {
             std::optional<std::string> notKept = keep(read);

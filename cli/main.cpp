@@ -25,6 +25,7 @@
 
 #include "cli/check_command.h"
 #include "cli/decode_command.h"
+#include "cli/norms_command.h"
 #include "cli/history_command.h"
 #include "cli/link_commands.h"
 #include "cli/report_output.h"
@@ -57,6 +58,15 @@ constexpr std::string_view kUsage =
     "\n"
     "  dump [--file N | --all] [--port CONN | --demo] [--no-v42] [--trace] -o IMAGE\n"
     "      Saves the raw memory image, which decode reads back.\n"
+    "\n"
+    "  norms list | show OBJECT | set OBJECT --file N [--element TEXT] [--nominal MM]\n"
+    "        [--reject MM] | set OBJECT --in-service YEAR | clear OBJECT [--file N]\n"
+    "      Each object's thickness norms (the object is the read's description, matched\n"
+    "      without regard to case, ё/е or blanks): per memory file an element's name, the\n"
+    "      nominal and the rejection thickness in mm; the year it entered service. decode,\n"
+    "      read, print and history apply the norms of the read's description (--no-norms:\n"
+    "      the report without them): the loss of wall and the results under the rejection\n"
+    "      thickness after each file's statistics, and six columns more in --csv tables.\n"
     "\n"
     "  check [--port CONN | --demo] [--read [--no-v42]] [--trace]\n"
     "      Why the gauge is not found: the FTDI library and its devices, the USB bridges,\n"
@@ -125,6 +135,7 @@ int RunCommand([[maybe_unused]] int argc, [[maybe_unused]] char** argv, const st
         return 0;
     }
     if (command == "decode") return ork::cli::RunDecode(rest, std::cout, std::cerr);
+    if (command == "norms") return ork::cli::RunNorms(rest, std::cout, std::cerr);
     const bool historyPrint = command == "history" && !rest.empty() && rest[0] == "print";
     if (command == "history" && !historyPrint) return ork::cli::RunHistory(rest, std::cout, std::cerr);
 

@@ -1,3 +1,4 @@
+#include "cli/norms_command.h"
 #include "cli/print_command.h"
 
 #include <ostream>
@@ -65,13 +66,15 @@ int RunPrint(std::span<const std::string> args, std::ostream&, std::ostream& err
             }
             std::vector<std::uint8_t> image = ReadImageFile(p.positional[0]);
             const FileRange range = RangeOfImage(image.size(), p);
-            effects = ModelRead(image, range.first, range.last, a.selection.header, ledger, view);
+            const std::optional<gauge::ObjectNorms> norms = NormsFor(p, a.selection.header.description, err);
+            effects = ModelRead(image, range.first, range.last, a.selection.header, ledger, view, norms ? &*norms : nullptr);
         } else {
             CommandLineMessages messages(false, err);
             CliHost host(a.selection, messages);
             ChosenPort chosen(a, ports, err);
             commands::ReadCommands commands(host, chosen.port(), ledger);
             KeepReads(commands, a);
+            commands.norms = [&p, &err](std::string_view description) { return NormsFor(p, description, err); };
             try {
                 commands.Read();
             } catch (const link::CommandAborted& aborted) {
@@ -97,7 +100,8 @@ int RunPrint(std::span<const std::string> args, std::ostream&, std::ostream& err
 
 int RunHistoryPrint(std::span<const std::string> args, std::ostream&, std::ostream& err) {
     try {
-        const std::vector<OptionSpec> options = {{"--pdf", true}, {"--table", false}, {"--rows", true}, {"--charts", false}};
+        const std::vector<OptionSpec> options = {
+            {"--pdf", true}, {"--table", false}, {"--rows", true}, {"--charts", false}, kNoNormsOption};
         const ParsedArguments p = ParseArguments(args, options);
         const auto pdf = p.Value("--pdf");
         if (!pdf) throw UsageError("say where the PDF goes: --pdf FILE");
@@ -111,7 +115,8 @@ int RunHistoryPrint(std::span<const std::string> args, std::ostream&, std::ostre
 
         gauge::ReportLedger ledger;
         MemoryReportView view;
-        const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(*read, ledger, view);
+        const std::optional<gauge::ObjectNorms> norms = NormsFor(p, read->header.description, err);
+        const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(*read, ledger, view, norms ? &*norms : nullptr);
         return PrintViewToPdf(*pdf, view, ledger, effects, read->header, p, err, p.Has("--charts") ? &*read : nullptr);
     } catch (const UsageError& e) {
         err << "ork-cli history print: " << e.what() << '\n';

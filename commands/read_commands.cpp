@@ -150,7 +150,9 @@ void ReadCommands::WithholdErase(Exchanged& before, std::string_view why) {
 void ReadCommands::ShowReport(Exchanged& exchanged) {
     ReportView& view = host_.View();
     view.Add(ReadCountLine(static_cast<std::uint32_t>(exchanged.read.image.size())));
-    exchanged.read.effects = gauge::WriteReadOutReport(exchanged.read, ledger_, view);
+    const std::optional<gauge::ObjectNorms> objectNorms = norms ? norms(exchanged.read.header.description) : std::nullopt;
+    exchanged.read.effects =
+        gauge::WriteReadOutReport(exchanged.read, ledger_, view, objectNorms ? &*objectNorms : nullptr);
     lastRead_ = std::move(exchanged.read);
     host_.ApplyReadOutEffects(lastRead_->effects);
     // After the report, which a header would clear them from.

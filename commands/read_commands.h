@@ -83,6 +83,9 @@ public:
     // It must not throw; it may be empty.
     using Keeper = std::function<std::optional<std::string>(const gauge::ReadOut&)>;
     Keeper keep;
+    // The norms of the object a description names, which the report judges a read by; may
+    // be empty (no norms).
+    std::function<std::optional<gauge::ObjectNorms>(std::string_view description)> norms;
     // Where the exchanges read the time; empty is the steady clock.
     link::Clock clock;
 

@@ -84,10 +84,14 @@ std::string NormFault(const FileNorm& norm) {
     return {};
 }
 
-std::optional<FileVerdict> JudgeResults(const FileNorm& norm, const std::vector<MeasurementWord>& results,
-                                        bool hundredths) {
+std::optional<FileVerdict> JudgeResults(const FileNorm& norm, const std::vector<MeasurementWord>& results) {
     if (!norm.nominal && !norm.rejection) return std::nullopt;
-    FileVerdict verdict{norm, hundredths, 0, 0, {}};
+    FileVerdict verdict{norm, false, 0, 0, {}};
+    // The figures as fine as the results are (the settings in a block are the gauge's now,
+    // not those the results were measured with).
+    verdict.hundredths = std::ranges::any_of(results, [](MeasurementWord word) {
+        return word.kind == ValueKind::vkThicknessHundredths;
+    });
     for (std::size_t i = 0; i < results.size(); ++i) {
         const MeasurementWord word = results[i];
         int value = 0;

@@ -60,14 +60,13 @@ std::string NormFault(const FileNorm& norm);
 // The verdict on one file's thickness results (in the order and numbering of the report).
 struct FileVerdict {
     FileNorm norm;
-    bool hundredths = false;   // the file's resolution
+    bool hundredths = false;   // the file's resolution: whether its results hold hundredths
     int least = 0;             // the least thickness, in hundredths
     int leastNumber = 0;       // its result's number, from 1
     std::vector<int> under;    // the numbers of the results strictly under the rejection thickness
 };
 // Nothing when the norm holds no thickness or the results hold none.
-std::optional<FileVerdict> JudgeResults(const FileNorm& norm, const std::vector<MeasurementWord>& results,
-                                        bool hundredths);
+std::optional<FileVerdict> JudgeResults(const FileNorm& norm, const std::vector<MeasurementWord>& results);
 
 inline constexpr std::size_t kLongestReportLine = 79;
 // How a list of results under the rejection thickness goes on when it runs past a line.

@@ -138,7 +138,7 @@ private:
             std::vector<MeasurementWord> words;
             words.reserve(static_cast<std::size_t>(n));
             for (int i = 0; i < n; ++i) words.push_back(block.Result(i));
-            verdict = JudgeResults(*norm, words, block.Settings().resolutionHundredths);
+            verdict = JudgeResults(*norm, words);
         }
         std::size_t nextUnder = 0;
         FileStatistics statistics;

@@ -14,6 +14,13 @@ namespace {
 using gauge::ValueKind;
 
 
+// The norm columns of a row: none, the file's norm alone (a statistic), or the norm and the
+// judgement of a thickness in hundredths.
+struct Judged {
+    const gauge::FileNorm* norm = nullptr;
+    std::optional<int> thickness;
+};
+
 class Table {
 public:
     explicit Table(const CsvFormat& format) : format_(format) {
@@ -25,16 +32,21 @@ public:
                                             "Значение"}) {
             Field(name);
         }
-        Field("Единица", true);
+        Field("Единица");
+        for (const std::string_view name : {"Элемент", "Номинальная толщина", "Отбраковочная толщина", "Утонение (мм)",
+                                            "Утонение (%)"}) {
+            Field(name);
+        }
+        Field("Ниже отбраковочной", true);
     }
 
-    void Rows(const gauge::ReadOut& read);
+    void Rows(const gauge::ReadOut& read, const gauge::ObjectNorms* norms);
 
     std::string Take() { return std::move(text_); }
 
 private:
     void Row(const gauge::ReadOut& read, int file, std::string_view number, std::string_view kind, std::string_view value,
-             std::string_view unit) {
+             std::string_view unit, Judged judged = {}) {
         Field(gauge::LocalTimeText(read.time));
         Field(read.header.description);
         Field(read.header.deviceNumber);
@@ -43,7 +55,30 @@ private:
         Field(number);
         Field(kind);
         Field(Number(value));
-        Field(unit, true);
+        Field(unit);
+        NormFields(judged);
+    }
+
+    void NormFields(const Judged& judged) {
+        const gauge::FileNorm* norm = judged.norm;
+        const auto mm = [this](std::optional<int> hundredths) {
+            return hundredths ? Number(gauge::ThicknessText(*hundredths, false)) : std::string();
+        };
+        Field(norm != nullptr ? std::string_view(norm->element) : std::string_view());
+        Field(norm != nullptr ? mm(norm->nominal) : std::string());
+        Field(norm != nullptr ? mm(norm->rejection) : std::string());
+        std::string loss, percent, under;
+        if (norm != nullptr && judged.thickness) {
+            if (norm->nominal) {
+                const int lost = std::max(0, *norm->nominal - *judged.thickness);
+                loss = mm(lost);
+                percent = std::to_string((lost * 100 + *norm->nominal / 2) / *norm->nominal);
+            }
+            if (norm->rejection) under = *judged.thickness < *norm->rejection ? "да" : "нет";
+        }
+        Field(loss);
+        Field(percent);
+        Field(under, true);
     }
 
     // The report's figure with the chosen decimal mark.
@@ -76,9 +111,15 @@ private:
     std::string text_;
 };
 
-void Table::Rows(const gauge::ReadOut& read) {
+void Table::Rows(const gauge::ReadOut& read, const gauge::ObjectNorms* norms) {
     const std::vector<gauge::DecodedFile> files = read.Files();
+    const auto normOf = [norms](int file) -> const gauge::FileNorm* {
+        if (norms == nullptr) return nullptr;
+        const gauge::FileNorm& norm = norms->files[static_cast<std::size_t>(file)];
+        return norm.nominal || norm.rejection || !norm.element.empty() ? &norm : nullptr;
+    };
     for (const gauge::DecodedFile& file : files) {
+        const gauge::FileNorm* norm = normOf(file.number);
         for (std::size_t i = 0; i < file.results.size(); ++i) {
             const gauge::MeasurementWord word = file.results[i];
             const std::string number = std::to_string(i + 1);
@@ -89,8 +130,11 @@ void Table::Rows(const gauge::ReadOut& read) {
             // "12.3 мм": the report's figure and unit.
             const std::string shown = gauge::MeasurementToText(word.kind, word.value);
             const std::size_t blank = shown.find(' ');
-            Row(read, file.number, number, word.kind == ValueKind::vkVelocity ? kVelocityKind : kThicknessKind,
-                shown.substr(0, blank), blank == std::string::npos ? "" : shown.substr(blank + 1));
+            const bool thickness = word.kind != ValueKind::vkVelocity;
+            Row(read, file.number, number, thickness ? kThicknessKind : kVelocityKind, shown.substr(0, blank),
+                blank == std::string::npos ? "" : shown.substr(blank + 1),
+                thickness ? Judged{norm, word.kind == ValueKind::vkThicknessTenths ? word.value * 10 : word.value}
+                          : Judged{});
         }
     }
     for (const gauge::DecodedFile& file : files) {
@@ -98,9 +142,11 @@ void Table::Rows(const gauge::ReadOut& read) {
         const gauge::QuantityStats& t = statistics.thickness;
         const gauge::QuantityStats& v = statistics.velocity;
         if (t.count > 0) {
-            Row(read, file.number, "", "толщина: среднее", gauge::ThicknessMeanText(t), "мм");
-            Row(read, file.number, "", "толщина: минимум", gauge::ThicknessMinText(t), "мм");
-            Row(read, file.number, "", "толщина: максимум", gauge::ThicknessMaxText(t), "мм");
+            const gauge::FileNorm* norm = normOf(file.number);
+            Row(read, file.number, "", "толщина: среднее", gauge::ThicknessMeanText(t), "мм", {norm, std::nullopt});
+            // The least thickness carries the greatest loss of the file.
+            Row(read, file.number, "", "толщина: минимум", gauge::ThicknessMinText(t), "мм", {norm, t.min});
+            Row(read, file.number, "", "толщина: максимум", gauge::ThicknessMaxText(t), "мм", {norm, std::nullopt});
         }
         if (v.count > 0) {
             Row(read, file.number, "", "скорость: среднее", gauge::VelocityMeanText(v), "м/с");
@@ -112,15 +158,21 @@ void Table::Rows(const gauge::ReadOut& read) {
 
 }  // namespace
 
-std::string ResultsCsv(std::span<const gauge::ReadOut> reads, const CsvFormat& format) {
+std::string ResultsCsv(std::span<const gauge::ReadOut> reads, const CsvFormat& format,
+                       std::span<const std::optional<gauge::ObjectNorms>> norms) {
     Table table(format);
     table.Header();
-    for (const gauge::ReadOut& read : reads) table.Rows(read);
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        table.Rows(reads[i], i < norms.size() && norms[i] ? &*norms[i] : nullptr);
+    }
     return table.Take();
 }
 
-std::string ResultsCsv(const gauge::ReadOut& read, const CsvFormat& format) {
-    return ResultsCsv(std::span<const gauge::ReadOut>(&read, 1), format);
+std::string ResultsCsv(const gauge::ReadOut& read, const CsvFormat& format, const gauge::ObjectNorms* norms) {
+    Table table(format);
+    table.Header();
+    table.Rows(read, norms);
+    return table.Take();
 }
 
 }  // namespace ork::output

@@ -2,12 +2,18 @@
 // time, description, device number and operator, so that tables of several reads can be put
 // together and filtered; then one row a result (file, number, kind, value, unit), then one
 // row a statistic of each file (file, empty number, the statistic's name, value, unit).
-// Values are the report's own figures, with its rounding.
+// Values are the report's own figures, with its rounding. Six columns more judge a thickness
+// by its object's norms: the element, the nominal and the rejection thickness, the loss of
+// wall against the nominal in mm and in percent, and whether it is under the rejection
+// thickness ("да"/"нет"); they are empty where the object has no norms for the file.
 #pragma once
 
 #include <span>
 #include <string>
 
+#include <optional>
+
+#include "gauge/norms.h"
 #include "gauge/read_out.h"
 
 namespace ork::output {
@@ -25,8 +31,10 @@ inline constexpr const char* kNoValueKind = "метка";  // a result of kind 3
 
 // The whole table, CR LF after each row; a field holding a separator of any spreadsheet's
 // choice (tab, comma, semicolon), a quote or a line break is quoted.
-std::string ResultsCsv(const gauge::ReadOut& read, const CsvFormat& format = {});
-// The reads in order, under one header.
-std::string ResultsCsv(std::span<const gauge::ReadOut> reads, const CsvFormat& format = {});
+std::string ResultsCsv(const gauge::ReadOut& read, const CsvFormat& format = {}, const gauge::ObjectNorms* norms = nullptr);
+// The reads in order, under one header; `norms` (empty, or one for each read) are their
+// objects' norms.
+std::string ResultsCsv(std::span<const gauge::ReadOut> reads, const CsvFormat& format = {},
+                       std::span<const std::optional<gauge::ObjectNorms>> norms = {});
 
 }  // namespace ork::output

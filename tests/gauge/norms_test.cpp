@@ -99,7 +99,7 @@ TEST(Verdict, JudgesEachFileAsTheTableSays) {
         return b;
     };
     ImageBuilder fine = ImageBuilder::OneFile();
-    fine.Results(0, kHundredths, {450, 412, 467}).Byte(0, offset::kModeFlags, 0x02);
+    fine.Results(0, kHundredths, {450, 412, 467});
     ImageBuilder mixed = ImageBuilder::OneFile();
     mixed.Written(0, 8).Result(0, 0, 0x00, 120).Result(0, 1, 0xC0, 0).Result(0, 2, 0x97, 0x20).Result(0, 3, 0x00, 90);
     ImageBuilder velocities = ImageBuilder::OneFile();

@@ -96,16 +96,19 @@ TEST(ResultsCsv, RandomReadsParseBackToTheReportsFigures) {
             const auto rows = ParseCsv(csv, format.separator);
             ASSERT_FALSE(rows.empty());
             EXPECT_EQ(rows[0], (std::vector<std::string>{"Дата и время", "Описание", "Номер прибора", "Оператор", "Файл",
-                                                         "№", "Вид", "Значение", "Единица"}));
+                                                         "№", "Вид", "Значение", "Единица", "Элемент",
+                                                         "Номинальная толщина", "Отбраковочная толщина", "Утонение (мм)",
+                                                         "Утонение (%)", "Ниже отбраковочной"}));
 
             // Each result row is the report's result line of that file and number.
             std::map<int, int> resultsOfFile;
             std::map<std::pair<int, std::string>, std::string> statistics;
             for (std::size_t r = 1; r < rows.size(); ++r) {
-                ASSERT_EQ(rows[r].size(), 9u) << r;
+                ASSERT_EQ(rows[r].size(), 15u) << r;
                 EXPECT_EQ(rows[r][0], "05.03.2012 09:07:05");
                 EXPECT_EQ(rows[r][1], "Бак №2; верх");
-                const std::vector<std::string> row(rows[r].begin() + 4, rows[r].end());  // the result's own columns
+                const std::vector<std::string> row(rows[r].begin() + 4, rows[r].begin() + 9);  // the result's own columns
+                EXPECT_EQ(std::vector<std::string>(rows[r].begin() + 9, rows[r].end()), std::vector<std::string>(6)) << "no norms";
                 const int file = std::stoi(row[0]);
                 const std::string figure = ReportFigure(row[3], format.decimalMark);
                 if (row[1].empty()) {
@@ -173,19 +176,21 @@ TEST(ResultsCsv, TheWrittenBytesForEachSeparatorAndDecimalMark) {
     read.header = {"Бак 2", "Иванов, мастер", "1024", "d"};
     read.time = {2026, 12, 13, 10, 0, 5};
     const std::string mark = "\xEF\xBB\xBF";
-    const std::string header = "Дата и время;Описание;Номер прибора;Оператор;Файл;№;Вид;Значение;Единица\r\n";
+    const std::string header = "Дата и время;Описание;Номер прибора;Оператор;Файл;№;Вид;Значение;Единица;Элемент;"
+                               "Номинальная толщина;Отбраковочная толщина;Утонение (мм);Утонение (%);Ниже отбраковочной\r\n";
+    const std::string noNorms = ";;;;;;";
     const std::string read7 = "13.12.2026 10:00:05;Бак 2;1024;\"Иванов, мастер\";7;";
     // The default: semicolons, decimal commas (each such value quoted).
     const std::string semicolonsAndCommas = mark + header +
-        read7 + "1;толщина;\"12,3\";мм\r\n" +
-        read7 + "2;толщина;\"0,45\";мм\r\n" +
-        read7 + "3;скорость;5920;м/с\r\n" +
-        read7 + ";толщина: среднее;\"6,375\";мм\r\n" +
-        read7 + ";толщина: минимум;\"0,45\";мм\r\n" +
-        read7 + ";толщина: максимум;\"12,30\";мм\r\n" +
-        read7 + ";скорость: среднее;5920;м/с\r\n" +
-        read7 + ";скорость: минимум;5920;м/с\r\n" +
-        read7 + ";скорость: максимум;5920;м/с\r\n";
+        read7 + "1;толщина;\"12,3\";мм" + noNorms + "\r\n" +
+        read7 + "2;толщина;\"0,45\";мм" + noNorms + "\r\n" +
+        read7 + "3;скорость;5920;м/с" + noNorms + "\r\n" +
+        read7 + ";толщина: среднее;\"6,375\";мм" + noNorms + "\r\n" +
+        read7 + ";толщина: минимум;\"0,45\";мм" + noNorms + "\r\n" +
+        read7 + ";толщина: максимум;\"12,30\";мм" + noNorms + "\r\n" +
+        read7 + ";скорость: среднее;5920;м/с" + noNorms + "\r\n" +
+        read7 + ";скорость: минимум;5920;м/с" + noNorms + "\r\n" +
+        read7 + ";скорость: максимум;5920;м/с" + noNorms + "\r\n";
     // Another separator and mark: the same fields, quoted where they hold a comma.
     const auto as = [&](char separator, char decimalMark, bool withMark) {
         std::string text = semicolonsAndCommas.substr(mark.size());
@@ -234,7 +239,7 @@ TEST(ResultsCsv, EveryChoiceSurvivesASpreadsheetsDefaultImport) {
             const auto rows = ImportCells(csv, separators);
             ASSERT_EQ(rows.size(), 1u + 3 + 3 + 3);
             for (const auto& row : rows) {
-                ASSERT_EQ(row.size(), 9u) << row[0];
+                ASSERT_EQ(row.size(), 15u) << row[0];
             }
             EXPECT_EQ(rows[1][1], "Бак; пояс 3, север");
             EXPECT_EQ(rows[1][3], "Петров\tИ.");
@@ -265,7 +270,7 @@ TEST(ResultsCsv, EveryCharacterThatForcesQuotesComesBackAsWritten) {
             for (const std::string_view separators : {std::string_view("\t,;"), std::string_view(&format.separator, 1)}) {
                 const auto rows = ImportCells(csv, separators);
                 ASSERT_EQ(rows.size(), 1u + 1 + 3);
-                for (const auto& row : rows) ASSERT_EQ(row.size(), 9u) << row[0];
+                for (const auto& row : rows) ASSERT_EQ(row.size(), 15u) << row[0];
                 EXPECT_EQ(rows[1][1], text);
                 EXPECT_EQ(rows[1][7], std::string("8") + format.decimalMark + "3");
             }

@@ -1,0 +1,175 @@
+#include "cli/norms_command.h"
+
+#include <ctime>
+#include <ostream>
+
+#include "archive/norms_store.h"
+#include "cli/link_commands.h"
+#include "gauge/utf8.h"
+#include "platform/utf8_paths.h"
+
+namespace ork::cli {
+
+namespace {
+
+constexpr std::string_view kWho = "ork-cli norms: ";
+
+int ThisYear() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    return local.tm_year + 1900;
+}
+
+archive::NormsStore Store() { return archive::NormsStore(archive::DefaultNormsFolder()); }
+
+void SayPassedOver(const archive::NormsStore& store, std::size_t passedOver, std::ostream& err, std::string_view who) {
+    if (passedOver == 0) return;
+    err << who << "passed over " << passedOver << " file(s) in " << platform::Utf8FromPath(store.folder())
+        << " that are not norms\n";
+}
+
+std::string Millimetres(const std::optional<int>& hundredths) {
+    return hundredths ? gauge::ThicknessText(*hundredths, true) + " mm" : std::string("-");
+}
+
+void Show(const gauge::ObjectNorms& norms, std::ostream& out) {
+    out << "object: " << norms.object << '\n';
+    if (norms.inService) out << "in service since: " << *norms.inService << '\n';
+    for (std::size_t f = 0; f < norms.files.size(); ++f) {
+        const gauge::FileNorm& norm = norms.files[f];
+        if (norm.empty()) continue;
+        out << "file " << f << ": element \"" << norm.element << "\", nominal " << Millimetres(norm.nominal)
+            << ", rejection " << Millimetres(norm.rejection) << '\n';
+    }
+}
+
+std::optional<int> Thickness(const ParsedArguments& parsed, std::string_view option) {
+    const std::string text = *parsed.Value(option);
+    if (text.empty()) return std::nullopt;  // an empty value clears it
+    const gauge::ThicknessOrWhy parsedThickness = gauge::ParseThickness(text);
+    if (!parsedThickness.hundredths) {
+        throw UsageError(std::string(option) + " \"" + text + "\" is not a thickness in mm above 0 with at most two decimals");
+    }
+    return parsedThickness.hundredths;
+}
+
+// The object as named on the command line: a description's text, with something in it.
+std::string ObjectArgument(const ParsedArguments& parsed, std::size_t count) {
+    if (parsed.positional.size() != count) throw UsageError("name the object (its description) as one argument");
+    const std::string object = CheckHeaderText("the object", parsed.positional[1]);
+    if (gauge::ObjectKey(object).empty()) throw UsageError("the object's name is empty");
+    if (text::CharCount(object) > gauge::kLongestObject) throw UsageError("the object's name is longer than 200 characters");
+    return object;
+}
+
+int Set(const ParsedArguments& parsed, std::ostream& err) {
+    const std::string object = ObjectArgument(parsed, 2);
+    const archive::NormsStore store = Store();
+    gauge::ObjectNorms norms = store.Find(object).value_or(gauge::ObjectNorms{object, {}, std::nullopt});
+    const bool year = parsed.Has("--in-service");
+    if (year == parsed.Has("--file")) throw UsageError("say --file N (with what to set) or --in-service YEAR");
+    if (year) {
+        norms.inService = ParseNumber("--in-service", *parsed.Value("--in-service"), gauge::kFirstServiceYear, ThisYear());
+    } else {
+        const auto file = static_cast<std::size_t>(ParseNumber("--file", *parsed.Value("--file"), 0, 9));
+        if (!parsed.Has("--element") && !parsed.Has("--nominal") && !parsed.Has("--reject")) {
+            throw UsageError("say what to set: --element, --nominal or --reject");
+        }
+        gauge::FileNorm norm = norms.files[file];
+        if (parsed.Has("--element")) norm.element = CheckHeaderText("--element", *parsed.Value("--element"));
+        if (parsed.Has("--nominal")) norm.nominal = Thickness(parsed, "--nominal");
+        if (parsed.Has("--reject")) norm.rejection = Thickness(parsed, "--reject");
+        if (const std::string fault = gauge::NormFault(norm); !fault.empty()) {
+            throw UsageError(norm.nominal && norm.rejection && *norm.rejection >= *norm.nominal
+                                 ? "the rejection thickness must be below the nominal one"
+                                 : "the element's name is longer than 100 characters");
+        }
+        norms.files[file] = std::move(norm);
+    }
+    if (const auto why = store.Keep(norms)) {
+        err << kWho << "the norms could not be kept: " << *why << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int Clear(const ParsedArguments& parsed, std::ostream& err) {
+    const std::string object = ObjectArgument(parsed, 2);
+    const archive::NormsStore store = Store();
+    std::optional<gauge::ObjectNorms> norms = store.Find(object);
+    if (!norms) return 0;  // nothing to clear
+    if (parsed.Has("--file")) {
+        norms->files[static_cast<std::size_t>(ParseNumber("--file", *parsed.Value("--file"), 0, 9))] = {};
+    } else {
+        *norms = {norms->object, {}, std::nullopt};
+    }
+    if (const auto why = store.Keep(*norms)) {
+        err << kWho << "the norms could not be changed: " << *why << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunNorms(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    try {
+        const std::vector<OptionSpec> options = {
+            {"--file", true}, {"--element", true}, {"--nominal", true}, {"--reject", true}, {"--in-service", true},
+        };
+        const ParsedArguments parsed = ParseArguments(args, options);
+        if (parsed.positional.empty()) throw UsageError("say what to do: list, show, set or clear");
+        const std::string& what = parsed.positional[0];
+        if (what == "list") {
+            const archive::NormsStore store = Store();
+            const archive::NormsListing listing = store.List();
+            for (const gauge::ObjectNorms& norms : listing.objects) {
+                out << norms.object;
+                std::string files;
+                for (std::size_t f = 0; f < norms.files.size(); ++f) {
+                    if (!norms.files[f].empty()) files += (files.empty() ? "" : ",") + std::to_string(f);
+                }
+                if (!files.empty()) out << "  files " << files;
+                if (norms.inService) out << "  in service since " << *norms.inService;
+                out << '\n';
+            }
+            SayPassedOver(store, listing.passedOver, err, kWho);
+            return 0;
+        }
+        if (what == "show") {
+            const std::string object = ObjectArgument(parsed, 2);
+            const std::optional<gauge::ObjectNorms> norms = Store().Find(object);
+            if (!norms) {
+                err << kWho << "no norms are kept for \"" << object << "\"\n";
+                return 1;
+            }
+            Show(*norms, out);
+            return 0;
+        }
+        if (what == "set") return Set(parsed, err);
+        if (what == "clear") return Clear(parsed, err);
+        throw UsageError("unknown norms command " + what);
+    } catch (const UsageError& e) {
+        err << kWho << e.what() << '\n';
+        return kBadArguments;
+    }
+}
+
+std::optional<gauge::ObjectNorms> NormsFor(const ParsedArguments& parsed, std::string_view description, std::ostream& err) {
+    if (parsed.Has(kNoNormsOption.name) || gauge::ObjectKey(description).empty()) return std::nullopt;
+    const archive::NormsStore store = Store();
+    archive::NormsListing listing = store.List();
+    SayPassedOver(store, listing.passedOver, err, "ork-cli: ");
+    const std::string key = gauge::ObjectKey(description);
+    for (gauge::ObjectNorms& norms : listing.objects) {
+        if (gauge::ObjectKey(norms.object) == key) return std::move(norms);
+    }
+    return std::nullopt;
+}
+
+}  // namespace ork::cli

@@ -1,0 +1,129 @@
+// `ork-cli norms` and the commands that apply them, as scripts and operators run them: norms
+// set, shown and cleared; bad norms refused with one line and nothing changed; decode, history
+// and the results table judging a read by its description's object, and --no-norms giving the
+// report without them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
+
+namespace ork::testing {
+namespace {
+
+const std::string kCli = ORK_CLI_PATH;
+const std::string kDemoImage = ORK_DEMO_IMAGE;
+
+class Norms : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(setenv("XDG_DATA_HOME", data_.path().c_str(), 1), 0); }
+    void TearDown() override { unsetenv("XDG_DATA_HOME"); }
+
+    static ProcessResult Cli(std::vector<std::string> args) {
+        args.insert(args.begin(), kCli);
+        return RunProcess(args);
+    }
+
+    TemporaryFolder data_;
+};
+
+TEST_F(Norms, SetShownChangedAndCleared) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;
+    } steps[] = {
+        {{"norms", "show", "Котёл-1"}, 1, "", "ork-cli norms: no norms are kept for \"Котёл-1\"\n"},
+        {{"norms", "set", "Котёл-1", "--file", "0", "--nominal", "12.0", "--reject", "9.5"}, 0, "", ""},
+        {{"norms", "set", "КОТЕЛ-1 ", "--file", "0", "--element", "Обечайка 1"}, 0, "", ""},
+        {{"norms", "set", "котёл-1", "--in-service", "1998"}, 0, "", ""},
+        {{"norms", "set", "Котёл-1", "--file", "3", "--reject", "8,05"}, 0, "", ""},
+        // Refused, each with one line, nothing changed.
+        {{"norms", "set", "Котёл-1", "--file", "0", "--reject", "12"}, 2, "",
+         "ork-cli norms: the rejection thickness must be below the nominal one\n"},
+        {{"norms", "set", "Котёл-1", "--file", "0", "--nominal", "12.345"}, 2, "",
+         "ork-cli norms: --nominal \"12.345\" is not a thickness in mm above 0 with at most two decimals\n"},
+        {{"norms", "set", "Котёл-1", "--file", "0", "--nominal", "0"}, 2, "",
+         "ork-cli norms: --nominal \"0\" is not a thickness in mm above 0 with at most two decimals\n"},
+        {{"norms", "set", "Котёл-1", "--file", "0", "--nominal", "12мм"}, 2, "",
+         "ork-cli norms: --nominal \"12мм\" is not a thickness in mm above 0 with at most two decimals\n"},
+        {{"norms", "set", "Котёл-1", "--file", "10", "--nominal", "12"}, 2, "", ""},
+        {{"norms", "set", "Котёл-1", "--in-service", "1899"}, 2, "", ""},
+        {{"norms", "set", "   ", "--file", "0", "--nominal", "12"}, 2, "", "ork-cli norms: the object's name is empty\n"},
+        {{"norms", "set", "Котёл-1", "--file", "0"}, 2, "", ""},
+        {{"norms", "show", "  котел-1"}, 0,
+         "object: Котёл-1\nin service since: 1998\nfile 0: element \"Обечайка 1\", nominal 12.00 mm, rejection 9.50 mm\n"
+         "file 3: element \"\", nominal -, rejection 8.05 mm\n",
+         ""},
+        {{"norms", "list"}, 0, "Котёл-1  files 0,3  in service since 1998\n", ""},
+        {{"norms", "clear", "Котёл-1", "--file", "3"}, 0, "", ""},
+        {{"norms", "list"}, 0, "Котёл-1  files 0  in service since 1998\n", ""},
+        {{"norms", "clear", "Котёл-1"}, 0, "", ""},
+        {{"norms", "list"}, 0, "", ""},
+    };
+    for (const auto& step : steps) {
+        std::string said;
+        for (const std::string& arg : step.args) said += arg + " ";
+        SCOPED_TRACE(said);
+        const ProcessResult result = Cli(step.args);
+        EXPECT_EQ(result.status, step.status) << result.err;
+        EXPECT_EQ(result.out, step.out);
+        if (step.status != 2 || !step.err.empty()) {
+            EXPECT_EQ(result.err, step.err);
+        } else {
+            EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        }
+    }
+}
+
+// decode names exactly the results under the rejection thickness and the greatest loss for
+// the object however its description is typed; with --no-norms, or for another object, the
+// report is the one without norms, byte for byte.
+TEST_F(Norms, DecodeAndTheTableJudgeTheReadByItsObject) {
+    ASSERT_EQ(Cli({"norms", "set", "Котёл-1", "--file", "0", "--nominal", "8.5", "--reject", "7.9"}).status, 0);
+    const ProcessResult judged = Cli({"decode", kDemoImage, "--description", "  котел-1 "});
+    ASSERT_EQ(judged.status, 0) << judged.err;
+    // File 0 of the demo image: 8.3 7.8 7.9 7.9 8.3 7.9 7.8 8.1 8.1 8.0 8.2 7.7.
+    const std::string verdict = " Максимальное значение толщины:  8.30 мм\n"
+                                " Номинальная толщина: 8.5 мм, отбраковочная: 7.9 мм\n"
+                                " Наибольшее утонение: 0.8 мм (9 %), результат № 12\n"
+                                " Ниже отбраковочной толщины: № 2, № 7, № 12\n"
+                                "_____________________________________________\n";
+    EXPECT_NE(judged.out.find(verdict), std::string::npos) << judged.out;
+
+    const ProcessResult plain = Cli({"decode", kDemoImage, "--description", "  котел-1 ", "--no-norms"});
+    ASSERT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.out.find("Номинальная"), std::string::npos);
+    const ProcessResult other = Cli({"decode", kDemoImage, "--description", "  котел-1 "});
+    const ProcessResult before = Cli({"decode", kDemoImage, "--description", "Котёл-2"});
+    EXPECT_EQ(before.out.find("Номинальная"), std::string::npos);
+    // The two reports differ in the description and the time alone: compare what follows the
+    // header up to the date line.
+    const auto body = [](const std::string& report) {
+        const std::size_t from = report.find(" Прибор:");
+        return report.substr(from, report.find("Дата и время:") - from);
+    };
+    EXPECT_EQ(body(plain.out), body(before.out));
+    EXPECT_NE(body(other.out), body(before.out));
+
+    const ProcessResult table = Cli({"decode", kDemoImage, "--description", "Котёл-1", "--csv", "--separator", ";"});
+    ASSERT_EQ(table.status, 0);
+    EXPECT_NE(table.out.find(";Единица;Элемент;Номинальная толщина;Отбраковочная толщина;Утонение (мм);Утонение (%);"
+                             "Ниже отбраковочной\r\n"),
+              std::string::npos);
+    EXPECT_NE(table.out.find(";0;2;толщина;\"7,8\";мм;;\"8,5\";\"7,9\";\"0,7\";8;да\r\n"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find(";0;1;толщина;\"8,3\";мм;;\"8,5\";\"7,9\";\"0,2\";2;нет\r\n"), std::string::npos);
+    EXPECT_NE(table.out.find(";1;1;толщина;\"12,48\";мм;;;;;;\r\n"), std::string::npos) << "file 1 has no norms";
+
+    // A damaged file among the norms is passed over and said, and the read judged all the same.
+    data_.Write("ork/norms/norms-0000000000000000.txt", "ork norms 1\nobject\tКотёл-1\nfile\t0\t\tx\t\n");
+    const ProcessResult damaged = Cli({"decode", kDemoImage, "--description", "Котёл-1"});
+    EXPECT_EQ(damaged.status, 0);
+    EXPECT_NE(damaged.out.find(" Ниже отбраковочной толщины: № 2, № 7, № 12\n"), std::string::npos);
+    EXPECT_NE(damaged.err.find("passed over 1 file(s)"), std::string::npos) << damaged.err;
+}
+
+}  // namespace
+}  // namespace ork::testing
