@@ -12,6 +12,7 @@
 
 #include "app/application_setup.h"
 #include "app/qt_form1.h"
+#include "archive/norms_store.h"
 #include "archive/read_archive.h"
 #include "check/system_check.h"
 #include "link/connection.h"
@@ -116,6 +117,18 @@ int main(int argc, char** argv) {
         return ork::check::CheckThisSystem({port.connection(), origin});
     });
     form.SetConnectionChoices(ork::check::ConnectionChoicesOfThisSystem);
+    const ork::archive::NormsStore norms(ork::archive::DefaultNormsFolder());
+    const auto offerObjects = [&window, &norms] {
+        std::vector<std::string> objects;
+        for (const ork::gauge::ObjectNorms& object : norms.List().objects) objects.push_back(object.object);
+        window.OfferObjects(objects);
+    };
+    form.SetNorms([&norms](std::string_view description) { return norms.Find(description); });
+    form.SetNormsWindow([&window, &norms, &offerObjects](const std::string& description) {
+        window.ShowNorms(description, [&norms](const ork::gauge::ObjectNorms& n) { return norms.Keep(n, true); });
+        offerObjects();
+    });
+    offerObjects();
     const ork::archive::ReadArchive archive(ork::archive::DefaultArchiveFolder());
     form.SetArchiveWindow([&window, &archive] { window.ShowArchive(archive.folder()); });
     form.SetReadKeeper([&archive, &port](const ork::gauge::ReadOut& read) {

@@ -44,7 +44,8 @@ private:
 };
 
 QtArchiveWindow::QtArchiveWindow(std::filesystem::path folder, std::function<bool(const gauge::ReadOut&)> open,
-                                 std::function<output::PrintInputs()> printFormat, QWidget* parent)
+                                 std::function<output::PrintInputs()> printFormat, QWidget* parent,
+                                 std::function<std::optional<gauge::ObjectNorms>(std::string_view)> norms)
     : QDialog(parent),
       boxes_(std::make_unique<QtMessageBoxes>(this)),
       saveDialog_(std::make_unique<output::QtSaveDialog>(this)),
@@ -52,7 +53,7 @@ QtArchiveWindow::QtArchiveWindow(std::filesystem::path folder, std::function<boo
       model_(std::make_unique<ArchiveRowsModel>()),
       controls_(form::ArchiveLayout(), *this),
       form_(*this, archive::ReadArchive(std::move(folder)),
-            {boxes_.get(), saveDialog_.get(), printers_.get(), std::move(open), std::move(printFormat)}) {
+            {boxes_.get(), saveDialog_.get(), printers_.get(), std::move(open), std::move(printFormat), std::move(norms)}) {
     setObjectName("ArchiveWindow");
     setSizeGripEnabled(true);
     SearchEdit = controls_.As<QLineEdit>("SearchEdit");

@@ -27,7 +27,8 @@ class QtArchiveWindow final : public QDialog, private form::ArchiveControls {
 public:
     // `open` and `printFormat` reach the main window, as the archive form's services say.
     QtArchiveWindow(std::filesystem::path folder, std::function<bool(const gauge::ReadOut&)> open,
-                    std::function<output::PrintInputs()> printFormat, QWidget* parent);
+                    std::function<output::PrintInputs()> printFormat, QWidget* parent,
+                    std::function<std::optional<gauge::ObjectNorms>(std::string_view)> norms = nullptr);
     ~QtArchiveWindow() override;
 
     form::ArchiveForm& Form() { return form_; }

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCompleter>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +22,7 @@
 
 #include "app/qt_archive_window.h"
 #include "app/qt_check_window.h"
+#include "app/qt_norms_window.h"
 #include "app/qt_choice_dialog.h"
 #include "app/qt_message_boxes.h"
 #include "app/rich_report_view.h"
@@ -66,7 +69,8 @@ void QtForm1::ShowArchive(const std::filesystem::path& folder) {
                 form_.RunHandler([&] { opened = form_.OpenKeptRead(read); });
                 return opened;
             },
-            [this] { return form_.PrintInputs(); }, this);
+            [this] { return form_.PrintInputs(); }, this,
+            [this](std::string_view description) { return form_.NormsOf(description); });
     }
     archive_->Present();
 }
@@ -75,6 +79,27 @@ void QtForm1::ShowCheck() {
     QtCheckWindow check(form_.CheckServices(), this);
     check.Form().FormShow();
     check.exec();
+}
+
+void QtForm1::ShowNorms(const std::string& description,
+                        std::function<std::optional<std::string>(const gauge::ObjectNorms&)> keep) {
+    form::NormsForm::Services services;
+    services.find = [this](std::string_view d) { return form_.NormsOf(d); };
+    services.keep = std::move(keep);
+    services.thisYear = [] { return QDate::currentDate().year(); };
+    QtNormsWindow norms(std::move(services), this);
+    norms.Form().FormShow(description);
+    norms.exec();
+}
+
+void QtForm1::OfferObjects(const std::vector<std::string>& objects) {
+    QStringList names;
+    for (const std::string& object : objects) names << QtText(object);
+    auto* completer = new QCompleter(names, Edit1);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    delete Edit1->completer();
+    Edit1->setCompleter(completer);
 }
 
 void QtForm1::WireHandlers() {

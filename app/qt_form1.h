@@ -43,6 +43,12 @@ public:
     QtArchiveWindow* archiveWindow() const { return archive_.get(); }
     // Opens the connection check's window and waits until it is closed.
     void ShowCheck();
+    // Opens the norms window of the object a description names and waits until it is closed;
+    // `keep` keeps what OK takes.
+    void ShowNorms(const std::string& description,
+                   std::function<std::optional<std::string>(const gauge::ObjectNorms&)> keep);
+    // The objects "Описание" offers as it is typed.
+    void OfferObjects(const std::vector<std::string>& objects);
 
     // Controls, under their layout names.
     QLabel* Label1;

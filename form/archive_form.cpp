@@ -274,14 +274,18 @@ void ArchiveForm::SayWhatIsLeftOut(const std::vector<const archive::KeptRead*>& 
 void ArchiveForm::TableButtonClick() {
     SayWhatIsLeftOut(Chosen());
     std::vector<gauge::ReadOut> reads;
+    std::vector<std::optional<gauge::ObjectNorms>> norms;
     for (const archive::KeptRead* kept : Chosen()) {
-        if (auto whole = kept->read.WholeFiles()) reads.push_back(std::move(*whole));
+        if (auto whole = kept->read.WholeFiles()) {
+            norms.push_back(services_.norms ? services_.norms(whole->header.description) : std::nullopt);
+            reads.push_back(std::move(*whole));
+        }
     }
     if (reads.empty()) return;
     const auto chosen = services_.saveDialog->Execute(kTableTitle, kTableFilter);
     if (!chosen) return;
     const std::string path = TablePath(*chosen);
-    const platform::WriteResult written = platform::WriteFileAtomically(path, output::ResultsCsv(reads));
+    const platform::WriteResult written = platform::WriteFileAtomically(path, output::ResultsCsv(reads, {}, norms));
     if (!written.ok()) {
         services_.messages->Show("Не удаётся записать файл " + path + ": " + written.message, kCaption, kMbIconError);
     }
@@ -295,7 +299,8 @@ void ArchiveForm::PrintButtonClick() {
     SayWhatIsLeftOut(chosen);
     gauge::ReportLedger ledger;
     gauge::TextLineList view;
-    const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(*read, ledger, view);
+    const std::optional<gauge::ObjectNorms> norms = services_.norms ? services_.norms(read->header.description) : std::nullopt;
+    const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(*read, ledger, view, norms ? &*norms : nullptr);
     output::PrintInputs inputs = services_.printFormat ? services_.printFormat() : output::PrintInputs{};
     inputs.description = read->header.description;
     inputs.operatorName = read->header.operatorName;

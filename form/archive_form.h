@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "archive/read_archive.h"
+#include "gauge/norms.h"
 #include "output/file_chart.h"
 #include "output/printers.h"
 #include "output/results_files.h"
@@ -60,6 +61,9 @@ public:
         std::function<bool(const gauge::ReadOut&)> open;
         // The main window's print layout and rows at the moment of printing.
         std::function<output::PrintInputs()> printFormat;
+        // The norms of the object a description names, as they are now (the norms are the
+        // object's, not the read's); may be empty.
+        std::function<std::optional<gauge::ObjectNorms>(std::string_view description)> norms;
     };
     ArchiveForm(ArchiveControls& controls, archive::ReadArchive archive, Services services);
 

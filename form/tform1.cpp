@@ -21,9 +21,10 @@ namespace {
 // change the report or the texts it is made with, or end the program.
 // The connection check too (it would find the port busy with the exchange itself), and the
 // archive, whose reads would replace the report.
-constexpr std::array<std::string_view, 21> kHeldDuringExchange = {
+constexpr std::array<std::string_view, 22> kHeldDuringExchange = {
     "Edit1",  "Edit2", "Edit3", "Edit4",   "Button1",  "Button2", "Button3", "Button4", "MRead",  "MReadAll",   "MPrint",
-    "MSave",  "MExit", "MUseIni", "MSaveIni", "MDelIni", "M42",     "MErase",  "MCheck", "MArchive", "MConnection"};
+    "MSave",  "MExit", "MUseIni", "MSaveIni", "MDelIni", "M42",     "MErase",  "MCheck", "MArchive", "MConnection",
+    "MNorms"};
 
 }  // namespace
 
@@ -79,6 +80,7 @@ Handler FindHandler(std::string_view handler) {
         {"MContactsClick", &TForm1::MContactsClick},
         {"MCheckClick", &TForm1::MCheckClick},
         {"MArchiveClick", &TForm1::MArchiveClick},
+        {"MNormsClick", &TForm1::MNormsClick},
     };
     const auto found = std::ranges::find(kHandlers, handler, &std::pair<std::string_view, Handler>::first);
     return found != std::end(kHandlers) ? found->second : nullptr;
@@ -320,6 +322,21 @@ void TForm1::MArchiveClick() {
     if (openArchive_) openArchive_();
 }
 
+void TForm1::SetNorms(NormsSource find) {
+    norms_ = find;
+    commands_.norms = std::move(find);
+}
+
+void TForm1::MNormsClick() {
+    const std::string description = controls_.Text("Edit1");
+    if (gauge::ObjectKey(description).empty()) {
+        currentBoxes_.Show("Нормы толщины хранятся для объекта, названного в поле «Описание»: сначала введите описание",
+                           form::kNormsCaption, kMbIconInformation);
+        return;
+    }
+    if (openNorms_) openNorms_(description);
+}
+
 void TForm1::SetReadKeeper(commands::ReadCommands::Keeper keep) {
     if (!keep) {
         commands_.keep = nullptr;
@@ -342,7 +359,8 @@ bool TForm1::OpenKeptRead(const gauge::ReadOut& kept) {
     if (!read) return false;
     ReportView& view = controls_.Report();
     view.Clear();
-    const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(*read, ledger_, view);
+    const std::optional<gauge::ObjectNorms> norms = norms_ ? norms_(read->header.description) : std::nullopt;
+    const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(*read, ledger_, view, norms ? &*norms : nullptr);
     controls_.SetText("Edit1", read->header.description);
     controls_.SetText("Edit2", read->header.operatorName);
     controls_.SetText("Edit4", read->header.deviceNumber);

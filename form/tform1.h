@@ -19,6 +19,7 @@
 #include "form/check_form.h"
 #include "form/form_controls.h"
 #include "form/form_rules.h"
+#include "form/norms_form.h"
 #include "gauge/report_ledger.h"
 #include "link/forwarding_port.h"
 #include "settings/settings_store.h"
@@ -69,6 +70,16 @@ public:
     // test read of file 0 through the form's link, which holds the commands while it runs.
     CheckForm::Services CheckServices();
 
+    // The norms of the object a description names, which each report judges its read by
+    // (a read, a kept read opened); may be empty.
+    using NormsSource = std::function<std::optional<gauge::ObjectNorms>(std::string_view description)>;
+    void SetNorms(NormsSource find);
+    std::optional<gauge::ObjectNorms> NormsOf(std::string_view description) const {
+        return norms_ ? norms_(description) : std::nullopt;
+    }
+    // Opens the norms window for the object a description names.
+    void SetNormsWindow(std::function<void(const std::string& description)> open) { openNorms_ = std::move(open); }
+
     // Opens the archive window; the program gives the form the way to do it.
     void SetArchiveWindow(std::function<void()> open) { openArchive_ = std::move(open); }
     // Shows a kept read as if it had just been read: its report written again (with its own
@@ -118,6 +129,7 @@ public:
     void MCheckClick();
     void MConnectionClick();  // chooses the connection and keeps it in the settings
     void MArchiveClick();
+    void MNormsClick();  // the norms of the object in "Описание"
 
     // Asked when the window is to close: during an exchange the answer is no, and the form
     // closes the window once the exchange has ended (within its time limit).
@@ -223,6 +235,8 @@ private:
     ConnectionChoices connectionChoices_;
     std::function<void()> openArchive_;
     std::function<void()> openCheck_;
+    std::function<void(const std::string&)> openNorms_;
+    NormsSource norms_;
     bool reportComplete_ = false;
     // The date and time "Открыть" put into Edit3: while the field still holds it, the next
     // read takes the clock's time, not the kept read's.

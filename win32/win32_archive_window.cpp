@@ -26,9 +26,10 @@ bool NoNextPage(HDC) { return false; }
 }  // namespace
 
 Win32ArchiveWindow::Win32ArchiveWindow(std::filesystem::path folder, std::function<bool(const gauge::ReadOut&)> open,
-                                       std::function<output::PrintInputs()> printFormat)
+                                       std::function<output::PrintInputs()> printFormat,
+                                       std::function<std::optional<gauge::ObjectNorms>(std::string_view)> norms)
     : form_(*this, archive::ReadArchive(std::move(folder)),
-            {&boxes_, &saveDialog_, &printers_, std::move(open), std::move(printFormat)}) {}
+            {&boxes_, &saveDialog_, &printers_, std::move(open), std::move(printFormat), std::move(norms)}) {}
 
 Win32ArchiveWindow::~Win32ArchiveWindow() {
     if (window_ != nullptr) {

@@ -26,7 +26,8 @@ namespace ork::win32 {
 class Win32ArchiveWindow final : private form::ArchiveControls {
 public:
     Win32ArchiveWindow(std::filesystem::path folder, std::function<bool(const gauge::ReadOut&)> open,
-                       std::function<output::PrintInputs()> printFormat);
+                       std::function<output::PrintInputs()> printFormat,
+                       std::function<std::optional<gauge::ObjectNorms>(std::string_view)> norms = nullptr);
     ~Win32ArchiveWindow() override;
     Win32ArchiveWindow(const Win32ArchiveWindow&) = delete;
     Win32ArchiveWindow& operator=(const Win32ArchiveWindow&) = delete;

@@ -205,7 +205,8 @@ void Win32Form1::ShowArchive(const std::filesystem::path& folder) {
                 form_.RunHandler([&] { opened = form_.OpenKeptRead(read); });
                 return opened;
             },
-            [this] { return form_.PrintInputs(); });
+            [this] { return form_.PrintInputs(); },
+            [this](std::string_view description) { return form_.NormsOf(description); });
         if (!made->Create(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE)), window_)) return;
         archive_ = std::move(made);
     }

@@ -73,7 +73,7 @@ protected:
     ArchiveForm form{controls, archive, {&boxes, &saveDialog, nullptr, [this](const gauge::ReadOut& read) {
                                              opened.push_back(read);
                                              return true;
-                                         }, nullptr}};
+                                         }, nullptr, nullptr}};
 };
 
 // A click on a column's header orders the rows by it, a second click the other way round:
@@ -358,7 +358,7 @@ TEST_F(ArchiveFormTest, OpenSaysWhyAReadCannotBeOpened) {
     ArchiveForm opening{controls, archive, {&boxes, &saveDialog, nullptr, [&](const gauge::ReadOut&) {
                                                 ++handedOver;
                                                 return !mainWindowBusy;
-                                            }, nullptr}};
+                                            }, nullptr, nullptr}};
     opening.FormShow();
     controls.selected = {0};  // the broken read, the newest
     opening.Handle("OpenButtonClick");
@@ -426,7 +426,7 @@ TEST_F(ArchiveFormTest, PrintGivesTheReportThenAPageOfPicturesPerFile) {
                                                  inputs.layout = output::PrintLayout::Table;
                                                  inputs.rows = 20;
                                                  return inputs;
-                                             }}};
+                                             }, nullptr}};
     printing.FormShow();
     controls.selected = {1};  // the read of file 3
     printing.Handle("PrintButtonClick");
@@ -453,7 +453,7 @@ TEST_F(ArchiveFormTest, ATableOrPrintOfABrokenReadSaysWhatItLeavesOut) {
     broken.read.complete = false;
     ASSERT_EQ(archive.Keep(broken), std::nullopt);
     RecordingPrinters printers;
-    ArchiveForm printing{controls, archive, {&boxes, &saveDialog, &printers, nullptr, nullptr}};
+    ArchiveForm printing{controls, archive, {&boxes, &saveDialog, &printers, nullptr, nullptr, nullptr}};
     printing.FormShow();
     const std::string said = "04.11.2026 09:30:00: Чтение неполное: обмен прервался, принято 1000 байт из 2560; "
                              "файлы 3–9 пришли не целиком и опущены";

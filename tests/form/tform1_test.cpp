@@ -585,5 +585,46 @@ TEST_F(FormTest, AFailedExchangeTakesItsReasonFromTheConnectionCheck) {
     }
 }
 
+// "Нормы толщины..." opens the norms of the object in "Описание" (none without one); a read
+// of an object with norms is judged in the view, its results under the rejection thickness
+// and the line naming them in red, and so is a kept read opened.
+TEST_F(FormTest, NormsOpenForTheDescribedObjectAndJudgeItsReads) {
+    std::vector<std::string> opened;
+    form.SetNormsWindow([&opened](const std::string& description) { opened.push_back(description); });
+    controls["Edit1"].text = "   ";
+    ASSERT_TRUE(form.Click("MNormsClick"));
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Нормы толщины хранятся для объекта, названного в поле «Описание»: сначала введите описание");
+
+    gauge::ObjectNorms norms;
+    norms.object = "Котёл-1";
+    norms.files[0] = {"Обечайка 1", 850, 790};
+    std::vector<std::string> asked;
+    form.SetNorms([&](std::string_view description) -> std::optional<gauge::ObjectNorms> {
+        asked.emplace_back(description);
+        if (gauge::ObjectKey(description) == "котел-1") return norms;
+        return std::nullopt;
+    });
+    controls["Edit1"].text = "котел-1";
+    ASSERT_TRUE(form.Click("MNormsClick"));
+    EXPECT_EQ(opened, std::vector<std::string>{"котел-1"});
+
+    controls["Edit5"].text = "0";
+    form.RunHandler([this] { form.Button1Click(); });
+    EXPECT_EQ(asked.back(), "котел-1");
+    // File 0 of the demo image: 8.3 7.8 7.9 7.9 8.3 7.9 7.8 8.1 8.1 8.0 8.2 7.7.
+    const std::vector<std::string> red = controls.view.RedLines();
+    EXPECT_EQ(red, (std::vector<std::string>{"       2)   7.8 мм", "       7)   7.8 мм", "      12)   7.7 мм",
+                                             " Ниже отбраковочной толщины: № 2, № 7, № 12"}));
+    ASSERT_NE(form.lastRead(), nullptr);
+    const gauge::ReadOut read = *form.lastRead();
+
+    controls.view.Clear();
+    norms.files[0].rejection = 780;  // the norms as they are now judge a kept read
+    ASSERT_TRUE(form.OpenKeptRead(read));
+    EXPECT_EQ(controls.view.RedLines(), (std::vector<std::string>{"      12)   7.7 мм", " Ниже отбраковочной толщины: № 12"}));
+}
+
 }  // namespace
 }  // namespace ork::form

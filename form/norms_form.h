@@ -1,0 +1,58 @@
+// The norms window below any toolkit: an object's norms, a row a memory file (the element,
+// the nominal and the rejection thickness in mm) and the year it entered service. OK checks
+// every field and keeps them, or refuses the first bad one with a clear word and puts the
+// keyboard in it, keeping nothing; Cancel leaves.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "form/dialog_layout.h"
+#include "gauge/norms.h"
+#include "ui/message_boxes.h"
+
+namespace ork::form {
+
+inline constexpr std::string_view kNormsCaption = "Нормы толщины";
+const DialogLayout& NormsLayout();
+
+class NormsControls {
+public:
+    virtual ~NormsControls() = default;
+    virtual std::string Text(std::string_view name) const = 0;  // an edit field's
+    virtual void SetText(std::string_view name, std::string_view text) = 0;
+    virtual void Focus(std::string_view name) = 0;
+    virtual void SetCaption(std::string_view caption) = 0;
+    virtual void Close() = 0;
+};
+
+class NormsForm {
+public:
+    struct Services {
+        MessageBoxes* messages = nullptr;
+        std::function<std::optional<gauge::ObjectNorms>(std::string_view description)> find;
+        // Keeps the norms; why not, in the operator's words, or nothing when kept.
+        std::function<std::optional<std::string>(const gauge::ObjectNorms&)> keep;
+        std::function<int()> thisYear;
+    };
+    NormsForm(NormsControls& controls, Services services);
+
+    bool Handle(std::string_view handler);  // false for an unknown name
+    void FormShow(std::string_view description);
+    void OkButtonClick();
+    void CancelButtonClick();
+    bool kept() const { return kept_; }
+
+private:
+    std::optional<gauge::ObjectNorms> Entered();
+    bool Refuse(const std::string& field, const std::string& why);
+
+    NormsControls& controls_;
+    Services services_;
+    std::string object_;
+    bool kept_ = false;
+};
+
+}  // namespace ork::form

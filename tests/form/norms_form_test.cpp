@@ -1,0 +1,116 @@
+// The norms window below any toolkit: what it shows of an object's norms, what OK keeps, and
+// each bad input refused with a clear word, the field chosen and nothing kept.
+#include "form/norms_form.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "link/demo_port.h"
+#include "tests/link/fake_host.h"
+
+namespace ork::form {
+namespace {
+
+class FakeNormsControls final : public NormsControls {
+public:
+    std::string Text(std::string_view name) const override {
+        const auto found = texts.find(std::string(name));
+        return found != texts.end() ? found->second : std::string();
+    }
+    void SetText(std::string_view name, std::string_view text) override { texts[std::string(name)] = text; }
+    void Focus(std::string_view name) override { focused = name; }
+    void SetCaption(std::string_view text) override { caption = text; }
+    void Close() override { ++closed; }
+
+    std::map<std::string, std::string> texts;
+    std::string focused, caption;
+    int closed = 0;
+};
+
+class NormsFormTest : public ::testing::Test {
+protected:
+    NormsFormTest() {
+        stored.object = "Котёл-1";
+        stored.inService = 1998;
+        stored.files[0] = {"Обечайка 1", 1200, 950};
+        form.FormShow("  котел-1 ");
+    }
+
+    gauge::ObjectNorms stored;
+    std::vector<gauge::ObjectNorms> kept;
+    FakeNormsControls controls;
+    link::ScriptedMessages boxes;
+    NormsForm form{controls,
+                   {&boxes,
+                    [this](std::string_view d) -> std::optional<gauge::ObjectNorms> {
+                        if (gauge::ObjectKey(d) == gauge::ObjectKey(stored.object)) return stored;
+                        return std::nullopt;
+                    },
+                    [this](const gauge::ObjectNorms& n) -> std::optional<std::string> {
+                        kept.push_back(n);
+                        return std::nullopt;
+                    },
+                    [] { return 2026; }}};
+};
+
+TEST_F(NormsFormTest, ShowsTheObjectsNormsAndKeepsWhatOkTakes) {
+    EXPECT_EQ(controls.caption, "Нормы толщины: Котёл-1") << "the name the object was kept under";
+    EXPECT_EQ(controls.Text("Element0"), "Обечайка 1");
+    EXPECT_EQ(controls.Text("Nominal0"), "12.0");
+    EXPECT_EQ(controls.Text("Rejection0"), "9.5");
+    EXPECT_EQ(controls.Text("Nominal1"), "");
+    EXPECT_EQ(controls.Text("YearEdit"), "1998");
+    EXPECT_EQ(controls.focused, "Element0");
+
+    controls.SetText("Element3", " Днище ");
+    controls.SetText("Nominal3", "8,05");
+    controls.SetText("Rejection0", "");
+    controls.SetText("YearEdit", "2026");
+    EXPECT_TRUE(form.Handle("OkButtonClick"));
+    ASSERT_EQ(kept.size(), 1u);
+    gauge::ObjectNorms expected = stored;
+    expected.files[0].rejection.reset();
+    expected.files[3] = {"Днище", 805, std::nullopt};
+    expected.inService = 2026;
+    EXPECT_EQ(kept[0], expected);
+    EXPECT_EQ(controls.closed, 1);
+    EXPECT_TRUE(form.kept());
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(NormsFormTest, BadInputIsRefusedWithTheFieldChosenAndNothingKept) {
+    const struct {
+        const char* field;
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"Nominal2", "12a", "Файл 2, номинальная толщина: «12a» — не число"},
+        {"Rejection4", "0", "Файл 4, отбраковочная толщина: толщина должна быть больше нуля"},
+        {"Nominal5", "-3", "Файл 5, номинальная толщина: «-3» — не число"},
+        {"Nominal6", "9.125", "Файл 6, номинальная толщина: у толщины не больше двух знаков после запятой"},
+        {"Rejection0", "12.0", "Файл 0: отбраковочная толщина должна быть меньше номинальной"},
+        {"YearEdit", "1899", "Год ввода в эксплуатацию — целое число от 1900 до 2026"},
+        {"YearEdit", "2027", "Год ввода в эксплуатацию — целое число от 1900 до 2026"},
+        {"YearEdit", "двадцать", "Год ввода в эксплуатацию — целое число от 1900 до 2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.text);
+        boxes.shown.clear();
+        form.FormShow("Котёл-1");
+        controls.SetText(c.field, c.text);
+        form.OkButtonClick();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, c.why);
+        EXPECT_EQ(controls.focused, c.field);
+        EXPECT_TRUE(kept.empty());
+        EXPECT_EQ(controls.closed, 0);
+    }
+    form.CancelButtonClick();
+    EXPECT_EQ(controls.closed, 1);
+    EXPECT_TRUE(kept.empty());
+    EXPECT_FALSE(form.kept());
+}
+
+}  // namespace
+}  // namespace ork::form
