@@ -187,9 +187,10 @@ TEST_F(Win32Window, TheMenuShowsTheVisibleItemsInTheirStates) {
     HMENU file = GetSubMenu(bar, 0);
     EXPECT_EQ(itemText(file, 0), "Прочитать" + std::string(kShortcutGap) + "\tCtrl+R");
     EXPECT_EQ(itemText(file, 4), "Архив чтений..." + std::string(kShortcutGap) + "\tCtrl+O");
-    EXPECT_EQ(itemText(file, 5), "Стереть");
-    EXPECT_NE(GetMenuState(file, 5, MF_BYPOSITION) & MF_GRAYED, 0u) << "erase before any read";
-    EXPECT_EQ(GetMenuItemCount(GetSubMenu(file, 5)), 0) << "its items are hidden";
+    EXPECT_EQ(itemText(file, 5), "Нормы толщины...");
+    EXPECT_EQ(itemText(file, 6), "Стереть");
+    EXPECT_NE(GetMenuState(file, 6, MF_BYPOSITION) & MF_GRAYED, 0u) << "erase before any read";
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(file, 6)), 0) << "its items are hidden";
     EXPECT_NE(GetMenuState(bar, Win32Form1::MenuCommand("M42"), MF_BYCOMMAND) & MF_CHECKED, 0u);
     EXPECT_NE(GetMenuState(bar, Win32Form1::MenuCommand("MPrint"), MF_BYCOMMAND) & MF_GRAYED, 0u);
 
@@ -198,8 +199,8 @@ TEST_F(Win32Window, TheMenuShowsTheVisibleItemsInTheirStates) {
     SendMessageW(window.Control("Button1"), BM_CLICK, 0, 0);
     bar = GetMenu(window.window());
     file = GetSubMenu(bar, 0);
-    EXPECT_EQ(GetMenuState(file, 5, MF_BYPOSITION) & MF_GRAYED, 0u);
-    EXPECT_EQ(itemText(GetSubMenu(file, 5), 1), "Стереть всё" + std::string(kShortcutGap) + "\tShift+Ctrl+F8");
+    EXPECT_EQ(GetMenuState(file, 6, MF_BYPOSITION) & MF_GRAYED, 0u);
+    EXPECT_EQ(itemText(GetSubMenu(file, 6), 1), "Стереть всё" + std::string(kShortcutGap) + "\tShift+Ctrl+F8");
     EXPECT_EQ(GetMenuState(bar, Win32Form1::MenuCommand("MPrint"), MF_BYCOMMAND) & MF_GRAYED, 0u);
 }
 
