@@ -93,7 +93,7 @@ bool NormsForm::Handle(std::string_view handler) {
 }
 
 void NormsForm::FormShow(std::string_view description) {
-    object_ = std::string(description);
+    object_ = Trimmed(std::string(description));
     const gauge::ObjectNorms norms = services_.find(description).value_or(gauge::ObjectNorms{});
     if (!norms.object.empty()) object_ = norms.object;  // the name it was first kept under
     controls_.SetCaption(std::string(kNormsCaption) + ": " + object_);

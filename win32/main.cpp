@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/norms_store.h"
 #include "archive/read_archive.h"
 #include "check/system_check.h"
 #include "form/form_layout.h"
@@ -126,6 +127,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     });
     form.SetConnectionChoices(ork::check::ConnectionChoicesOfThisSystem);
     form.SetChoiceDialog(choices);
+    const ork::archive::NormsStore norms(ork::archive::DefaultNormsFolder());
+    form.SetNorms([&norms](std::string_view description) { return norms.Find(description); });
+    form.SetNormsWindow([&window, &norms](const std::string& description) {
+        window.ShowNorms(description, [&norms](const ork::gauge::ObjectNorms& n) { return norms.Keep(n, true); });
+    });
     const ork::archive::ReadArchive archive(ork::archive::DefaultArchiveFolder());
     form.SetArchiveWindow([&window, &archive] { window.ShowArchive(archive.folder()); });
     form.SetReadKeeper([&archive, &port](const ork::gauge::ReadOut& read) {

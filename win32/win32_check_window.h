@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "form/check_form.h"
-#include "win32/layout_controls.h"
+#include "win32/layout_dialog.h"
 
 namespace ork::win32 {
 
@@ -22,25 +22,17 @@ public:
     // window is on the screen (a test drives it from there).
     void Run(HWND owner, const std::function<void(HWND window)>& shown = {});
     form::CheckForm& Form() { return form_; }
-    HWND Control(std::string_view name) const { return controls_.Named(name); }
+    HWND Control(std::string_view name) const { return dialog_.Control(name); }
 
 private:
-    static INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-    INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    void Opened();
-
     void SetText(std::string_view text) override;
     void SetEnabled(std::string_view name, bool enabled) override;
     void CopyToClipboard(std::string_view text) override;
-    void Close() override { EndDialog(window_, IDCANCEL); }
+    void Close() override { dialog_.End(); }
 
-    LayoutControls controls_{form::CheckLayout()};
+    LayoutDialog dialog_{form::CheckLayout()};
     form::CheckForm form_;
-    HWND owner_ = nullptr;
-    HWND window_ = nullptr;
-    POINT leastSize_{0, 0};
     HWND waiting_ = nullptr;  // the control that had the keyboard when the test read began
-    std::function<void(HWND)> shown_;
 };
 
 }  // namespace ork::win32

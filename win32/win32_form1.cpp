@@ -9,6 +9,7 @@
 
 #include "platform/utf8_paths.h"
 #include "win32/win32_check_window.h"
+#include "win32/win32_norms_window.h"
 
 namespace ork::win32 {
 
@@ -216,6 +217,21 @@ void Win32Form1::ShowArchive(const std::filesystem::path& folder) {
 void Win32Form1::ShowCheck() {
     Win32CheckWindow check(form_.CheckServices());
     check.Run(window_, checkShown);
+}
+
+void Win32Form1::ShowNorms(const std::string& description,
+                           std::function<std::optional<std::string>(const gauge::ObjectNorms&)> keep) {
+    form::NormsForm::Services services;
+    services.find = [this](std::string_view d) { return form_.NormsOf(d); };
+    services.keep = std::move(keep);
+    services.messages = normsBoxes;
+    services.thisYear = [] {
+        SYSTEMTIME now{};
+        GetLocalTime(&now);
+        return static_cast<int>(now.wYear);
+    };
+    Win32NormsWindow norms(std::move(services));
+    norms.Run(window_, description, normsShown);
 }
 
 bool Win32Form1::TranslateKeys(MSG& message) {

@@ -56,6 +56,12 @@ public:
     // once it is on the screen.
     void ShowCheck();
     std::function<void(HWND check)> checkShown;
+    // Opens the norms window of the object a description names and returns when it is closed;
+    // `keep` keeps what OK takes; `normsShown` runs once it is on the screen.
+    void ShowNorms(const std::string& description,
+                   std::function<std::optional<std::string>(const gauge::ObjectNorms&)> keep);
+    std::function<void(HWND norms)> normsShown;
+    MessageBoxes* normsBoxes = nullptr;  // the norms window's boxes; empty: its own
 
 private:
     struct ItemState {

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "check/system_check.h"
+#include "archive/norms_store.h"
 #include "archive/read_archive.h"
 #include "cli/decode_command.h"
 #include "form/archive_layout.h"
@@ -33,7 +34,9 @@
 #include "tests/support/temp_folder.h"
 #include "tests/win32/window_messages.h"
 #include "ui/memory_report_view.h"
+#include "win32/layout_controls.h"
 #include "win32/win32_form1.h"
+#include "form/norms_form.h"
 
 namespace ork::win32 {
 namespace {
@@ -280,6 +283,65 @@ TEST_F(Win32Window, TheConnectionCheckWindowAndAFailedReadsReason) {
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Пожалуйста, подождите...", "Не найдено ни одного подключённого прибора",
                                                  "Прибор не подключён: библиотека FTDI не видит ни одного устройства — "
                                                  "проверьте кабель, включите прибор и подождите несколько секунд"}));
+}
+
+// Types a text as the keyboard does, a character at a time.
+void TypeText(const std::wstring& text) {
+    std::vector<INPUT> input;
+    for (const wchar_t c : text) {
+        input.push_back({.type = INPUT_KEYBOARD, .ki = {0, c, KEYEVENTF_UNICODE, 0, 0}});
+        input.push_back({.type = INPUT_KEYBOARD, .ki = {0, c, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP, 0, 0}});
+    }
+    SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
+}
+
+HWND LayoutControl(HWND dialog, const form::DialogLayout& layout, std::string_view name) {
+    for (std::size_t i = 0; i < layout.controls.size(); ++i) {
+        if (layout.controls[i].name == name) return GetDlgItem(dialog, kFirstControlId + static_cast<int>(i));
+    }
+    return nullptr;
+}
+
+// "Нормы толщины..." for the object in "Описание", answered from the keyboard: typing goes
+// into the first row, Tab walks along it, Return is OK; a letter in a thickness is refused
+// with its word and the keyboard put back into that field, nothing kept; mended, OK keeps it.
+TEST_F(Win32Window, TheNormsWindowTakesItsFieldsFromTheKeyboard) {
+    testing::TemporaryFolder folder;
+    const archive::NormsStore store(platform::PathFromUtf8(folder.path()));
+    form.SetNorms([&store](std::string_view description) { return store.Find(description); });
+    form.SetNormsWindow([&](const std::string& description) {
+        window.ShowNorms(description, [&store](const gauge::ObjectNorms& n) { return store.Keep(n, true); });
+    });
+    window.normsBoxes = &boxes;
+    SetWindowTextW(window.Control("Edit1"), L"  котёл-1");
+    std::string caption;
+    bool refusedInTheField = false;
+    bool closed = false;
+    window.normsShown = [&](HWND dialog) {
+        caption = TextOf(dialog);
+        SetForegroundWindow(dialog);
+        HWND nominal = LayoutControl(dialog, form::NormsLayout(), "Nominal0");
+        TypeText(L"Обечайка 1");
+        PressKey(VK_TAB);
+        TypeText(L"12a");
+        PressKey(VK_RETURN);
+        RunDialogUntil(dialog, [&] { return !boxes.shown.empty(); });
+        refusedInTheField = GetFocus() == nominal;
+        TypeText(L"12");  // over the chosen text
+        PressKey(VK_TAB);
+        TypeText(L"9,5");
+        PressKey(VK_RETURN);
+        closed = RunDialogUntil(dialog, [&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+    };
+    SendMessageW(window.window(), WM_COMMAND, MAKEWPARAM(Win32Form1::MenuCommand("MNorms"), 0), 0);  // returns once closed
+    EXPECT_EQ(caption, "Нормы толщины: котёл-1");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Файл 0, номинальная толщина: «12a» — не число");
+    EXPECT_TRUE(refusedInTheField);
+    EXPECT_TRUE(closed);
+    const std::optional<gauge::ObjectNorms> kept = store.Find("Котел-1");
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->files[0], (gauge::FileNorm{"Обечайка 1", 1200, 950}));
 }
 
 // A read through Button1 fills the control with the read's report, line for line.

@@ -1,0 +1,54 @@
+#include "win32/win32_norms_window.h"
+
+#include "platform/utf8_paths.h"
+
+namespace ork::win32 {
+
+namespace {
+
+form::NormsForm::Services WithBoxes(form::NormsForm::Services services, MessageBoxes& boxes) {
+    if (services.messages == nullptr) services.messages = &boxes;
+    return services;
+}
+
+}  // namespace
+
+Win32NormsWindow::Win32NormsWindow(form::NormsForm::Services services) : form_(*this, WithBoxes(std::move(services), boxes_)) {}
+
+void Win32NormsWindow::Run(HWND owner, const std::string& description, const std::function<void(HWND)>& shown) {
+    LayoutDialog::Events events;
+    events.opened = [this, &description] {
+        boxes_.SetOwner(dialog_.window());
+        // Return in a field is OK.
+        SendMessageW(dialog_.window(), DM_SETDEFID, static_cast<WPARAM>(GetDlgCtrlID(dialog_.Control("OkButton"))), 0);
+        SendMessageW(dialog_.Control("OkButton"), BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        form_.FormShow(description);
+    };
+    events.click = [this](std::string_view handler) { form_.Handle(handler); };
+    events.cancel = [this] { form_.CancelButtonClick(); };
+    events.shown = shown;
+    dialog_.Run(owner, std::move(events));
+}
+
+std::string Win32NormsWindow::Text(std::string_view name) const {
+    HWND field = dialog_.Control(name);
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(field, text.data(), static_cast<int>(text.size()))));
+    return platform::Utf8FromWide(text);
+}
+
+void Win32NormsWindow::SetText(std::string_view name, std::string_view text) {
+    SetWindowTextW(dialog_.Control(name), platform::WideFromUtf8(text).c_str());
+}
+
+void Win32NormsWindow::Focus(std::string_view name) {
+    HWND field = dialog_.Control(name);
+    SendMessageW(dialog_.window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
+    SendMessageW(field, EM_SETSEL, 0, -1);
+}
+
+void Win32NormsWindow::SetCaption(std::string_view caption) {
+    SetWindowTextW(dialog_.window(), platform::WideFromUtf8(caption).c_str());
+}
+
+}  // namespace ork::win32
