@@ -95,6 +95,7 @@ public:
     QAction* MAbout;
     QAction* MContacts;
     QAction* MCheck;
+    QAction* MNorms;
 
 protected:
     bool event(QEvent* event) override;

@@ -188,6 +188,7 @@ void QtForm1::BuildMenu() {
     MAbout = item("MAbout");
     MContacts = item("MContacts");
     MCheck = item("MCheck");
+    MNorms = item("MNorms");
 }
 
 }  // namespace ork::app

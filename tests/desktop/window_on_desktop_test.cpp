@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QCompleter>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -23,6 +25,8 @@
 
 #include "app/qt_archive_window.h"
 #include "app/qt_check_window.h"
+#include "app/qt_norms_window.h"
+#include "archive/norms_store.h"
 #include "app/rich_report_view.h"
 #include "app/qt_form1.h"
 #include "form/form_rules.h"
@@ -274,6 +278,61 @@ TEST_F(DesktopWindow, TheConnectionCheckWindowWithTheKeyboard) {
         << "step " << step;
     EXPECT_NE(afterRead.find("Чтение файла 0: в порядке\n    прибор ответил (256 байт)"), std::string::npos) << afterRead;
     EXPECT_TRUE(Eventually([&] { return window.isActiveWindow(); }));
+}
+
+// "Нормы толщины..." from the X server's keyboard: typing fills the first row, Tab walks along
+// it, a letter in a thickness is refused in a box and the keyboard goes back to that field;
+// mended, Return keeps the norms, and "Описание" then offers the object as it is typed.
+TEST_F(DesktopWindow, TheNormsWindowWithTheKeyboard) {
+    testing::TemporaryFolder folder;
+    const archive::NormsStore store(folder.path());
+    form.SetNorms([&store](std::string_view description) { return store.Find(description); });
+    form.SetNormsWindow([&](const std::string& description) {
+        window.ShowNorms(description, [&store](const gauge::ObjectNorms& n) { return store.Keep(n, true); });
+        window.OfferObjects({store.List().objects.front().object});
+    });
+    window.Edit1->setText("Котёл-1");
+    ShowFramed();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 15000));
+
+    QTimer keys;
+    int step = 0;
+    bool refusedInTheField = false;
+    std::string refusal;
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isActiveWindow()) return;
+        if (auto* norms = qobject_cast<QtNormsWindow*>(modal); norms != nullptr && step == 0) {
+            step = 1;
+            RunProcess({"/usr/bin/xdotool", "type", "--delay", "40", "Shell"});
+            PressKeys("Tab");
+            RunProcess({"/usr/bin/xdotool", "type", "--delay", "40", "12a"});
+            PressKeys("Return");
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal); box != nullptr && step == 1) {
+            step = 2;
+            refusal = box->text().toStdString();
+            PressKeys("Return");
+        } else if (auto* again = qobject_cast<QtNormsWindow*>(modal); again != nullptr && step == 2) {
+            refusedInTheField = again->Named("Nominal0")->hasFocus();
+            step = 3;
+            RunProcess({"/usr/bin/xdotool", "type", "--delay", "40", "12"});
+            PressKeys("Tab");
+            RunProcess({"/usr/bin/xdotool", "type", "--delay", "40", "9.5"});
+            PressKeys("Return");
+        }
+    });
+    keys.start(150);
+    QTimer::singleShot(0, window.MNorms, &QAction::trigger);
+    ASSERT_TRUE(Eventually([&] { return step == 3 && QApplication::activeModalWidget() == nullptr; }, 20000)) << "step " << step;
+    EXPECT_EQ(refusal, "Файл 0, номинальная толщина: «12a» — не число");
+    EXPECT_TRUE(refusedInTheField);
+    const std::optional<gauge::ObjectNorms> kept = store.Find("котел-1");
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->files[0], (gauge::FileNorm{"Shell", 1200, 950}));
+    ASSERT_NE(window.Edit1->completer(), nullptr);
+    window.Edit1->completer()->setCompletionPrefix("тёл");
+    EXPECT_EQ(window.Edit1->completer()->currentCompletion(), "Котёл-1");
 }
 
 // The archive from the keyboard: Ctrl+O opens it, typing filters it down to one read, which
