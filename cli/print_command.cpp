@@ -27,7 +27,8 @@ std::vector<OptionSpec> PrintOptions() {
 // header texts of the read: the exit status, and the files without data said on `err`.
 int PrintViewToPdf(const std::string& pdf, const gauge::LineList& view, const gauge::ReportLedger& ledger,
                    const gauge::ReadOutEffects& effects, const gauge::HeaderTexts& header, const ParsedArguments& p,
-                   std::ostream& err, const gauge::ReadOut* charts = nullptr) {
+                   std::ostream& err, const gauge::ReadOut* charts = nullptr,
+                   std::optional<gauge::ObjectNorms> norms = std::nullopt) {
     if (!effects.headerWritten || !effects.tailWritten) {
         err << output::kNothingToPrintMessage << '\n';
         return kLinkFailed;
@@ -38,6 +39,7 @@ int PrintViewToPdf(const std::string& pdf, const gauge::LineList& view, const ga
     inputs.description = header.description;
     inputs.operatorName = header.operatorName;
     inputs.dateTime = effects.dateTimeField.value_or(header.dateTime);
+    inputs.norms = std::move(norms);
     const output::PrintOutcome outcome = output::PrintReportToPdf(pdf, view, ledger, inputs, charts);
     if (!outcome.noDataMessage.empty()) err << outcome.noDataMessage << '\n';
     return outcome.pages > 0 ? 0 : kLinkFailed;
@@ -59,6 +61,7 @@ int RunPrint(std::span<const std::string> args, std::ostream&, std::ostream& err
         gauge::ReportLedger ledger;
         MemoryReportView view;
         gauge::ReadOutEffects effects;
+        std::optional<gauge::ObjectNorms> norms;  // what the report was judged by
         bool unexpectedBytes = false;  // the read printed came with bytes nobody asked for
         if (p.positional.size() == 1) {
             for (const char* option : {"--all", "--port", "--demo", "--no-v42", "--trace"}) {
@@ -66,7 +69,7 @@ int RunPrint(std::span<const std::string> args, std::ostream&, std::ostream& err
             }
             std::vector<std::uint8_t> image = ReadImageFile(p.positional[0]);
             const FileRange range = RangeOfImage(image.size(), p);
-            const std::optional<gauge::ObjectNorms> norms = NormsFor(p, a.selection.header.description, err);
+            norms = NormsFor(p, a.selection.header.description, err);
             effects = ModelRead(image, range.first, range.last, a.selection.header, ledger, view, norms ? &*norms : nullptr);
         } else {
             CommandLineMessages messages(false, err);
@@ -74,7 +77,10 @@ int RunPrint(std::span<const std::string> args, std::ostream&, std::ostream& err
             ChosenPort chosen(a, ports, err);
             commands::ReadCommands commands(host, chosen.port(), ledger);
             KeepReads(commands, a);
-            commands.norms = [&p, &err](std::string_view description) { return NormsFor(p, description, err); };
+            commands.norms = [&p, &err, &norms](std::string_view description) {
+                norms = NormsFor(p, description, err);
+                return norms;
+            };
             try {
                 commands.Read();
             } catch (const link::CommandAborted& aborted) {
@@ -86,7 +92,7 @@ int RunPrint(std::span<const std::string> args, std::ostream&, std::ostream& err
             effects = host.effects().value_or(gauge::ReadOutEffects{});
             unexpectedBytes = commands.LastRead() != nullptr && !commands.LastRead()->after.empty();
         }
-        const int printed = PrintViewToPdf(*pdf, view, ledger, effects, a.selection.header, p, err);
+        const int printed = PrintViewToPdf(*pdf, view, ledger, effects, a.selection.header, p, err, nullptr, norms);
         // As a read's: the page is printed, and its data may be shifted.
         return printed == 0 && unexpectedBytes ? kUnexpectedBytes : printed;
     } catch (const UsageError& e) {
@@ -117,7 +123,7 @@ int RunHistoryPrint(std::span<const std::string> args, std::ostream&, std::ostre
         MemoryReportView view;
         const std::optional<gauge::ObjectNorms> norms = NormsFor(p, read->header.description, err);
         const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(*read, ledger, view, norms ? &*norms : nullptr);
-        return PrintViewToPdf(*pdf, view, ledger, effects, read->header, p, err, p.Has("--charts") ? &*read : nullptr);
+        return PrintViewToPdf(*pdf, view, ledger, effects, read->header, p, err, p.Has("--charts") ? &*read : nullptr, norms);
     } catch (const UsageError& e) {
         err << "ork-cli history print: " << e.what() << '\n';
         return kBadArguments;

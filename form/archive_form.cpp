@@ -210,7 +210,7 @@ void ArchiveForm::ReadListSelect() {
     chartFiles_.clear();
     if (chosen >= 1) {
         for (const gauge::DecodedFile& file : Chosen().front()->read.Files()) {
-            const output::FileChart chart = output::ChartOf(file);
+            const output::FileChart chart = output::ChartOf(file, nullptr);
             if (chart.thickness.stats.count + chart.velocity.stats.count == 0) continue;
             choices.push_back(ChoiceText(chart));
             chartFiles_.push_back(file.number);
@@ -232,7 +232,9 @@ void ArchiveForm::ShowPicture() {
     }
     for (const gauge::DecodedFile& file : chosen.front()->read.Files()) {
         if (file.number != chartFiles_[static_cast<std::size_t>(choice)]) continue;
-        chart_ = output::ChartOf(file);
+        const std::optional<gauge::ObjectNorms> norms =
+            services_.norms ? services_.norms(chosen.front()->read.header.description) : std::nullopt;
+        chart_ = output::ChartOf(file, norms ? &norms->files[static_cast<std::size_t>(file.number)] : nullptr);
         controls_.ShowChart(&chart_);
         return;
     }
@@ -303,6 +305,7 @@ void ArchiveForm::PrintButtonClick() {
     const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(*read, ledger, view, norms ? &*norms : nullptr);
     output::PrintInputs inputs = services_.printFormat ? services_.printFormat() : output::PrintInputs{};
     inputs.description = read->header.description;
+    inputs.norms = norms;
     inputs.operatorName = read->header.operatorName;
     inputs.dateTime = effects.dateTimeField.value_or(read->header.dateTime);
     const std::unique_ptr<output::PrintJob> job = services_.printers->Choose();

@@ -165,6 +165,7 @@ output::PrintInputs TForm1::PrintInputs() {
     inputs.description = controls_.Text("Edit1");
     inputs.operatorName = controls_.Text("Edit2");
     inputs.dateTime = controls_.Text("Edit3");
+    inputs.norms = reportNorms_;
     inputs.layout = List()    ? output::PrintLayout::List
                     : Table() ? output::PrintLayout::Table
                               : output::PrintLayout::Neither;
@@ -324,7 +325,11 @@ void TForm1::MArchiveClick() {
 
 void TForm1::SetNorms(NormsSource find) {
     norms_ = find;
-    commands_.norms = std::move(find);
+    // What a read's report is judged by is what its print draws and marks.
+    commands_.norms = [this, find = std::move(find)](std::string_view description) {
+        reportNorms_ = find(description);
+        return reportNorms_;
+    };
 }
 
 void TForm1::MNormsClick() {
@@ -359,8 +364,9 @@ bool TForm1::OpenKeptRead(const gauge::ReadOut& kept) {
     if (!read) return false;
     ReportView& view = controls_.Report();
     view.Clear();
-    const std::optional<gauge::ObjectNorms> norms = norms_ ? norms_(read->header.description) : std::nullopt;
-    const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(*read, ledger_, view, norms ? &*norms : nullptr);
+    reportNorms_ = norms_ ? norms_(read->header.description) : std::nullopt;
+    const gauge::ReadOutEffects effects =
+        gauge::WriteReadOutReport(*read, ledger_, view, reportNorms_ ? &*reportNorms_ : nullptr);
     controls_.SetText("Edit1", read->header.description);
     controls_.SetText("Edit2", read->header.operatorName);
     controls_.SetText("Edit4", read->header.deviceNumber);

@@ -237,6 +237,7 @@ private:
     std::function<void()> openCheck_;
     std::function<void(const std::string&)> openNorms_;
     NormsSource norms_;
+    std::optional<gauge::ObjectNorms> reportNorms_;  // what the report in the view was judged by
     bool reportComplete_ = false;
     // The date and time "Открыть" put into Edit3: while the field still holds it, the next
     // read takes the clock's time, not the kept read's.

@@ -138,12 +138,12 @@ std::vector<std::string> VerdictLines(const FileVerdict& verdict) {
                              : std::string(" Наибольшее утонение: нет"));
     }
     if (norm.rejection) {
-        // A report line stays within 79 characters: a long list goes on in lines of its own.
+        // A verdict line stays as narrow as a printed page takes: a long list goes on in lines of its own.
         std::string line = " Ниже отбраковочной толщины: ";
         if (verdict.under.empty()) line += "нет";
         for (std::size_t i = 0; i < verdict.under.size(); ++i) {
             std::string item = "№ " + std::to_string(verdict.under[i]) + (i + 1 < verdict.under.size() ? "," : "");
-            if (i > 0 && text::CharCount(line) + 1 + text::CharCount(item) > kLongestReportLine) {
+            if (i > 0 && text::CharCount(line) + 1 + text::CharCount(item) > kLongestVerdictLine) {
                 lines.push_back(line);
                 line = kVerdictContinuation;
             } else if (i > 0) {

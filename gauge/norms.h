@@ -68,7 +68,9 @@ struct FileVerdict {
 // Nothing when the norm holds no thickness or the results hold none.
 std::optional<FileVerdict> JudgeResults(const FileNorm& norm, const std::vector<MeasurementWord>& results);
 
-inline constexpr std::size_t kLongestReportLine = 79;
+// A verdict line is no wider than the widest the printed page takes at its left margin (the
+// report's statistics are about 45 characters; a line of 79 would run off the paper).
+inline constexpr std::size_t kLongestVerdictLine = 60;
 // How a list of results under the rejection thickness goes on when it runs past a line.
 inline constexpr const char* kVerdictContinuation = "     ";
 

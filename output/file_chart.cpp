@@ -21,6 +21,7 @@ struct Panel {
     std::string (*axisText)(std::int32_t value, bool hundredths);
     std::int32_t unit;  // the least step its texts show
     std::string mean, least, greatest;
+    bool thickness = false;  // the panel the file's norms are drawn on
 };
 
 std::string Millimetres(std::int32_t hundredths, bool fine) {
@@ -47,16 +48,33 @@ public:
         : canvas_(canvas), area_(area), count_(chart.resultCount), hundredths_(chart.hundredths), marks_(chart.marks),
           wrapsAfter_(chart.wrapsAfter) {}
 
+    // The norms this panel draws (the thickness panel's): lines named beside the frame.
+    void SetNorms(std::optional<std::int32_t> nominal, std::optional<std::int32_t> rejection) {
+        nominal_ = nominal;
+        rejection_ = rejection;
+    }
+
     void Draw(const Panel& panel) {
         const gauge::QuantityStats& stats = panel.series.stats;
         const int line = canvas_.TextHeight("0");
         canvas_.TextOut(area_.left, area_.top, panel.title);
-        const std::array<Level, 3> levels = {Level{stats.max, "макс " + panel.greatest},
-                                             Level{static_cast<std::int32_t>(stats.sum / std::max(1, stats.count)), "ср. " + panel.mean},
-                                             Level{stats.min, "мин " + panel.least}};
+        std::vector<Level> levels = {Level{stats.max, "макс " + panel.greatest},
+                                     Level{static_cast<std::int32_t>(stats.sum / std::max(1, stats.count)), "ср. " + panel.mean},
+                                     Level{stats.min, "мин " + panel.least}};
+        gauge::QuantityStats range = stats;  // the axis takes the norms in too
+        if (nominal_) {
+            levels.push_back({*nominal_, "ном. " + panel.axisText(*nominal_, hundredths_)});
+            range.Take(*nominal_);
+        }
+        if (rejection_) {
+            levels.push_back({*rejection_, "отбр. " + panel.axisText(*rejection_, hundredths_)});
+            range.Take(*rejection_);
+        }
+        // Top to bottom, as they are named.
+        std::stable_sort(levels.begin(), levels.end(), [](const Level& a, const Level& b) { return a.value > b.value; });
         plot_.top = area_.top + 2 * line;
         plot_.height = std::max(1, area_.top + area_.height - 2 * line - plot_.top);
-        const int steps = ChooseValueAxis(stats, panel.unit, line);
+        const int steps = ChooseValueAxis(range, panel.unit, line);
         int labelWidth = 0;
         for (int step = 0; step <= steps; ++step) {
             labelWidth = std::max(labelWidth, canvas_.TextWidth(panel.axisText(ValueAt(step, steps), hundredths_)));
@@ -94,7 +112,13 @@ public:
             if (markBetween(points[i - 1].first, points[i].first)) continue;
             canvas_.Line(X(points[i - 1].first), Y(points[i - 1].second), X(points[i].first), Y(points[i].second), 1);
         }
-        for (const auto& [number, value] : points) canvas_.Dot(X(number), Y(value), dot);
+        for (const auto& [number, value] : points) {
+            // Under the rejection thickness: a mark twice as large, plain on paper in black and white.
+            canvas_.Dot(X(number), Y(value), rejection_ && value < *rejection_ ? 2 * dot : dot);
+        }
+        for (const std::optional<std::int32_t>& norm : {nominal_, rejection_}) {
+            if (norm) canvas_.Line(plot_.left, Y(*norm), right, Y(*norm), 2);
+        }
         // Each "метка" as a small cross on the number axis: a result without a value.
         const int arm = std::max(2, line / 4);
         for (const int m : marks_) {
@@ -111,7 +135,7 @@ public:
             canvas_.TextOut(textX, plot_.top - line - line / 4, text);
         }
 
-        canvas_.Line(plot_.left, Y(levels[1].value), right, Y(levels[1].value), 1);
+        canvas_.Line(plot_.left, Y(stats.sum / std::max(1, stats.count)), right, Y(stats.sum / std::max(1, stats.count)), 1);
         DrawLevels(levels, line);
     }
 
@@ -193,11 +217,11 @@ private:
     // The greatest, the mean and the least, top to bottom, beside the frame's right edge at
     // their heights, each joined to its height by a short stroke; moved apart where their
     // texts would run into each other, and kept between the panel's top and the number axis.
-    void DrawLevels(const std::array<Level, 3>& levels, int line) {
+    void DrawLevels(const std::vector<Level>& levels, int line) {
         const int right = plot_.left + plot_.width;
         const int highest = area_.top;
         const int lowest = plot_.top + plot_.height - line / 2;
-        std::array<int, 3> tops{};
+        std::vector<int> tops(levels.size());
         for (std::size_t i = 0; i < levels.size(); ++i) {
             tops[i] = std::clamp(Y(levels[i].value) - line / 2, highest, lowest);
             if (i > 0) tops[i] = std::max(tops[i], tops[i - 1] + line);
@@ -217,6 +241,8 @@ private:
     bool hundredths_;
     const std::vector<int>& marks_;
     int wrapsAfter_;
+    std::optional<std::int32_t> nominal_;
+    std::optional<std::int32_t> rejection_;
     std::int32_t low_ = 0;
     std::int32_t high_ = 1;
     std::int32_t stepSize_ = 1;
@@ -224,8 +250,12 @@ private:
 
 }  // namespace
 
-FileChart ChartOf(const gauge::DecodedFile& file) {
+FileChart ChartOf(const gauge::DecodedFile& file, const gauge::FileNorm* norm) {
     FileChart chart;
+    if (norm != nullptr) {
+        chart.nominal = norm->nominal;
+        chart.rejection = norm->rejection;
+    }
     chart.fileNumber = file.number;
     chart.resultCount = static_cast<int>(file.results.size());
     chart.hundredths = file.settings.resolutionHundredths;
@@ -257,7 +287,7 @@ void DrawFileChart(PrintCanvas& canvas, const ChartArea& area, const FileChart& 
     const gauge::QuantityStats& v = chart.velocity.stats;
     if (t.count > 0) {
         panels.push_back({chart.thickness, "Толщина, мм", Millimetres, chart.hundredths ? 1 : 10, gauge::ThicknessMeanText(t),
-                          gauge::ThicknessMinText(t), gauge::ThicknessMaxText(t)});
+                          gauge::ThicknessMinText(t), gauge::ThicknessMaxText(t), true});
     }
     if (v.count > 0) {
         panels.push_back({chart.velocity, "Скорость, м/с", MetresPerSecond, 1, gauge::VelocityMeanText(v),
@@ -268,16 +298,19 @@ void DrawFileChart(PrintCanvas& canvas, const ChartArea& area, const FileChart& 
     const int height = area.height / static_cast<int>(panels.size());
     for (std::size_t i = 0; i < panels.size(); ++i) {
         const ChartArea part{area.left, area.top + height * static_cast<int>(i), area.width, height};
-        PanelDrawing(canvas, part, chart).Draw(panels[i]);
+        PanelDrawing drawing(canvas, part, chart);
+        if (panels[i].thickness) drawing.SetNorms(chart.nominal, chart.rejection);
+        drawing.Draw(panels[i]);
     }
 }
 
 int PrintChartPages(PrintCanvas& canvas, const gauge::ReadOut& read, const PrintInputs& inputs) {
+    const gauge::ObjectNorms* norms = inputs.norms ? &*inputs.norms : nullptr;
     constexpr int kLeft = 400;  // as the report's pages
     constexpr int kTop = 50;
     int pages = 0;
     for (const gauge::DecodedFile& file : read.Files()) {
-        const FileChart chart = ChartOf(file);
+        const FileChart chart = ChartOf(file, norms != nullptr ? &norms->files[static_cast<std::size_t>(file.number)] : nullptr);
         if (chart.thickness.stats.count == 0 && chart.velocity.stats.count == 0) continue;
         canvas.NewPage();
         ++pages;

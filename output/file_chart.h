@@ -11,7 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include <optional>
+
 #include "gauge/file_statistics.h"
+#include "gauge/norms.h"
 #include "gauge/read_out.h"
 #include "output/print_canvas.h"
 #include "output/print_report.h"
@@ -38,9 +41,13 @@ struct FileChart {
     ChartSeries velocity;        // in m/s
     std::vector<int> marks;      // the numbers of "метка" results, which hold no value
     int wrapsAfter = 0;          // of an overflowed file: the last result written (the order goes round after it)
+    // The file's norms, in hundredths of a millimetre: lines across the thickness panel named
+    // beside its frame; a result under the rejection thickness is drawn with a larger mark.
+    std::optional<std::int32_t> nominal;
+    std::optional<std::int32_t> rejection;
 };
 
-FileChart ChartOf(const gauge::DecodedFile& file);
+FileChart ChartOf(const gauge::DecodedFile& file, const gauge::FileNorm* norm = nullptr);
 
 // Draws the thickness panel into `area`, and below it the velocity panel when there are
 // velocities; a file without results draws nothing.
@@ -50,6 +57,7 @@ void DrawFileChart(PrintCanvas& canvas, const ChartArea& area, const FileChart& 
 // begun with NewPage, headed and signed as the report's pages are (the description, the
 // gauge and its number; the date, the operator and the page number, numbered on), so that a
 // loose page can be traced. Returns how many pages it added.
+// With the inputs' norms, each picture draws its file's.
 int PrintChartPages(PrintCanvas& canvas, const gauge::ReadOut& read, const PrintInputs& inputs);
 
 }  // namespace ork::output

@@ -69,7 +69,8 @@ private:
             y_ += metrics_.lineHeight;
         }
         y_ += metrics_.lineHeight;
-        canvas_.TextOut(kLeftX, y_, " Результаты: ");
+        const bool marked = !ledger_.underRejection[static_cast<std::size_t>(n)].empty();
+        canvas_.TextOut(kLeftX, y_, marked ? std::string(" Результаты: ") + kUnderRejectionNote : std::string(" Результаты: "));
         y_ += (3 * metrics_.textHeight) / 2;
     }
 
@@ -94,8 +95,15 @@ private:
                              ledger_.verdictLines[f];
         const int footLimit = canvas_.PageHeight() - 7 * metrics_.lineHeight;
 
+        // The results' own lines come first, before the statistics, the verdict and the rule.
+        const int results = ledger_.resultLines[f] - (ledger_.thicknessCount[f] != 0 ? 4 : 0) -
+                            (ledger_.velocityCount[f] != 0 ? 4 : 0) - ledger_.verdictLines[f] - 2;
+        const std::vector<std::int16_t>& under = ledger_.underRejection[f];
         for (int i = 0; i < ledger_.resultLines[f]; ++i) {
-            const std::string line = view_.Line(lineIndex + i);
+            std::string line = view_.Line(lineIndex + i);
+            if (i < results && std::binary_search(under.begin(), under.end(), static_cast<std::int16_t>(i + 1))) {
+                line += kUnderRejectionMark;
+            }
             ++rowCount;
             const bool isLong = text::CharCount(line) > kLongLine;
             if (isLong && columnBreaks < 2 && statsPending) {

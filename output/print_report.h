@@ -2,10 +2,12 @@
 // the report view's lines where the ledger says they are.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gauge/line_list.h"
+#include "gauge/norms.h"
 #include "gauge/report_ledger.h"
 #include "output/print_canvas.h"
 
@@ -19,7 +21,14 @@ struct PrintInputs {
     std::string dateTime{};      // Edit3 now
     PrintLayout layout = PrintLayout::List;
     int rows = 25;  // rows per column whenever the list is not chosen
+    // The norms the report was judged by: its pictures draw them, and a page marks its
+    // results under the rejection thickness (which the ledger names) and says what the mark means.
+    std::optional<gauge::ObjectNorms> norms{};
 };
+
+// The mark after a result under the rejection thickness on a printed page, and its meaning.
+inline constexpr const char* kUnderRejectionMark = " *";
+inline constexpr const char* kUnderRejectionNote = "   (* — ниже отбраковочной толщины)";
 
 struct PrintOutcome {
     int pages = 0;

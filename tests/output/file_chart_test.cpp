@@ -297,6 +297,44 @@ TEST(FileChartAxes, MarksBreakTheLineAndTheWrapIsShown) {
         << "a dashed line between № 37 and № 38";
 }
 
+// A file's norms are lines across the thickness panel, named beside the frame and within the
+// axis even when no result comes near them; a result under the rejection thickness has the
+// larger mark; the velocity panel knows nothing of them.
+TEST(FileChartNorms, NominalAndRejectionLinesAndTheResultsUnderIt) {
+    gauge::DecodedFile file;
+    file.results = {T(40), T(42), V(5920), T(37), T(41)};  // 4.0 4.2 … 3.7 4.1 mm
+    const gauge::FileNorm norm{"Днище", 600, 380};
+    const FileChart chart = ChartOf(file, &norm);
+    RecordingCanvas canvas;
+    DrawFileChart(canvas, {100, 200, 3000, 2400}, chart);
+    const DrawnText* nominal = canvas.Find("ном. 6.0");
+    const DrawnText* rejection = canvas.Find("отбр. 3.8");
+    ASSERT_NE(nominal, nullptr);
+    ASSERT_NE(rejection, nullptr);
+    EXPECT_LT(nominal->y, rejection->y) << "the nominal above";
+    std::vector<int> lines;  // the heights of the norms' lines, across the frame
+    for (const DrawnSegment& s : canvas.segments) {
+        if (s.width == 2 && s.y1 == s.y2) lines.push_back(s.y1);
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(canvas.dots.size(), 5u);  // four thicknesses, one velocity
+    // 6.0 mm above every result, 3.8 mm between 3.7 and 4.0.
+    EXPECT_LT(lines[0], canvas.dots[1].y);
+    EXPECT_GT(lines[1], canvas.dots[0].y);
+    EXPECT_LT(lines[1], canvas.dots[2].y);
+    const int size = canvas.dots[0].size;
+    EXPECT_EQ(canvas.dots[2].size, 2 * size) << "3.7 mm is under 3.8";
+    for (const std::size_t i : {0u, 1u, 3u, 4u}) EXPECT_EQ(canvas.dots[i].size, size) << i;
+    EXPECT_EQ(std::count_if(canvas.texts.begin(), canvas.texts.end(), [](const DrawnText& t) { return t.text.starts_with("ном."); }),
+              1)
+        << "on the thickness panel alone";
+
+    RecordingCanvas plain;
+    DrawFileChart(plain, {100, 200, 3000, 2400}, ChartOf(file));
+    EXPECT_EQ(plain.Find("ном. 6.0"), nullptr);
+    EXPECT_TRUE(std::none_of(plain.segments.begin(), plain.segments.end(), [](const DrawnSegment& s) { return s.width == 2; }));
+}
+
 // One page of pictures per file with results, each headed and signed as a report's page.
 TEST(FileChartPages, OnePageOfPicturesPerFileWithResults) {
     gauge::ReadOut read;

@@ -30,11 +30,29 @@ struct Report {
     gauge::ReportLedger ledger;
 };
 
-Report ReadOut(ImageBuilder& builder, int first, int last, const gauge::HeaderTexts& header = {.dateTime = "d"}) {
+Report ReadOut(ImageBuilder& builder, int first, int last, const gauge::HeaderTexts& header = {.dateTime = "d"},
+              const gauge::ObjectNorms* norms = nullptr) {
     Report report;
     report.ledger.BeginRead(first, last);
-    gauge::WriteReadOutReport(builder.image(), header, {}, report.ledger, report.view);
+    gauge::WriteReadOutReport(builder.image(), header, {}, report.ledger, report.view, norms);
     return report;
+}
+
+// Norms for every file that put some results of any image under the rejection thickness,
+// so that pages carry marks and verdicts: the layout must hold with them as without.
+gauge::ObjectNorms EveryFileNorms() {
+    gauge::ObjectNorms norms;
+    norms.object = "Котёл-1";
+    for (gauge::FileNorm& norm : norms.files) norm = {"Обечайка", 16000, 8000};
+    return norms;
+}
+const gauge::ObjectNorms kEveryFileNorms = EveryFileNorms();
+
+// A printed result line as the report has it: without the mark of a result under the
+// rejection thickness.
+std::string Unmarked(std::string line) {
+    if (line.ends_with(kUnderRejectionMark)) line.resize(line.size() - std::string_view(kUnderRejectionMark).size());
+    return line;
 }
 
 PrintOutcome Print(RecordingCanvas& canvas, const Report& report, PrintLayout layout = PrintLayout::List, int rows = 25) {
@@ -195,9 +213,9 @@ TEST(PrintedPage, TableWithOneRowPutsEachLineInAColumnOfItsOwn) {
 TEST(PrintedPage, TableColumnsGoOnToFurtherPagesAndLoseNoValue) {
     ImageBuilder builder = ImageBuilder::OneFile();
     builder.Results(0, ValueKind::vkThicknessHundredths, Values(100));
-    const Report report = ReadOut(builder, 3, 3);
-    for (const int rows : {1, 5, 10, 25}) {
-        SCOPED_TRACE("rows " + std::to_string(rows));
+    for (const int rows : {1, 5, 10, 25}) for (const gauge::ObjectNorms* norms : {static_cast<const gauge::ObjectNorms*>(nullptr), &kEveryFileNorms}) {
+        const Report report = ReadOut(builder, 3, 3, {.dateTime = "d"}, norms);
+        SCOPED_TRACE("rows " + std::to_string(rows) + (norms != nullptr ? ", with norms" : ""));
         RecordingCanvas canvas;
         const PrintOutcome outcome = Print(canvas, report, PrintLayout::Table, rows);
         std::vector<int> seen;
@@ -231,11 +249,12 @@ TEST(PrintedPage, TableColumnsGoOnToFurtherPagesAndLoseNoValue) {
 struct Section {
     std::vector<std::string> preface, results;
 };
-std::optional<Section> SectionAlone(const std::vector<std::uint8_t>& all, int n) {
+std::optional<Section> SectionAlone(const std::vector<std::uint8_t>& all, int n, const gauge::ObjectNorms* norms) {
     std::vector<std::uint8_t> block(all.begin() + n * 256, all.begin() + (n + 1) * 256);
     Report alone;
     alone.ledger.BeginRead(n, n);
-    const auto effects = gauge::WriteReadOutReport(gauge::MemoryImage(block), {.dateTime = "d"}, {}, alone.ledger, alone.view);
+    const auto effects =
+        gauge::WriteReadOutReport(gauge::MemoryImage(block), {.dateTime = "d"}, {}, alone.ledger, alone.view, norms);
     if (!effects.headerWritten) return std::nullopt;
     Section section;
     const auto f = static_cast<std::size_t>(n);
@@ -252,7 +271,9 @@ TEST(PrintJob, EveryPageHoldsItsOwnFilesSectionWhateverTheReadSkipped) {
     std::mt19937 random(20261213);
     const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     for (int round = 0; round < 300; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
+        // Every other round with norms for every file: verdict lines and marked results.
+        const gauge::ObjectNorms* norms = round % 2 == 1 ? &kEveryFileNorms : nullptr;
+        SCOPED_TRACE("round " + std::to_string(round) + (norms != nullptr ? ", with norms" : ""));
         std::vector<std::uint8_t> image(2560);
         for (auto& byte : image) byte = static_cast<std::uint8_t>(pick(0, 255));
         for (int n = 0; n < 10; ++n) {
@@ -263,7 +284,7 @@ TEST(PrintJob, EveryPageHoldsItsOwnFilesSectionWhateverTheReadSkipped) {
         Report report;
         report.ledger.BeginRead(0, 9);
         std::vector<std::uint8_t> copy = image;
-        gauge::WriteReadOutReport(gauge::MemoryImage(copy), {.dateTime = "d"}, {}, report.ledger, report.view);
+        gauge::WriteReadOutReport(gauge::MemoryImage(copy), {.dateTime = "d"}, {}, report.ledger, report.view, norms);
         RecordingCanvas canvas;
         const PrintLayout layout = pick(0, 1) == 0 ? PrintLayout::List : PrintLayout::Table;
         const PrintOutcome outcome = Print(canvas, report, layout, pick(1, 25));
@@ -272,7 +293,7 @@ TEST(PrintJob, EveryPageHoldsItsOwnFilesSectionWhateverTheReadSkipped) {
         std::map<int, std::vector<std::string>> printedResults;  // by file, across its pages
         int page = 1;
         for (int n = 0; n < 10; ++n) {
-            const auto expected = SectionAlone(image, n);
+            const auto expected = SectionAlone(image, n, norms);
             if (!expected) continue;
             if (expected->results.empty()) {
                 withoutData.push_back(n);
@@ -288,14 +309,16 @@ TEST(PrintJob, EveryPageHoldsItsOwnFilesSectionWhateverTheReadSkipped) {
                 ASSERT_GE(regular.size(), expected->preface.size() + 2) << "file " << n << ", page " << page;
                 const std::vector<std::string> preface(regular.begin() + 1, regular.begin() + 1 + static_cast<long>(expected->preface.size()));
                 ASSERT_EQ(preface, expected->preface) << "file " << n << ", page " << page;
-                ASSERT_EQ(regular[1 + expected->preface.size()], " Результаты: ");
+                const bool marked = !report.ledger.underRejection[static_cast<std::size_t>(n)].empty();
+                ASSERT_EQ(regular[1 + expected->preface.size()],
+                          marked ? std::string(" Результаты: ") + kUnderRejectionNote : std::string(" Результаты: "));
                 auto results = std::vector<std::string>(regular.begin() + 2 + static_cast<long>(expected->preface.size()), regular.end());
                 last = std::any_of(canvas.texts.begin(), canvas.texts.end(), [&](const DrawnText& t) {
                            return t.page == page && t.text == " Текущие значения настроек прибора: ";
                        });
                 if (last) results.resize(results.size() - (report.ledger.firmwareShown ? 14 : 11));
                 auto& all = printedResults[n];
-                all.insert(all.end(), results.begin(), results.end());
+                for (const std::string& line : results) all.push_back(Unmarked(line));
                 ++page;
             }
             EXPECT_EQ(printedResults[n], expected->results) << "file " << n;

@@ -59,7 +59,7 @@ std::string SectionProblem(const gauge::ReportLedger& ledger, const gauge::LineL
     }
     if (verdict == 0 && StartsWith(At(view, close - 2), " Ниже отбраковочной")) return where + "a verdict the ledger does not count";
     for (int k = 0; k < verdict; ++k) {
-        if (text::CharCount(At(view, close - 1 - verdict + k)) > gauge::kLongestReportLine) return where + "a verdict line too long";
+        if (text::CharCount(At(view, close - 1 - verdict + k)) > gauge::kLongestVerdictLine) return where + "a verdict line too long";
     }
     return {};
 }
