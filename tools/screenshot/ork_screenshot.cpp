@@ -1,7 +1,8 @@
 // Takes the README's pictures: the window on the demo gauge after "Прочитать всё", and the
-// archive window over a few kept reads of it, the newest chosen with its first file's picture.
+// archive window over a few kept reads of it, the newest chosen with its first file's picture;
+// and the norms window of an object.
 //
-//   ork-screenshot WINDOW.png [ARCHIVE.png]
+//   ork-screenshot WINDOW.png [ARCHIVE.png [NORMS.png]]
 //
 // Runs under any Qt platform; tools/take-screenshot runs it under Xvfb.
 #include <QAction>
@@ -15,6 +16,7 @@
 #include "app/qt_archive_window.h"
 #include "app/rich_report_view.h"
 #include "app/qt_form1.h"
+#include "app/qt_norms_window.h"
 #include "archive/read_archive.h"
 #include "link/demo_port.h"
 
@@ -40,6 +42,26 @@ void KeepEarlierReads(const ork::archive::ReadArchive& archive, const ork::gauge
     }
 }
 
+// The norms window of a boiler's drum, as an inspector fills it in.
+bool GrabNorms(QWidget* owner, const char* path) {
+    ork::gauge::ObjectNorms norms;
+    norms.object = "Котёл ДКВр-10, барабан";
+    norms.inService = 1998;
+    norms.files[0] = {"Обечайка 1", 1300, 1040};
+    norms.files[1] = {"Обечайка 2", 1300, 1040};
+    norms.files[2] = {"Днище переднее", 1300, 1040};
+    norms.files[3] = {"Днище заднее", 1300, 1040};
+    ork::form::NormsForm::Services services;
+    services.find = [norms](std::string_view) { return std::optional(norms); };
+    services.keep = [](const ork::gauge::ObjectNorms&) { return std::optional<std::string>(); };
+    services.thisYear = [] { return 2026; };
+    ork::app::QtNormsWindow window(std::move(services), owner);
+    window.Form().FormShow(norms.object);
+    window.show();
+    QApplication::processEvents();
+    return window.grab().save(QString::fromLocal8Bit(path));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,7 +69,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("ork");
     ork::app::InstallRussianTranslations(application);
-    if (argc != 2 && argc != 3) return 2;
+    if (argc < 2 || argc > 4) return 2;
     QTemporaryDir folder;
     const ork::archive::ReadArchive archive(folder.path().toStdString());
     ork::link::DemoPort gauge(ork::link::DemoGaugeModel());
@@ -73,6 +95,7 @@ int main(int argc, char** argv) {
         form.ShowArchive(archive.folder());
         QTimer::singleShot(300, [&] {
             if (!form.archiveWindow()->grab().save(QString::fromLocal8Bit(argv[2]))) status = 1;
+            if (argc == 4 && !GrabNorms(&form, argv[3])) status = 1;
             QApplication::quit();
         });
     });
