@@ -129,9 +129,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     form.SetChoiceDialog(choices);
     const ork::archive::NormsStore norms(ork::archive::DefaultNormsFolder());
     form.SetNorms([&norms](std::string_view description) { return norms.Find(description); });
-    form.SetNormsWindow([&window, &norms](const std::string& description) {
+    const auto offerObjects = [&window, &norms] {
+        std::vector<std::string> objects;
+        for (const ork::gauge::ObjectNorms& object : norms.List().objects) objects.push_back(object.object);
+        window.OfferObjects(objects);
+    };
+    form.SetNormsWindow([&window, &norms, &offerObjects](const std::string& description) {
         window.ShowNorms(description, [&norms](const ork::gauge::ObjectNorms& n) { return norms.Keep(n, true); });
+        offerObjects();
     });
+    offerObjects();
     const ork::archive::ReadArchive archive(ork::archive::DefaultArchiveFolder());
     form.SetArchiveWindow([&window, &archive] { window.ShowArchive(archive.folder()); });
     form.SetReadKeeper([&archive, &port](const ork::gauge::ReadOut& read) {

@@ -16,6 +16,7 @@
 #include "form/tform1.h"
 #include "win32/rich_edit_view.h"
 #include "win32/keyboard_keeper.h"
+#include "win32/object_completion.h"
 #include "win32/threaded_port.h"
 #include "win32/win32_archive_window.h"
 
@@ -62,6 +63,8 @@ public:
                    std::function<std::optional<std::string>(const gauge::ObjectNorms&)> keep);
     std::function<void(HWND norms)> normsShown;
     MessageBoxes* normsBoxes = nullptr;  // the norms window's boxes; empty: its own
+    // The objects "Описание" offers as it is typed; false when the system has no completion.
+    bool OfferObjects(const std::vector<std::string>& objects) { return completion_.Offer(Control("Edit1"), objects); }
 
 private:
     struct ItemState {
@@ -107,6 +110,7 @@ private:
     RichEditView view_;
     form::TForm1 form_;
     std::unique_ptr<Win32ArchiveWindow> archive_;
+    ObjectCompletion completion_;
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
     HACCEL accelerators_ = nullptr;

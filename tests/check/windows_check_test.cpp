@@ -46,8 +46,8 @@ const Situation kSituations[] = {
           kGauge + " — в порядке",
       "Итог: всё в порядке"}},
     {"NamedPortMissing", "serial:COM42", "1", "0", Cause::PortMissing,
-     {"Итог: Порта COM42 нет в системе — выберите порт прибора в «Настройки › Подключение...» (в ork-cli: --port) либо "
-      "auto: оно само находит порт прибора"}},
+     {"Итог: Порта COM42 нет в системе — выберите порт прибора или «Автоматически» в «Настройки › Подключение...» (в "
+      "ork-cli: --port): подключение «Автоматически» само находит порт прибора"}},
 };
 
 class WindowsCheck : public ::testing::TestWithParam<Situation> {};

@@ -344,6 +344,41 @@ TEST_F(Win32Window, TheNormsWindowTakesItsFieldsFromTheKeyboard) {
     EXPECT_EQ(kept->files[0], (gauge::FileNorm{"Обечайка 1", 1200, 950}));
 }
 
+// "Описание" offers the objects that have norms as it is typed: the system's list under the
+// field, from which Down and Return take the name.
+TEST_F(Win32Window, TheDescriptionOffersTheKnownObjects) {
+    ASSERT_TRUE(window.OfferObjects({"Котёл-1", "Резервуар РВС-5000"}));
+    HWND edit = window.Control("Edit1");
+    SetForegroundWindow(window.window());
+    SetFocus(edit);
+    TypeText(L"Кот");
+    LRESULT offered = 0;  // the list's lines (the system draws them itself: their count is what it tells)
+    const auto listShown = [&offered] {
+        offered = 0;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND popup, LPARAM found) -> BOOL {
+                if (!IsWindowVisible(popup)) return TRUE;
+                // The list is the popup itself or a child of it, as the system makes it.
+                HWND candidate = popup;
+                wchar_t name[64] = {};
+                GetClassNameW(candidate, name, 64);
+                if (std::wstring(name) != L"ListBox") candidate = FindWindowExW(popup, nullptr, L"ListBox", nullptr);
+                if (candidate == nullptr || !IsWindowVisible(candidate)) return TRUE;
+                *reinterpret_cast<LRESULT*>(found) = SendMessageW(candidate, LB_GETCOUNT, 0, 0);
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&offered));
+        return offered > 0;
+    };
+    EXPECT_TRUE(RunMessagesUntil(window, listShown, std::chrono::seconds(3)));
+    EXPECT_EQ(offered, 1) << "only the object that begins so";
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    RunMessagesUntil(window, [&] { return TextOf(edit) == "Котёл-1"; }, std::chrono::seconds(3));
+    EXPECT_EQ(TextOf(edit), "Котёл-1");
+}
+
 // A read through Button1 fills the control with the read's report, line for line.
 TEST_F(Win32Window, AReadFillsTheViewAndAFailureAddsItsRedLine) {
     SetWindowTextW(window.Control("Edit5"), L"7");
