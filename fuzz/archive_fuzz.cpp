@@ -1,9 +1,10 @@
-// The archive's decoder over any bytes: it must never fail, and every read it accepts must
-// encode to bytes that decode to the same read.
+// The archive's decoders over any bytes, a kept read's and an object's norms': they must
+// never fail, and whatever they accept must encode to bytes that decode to the same.
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
+#include "archive/norms_store.h"
 #include "archive/read_archive.h"
 
 namespace {
@@ -24,7 +25,15 @@ bool Same(const ork::archive::KeptRead& a, const ork::archive::KeptRead& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace ork::archive;
-    const auto decoded = DecodeRead(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (const auto norms = DecodeNorms(bytes)) {
+        const auto again = DecodeNorms(EncodeNorms(*norms));
+        if (!again || *again != *norms) {
+            std::fprintf(stderr, "decoded norms do not survive encoding\n");
+            std::abort();
+        }
+    }
+    const auto decoded = DecodeRead(bytes);
     if (!decoded) return 0;
     // What is decoded is shown and decoded again: its files and whole part must not fail.
     (void)decoded->read.Files();

@@ -1,5 +1,5 @@
-// The read-out of any image of 256 or 2560 bytes, for any valid file range and any header
-// texts: it must not fail, and the ledger must describe the view it wrote.
+// The read-out of any image of 256 or 2560 bytes, for any valid file range, any header texts
+// and any norms: it must not fail, and the ledger must describe the view it wrote.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +20,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     header.operatorName = input.Text();
     header.deviceNumber = input.Text();
     header.dateTime = (shape & 2u) != 0 ? input.Text() : std::string();
+    // Norms for the files whose bit is set, of any thicknesses the bytes give.
+    gauge::ObjectNorms norms;
+    const bool judged = (shape & 4u) != 0;
+    if (judged) {
+        const unsigned files = input.Byte() | (input.Byte() << 8);
+        for (std::size_t f = 0; f < norms.files.size(); ++f) {
+            if (((files >> f) & 1u) == 0) continue;
+            gauge::FileNorm& norm = norms.files[f];
+            norm.element = input.Text();
+            if (const int nominal = input.Byte() * 64 + input.Byte() % 64; nominal > 0) norm.nominal = nominal;
+            if (const int rejection = input.Byte() * 64 + input.Byte() % 64; rejection > 0) norm.rejection = rejection;
+        }
+    }
 
     std::vector<std::uint8_t> image(allFiles ? gauge::kAllFilesSize : gauge::kMemoryFileSize, 0);
     const std::string_view bytes = input.Rest();
@@ -31,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gauge::TextLineList view;
     view.Add("Пожалуйста, подождите...");
     const gauge::ReadOutEffects effects =
-        gauge::WriteReadOutReport(gauge::MemoryImage(image), header, {2026, 12, 12, 10, 0, 0}, ledger, view);
+        gauge::WriteReadOutReport(gauge::MemoryImage(image), header, {2026, 12, 12, 10, 0, 0}, ledger, view,
+                                  judged ? &norms : nullptr);
 
     if (const std::string problem = testing::LedgerProblem(raw, ledger, effects, view); !problem.empty()) {
         std::fprintf(stderr, "the ledger does not describe the view: %s\n", problem.c_str());
