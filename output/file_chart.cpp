@@ -114,7 +114,11 @@ public:
         }
         for (const auto& [number, value] : points) {
             // Under the rejection thickness: a mark twice as large, plain on paper in black and white.
-            canvas_.Dot(X(number), Y(value), rejection_ && value < *rejection_ ? 2 * dot : dot);
+            if (rejection_ && value < *rejection_) {
+                canvas_.EmphasisedDot(X(number), Y(value), 2 * dot);
+            } else {
+                canvas_.Dot(X(number), Y(value), dot);
+            }
         }
         for (const std::optional<std::int32_t>& norm : {nominal_, rejection_}) {
             if (norm) canvas_.Line(plot_.left, Y(*norm), right, Y(*norm), 2);

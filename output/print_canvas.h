@@ -33,6 +33,9 @@ public:
     virtual void Line(int x1, int y1, int x2, int y2, int width) = 0;
     // A filled round dot `size` device units across, centred on (x, y).
     virtual void Dot(int x, int y, int size) = 0;
+    // The same for a value that deserves the eye (under its norm): red on a screen, where
+    // colour is sure to be seen; on paper, which may be black and white, as Dot.
+    virtual void EmphasisedDot(int x, int y, int size) { Dot(x, y, size); }
     virtual int PageWidth() const = 0;   // the printable area
     virtual int PageHeight() const = 0;
     // Ends the page and starts the next; throws when the printer fails.

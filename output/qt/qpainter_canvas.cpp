@@ -46,6 +46,15 @@ void QPainterCanvas::Line(int x1, int y1, int x2, int y2, int width) {
     painter_.drawLine(x1, y1, x2, y2);
 }
 
+void QPainterCanvas::EmphasisedDot(int x, int y, int size) {
+    if (paged_ != nullptr) return Dot(x, y, size);  // paper
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(QColor(0xCC, 0, 0));
+    painter_.drawEllipse(QPointF(x, y), size / 2.0, size / 2.0);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.setPen(Qt::black);
+}
+
 void QPainterCanvas::Dot(int x, int y, int size) {
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(Qt::black);

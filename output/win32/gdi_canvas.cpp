@@ -66,6 +66,18 @@ void GdiCanvas::Line(int x1, int y1, int x2, int y2, int width) {
     DeleteObject(pen);
 }
 
+void GdiCanvas::EmphasisedDot(int x, int y, int size) {
+    if (GetDeviceCaps(context_, TECHNOLOGY) != DT_RASDISPLAY) return Dot(x, y, size);  // paper
+    const HBRUSH red = CreateSolidBrush(RGB(0xCC, 0, 0));
+    const HGDIOBJ pen = SelectObject(context_, GetStockObject(NULL_PEN));
+    const HGDIOBJ brush = SelectObject(context_, red);
+    const int from = size / 2;
+    Ellipse(context_, x - from, y - from, x - from + size + 1, y - from + size + 1);
+    SelectObject(context_, brush);
+    SelectObject(context_, pen);
+    DeleteObject(red);
+}
+
 void GdiCanvas::Dot(int x, int y, int size) {
     const HGDIOBJ pen = SelectObject(context_, GetStockObject(NULL_PEN));
     const HGDIOBJ brush = SelectObject(context_, GetStockObject(BLACK_BRUSH));

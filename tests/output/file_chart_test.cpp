@@ -324,6 +324,7 @@ TEST(FileChartNorms, NominalAndRejectionLinesAndTheResultsUnderIt) {
     EXPECT_LT(lines[1], canvas.dots[2].y);
     const int size = canvas.dots[0].size;
     EXPECT_EQ(canvas.dots[2].size, 2 * size) << "3.7 mm is under 3.8";
+    EXPECT_EQ(canvas.emphasised, std::vector<std::size_t>{2}) << "red on a screen";
     for (const std::size_t i : {0u, 1u, 3u, 4u}) EXPECT_EQ(canvas.dots[i].size, size) << i;
     EXPECT_EQ(std::count_if(canvas.texts.begin(), canvas.texts.end(), [](const DrawnText& t) { return t.text.starts_with("ном."); }),
               1)

@@ -49,6 +49,11 @@ public:
     void HorizontalLine(int x1, int x2, int y) override { lines.push_back({x1, x2, y, page_}); }
     void Line(int x1, int y1, int x2, int y2, int width) override { segments.push_back({x1, y1, x2, y2, width, page_}); }
     void Dot(int x, int y, int size) override { dots.push_back({x, y, size, page_}); }
+    void EmphasisedDot(int x, int y, int size) override {
+        dots.push_back({x, y, size, page_});
+        emphasised.push_back(dots.size() - 1);
+    }
+    std::vector<std::size_t> emphasised;  // indices into dots
     int PageWidth() const override { return width_; }
     int PageHeight() const override { return height_; }
     void NewPage() override {
