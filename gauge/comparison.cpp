@@ -1,0 +1,119 @@
+#include "gauge/comparison.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ork::gauge {
+
+namespace {
+
+// Days since 1970-01-01 of a civil date (the proleptic Gregorian calendar).
+long DaysFromCivil(int year, int month, int day) {
+    year -= month <= 2 ? 1 : 0;
+    const long era = (year >= 0 ? year : year - 399) / 400;
+    const auto yearOfEra = static_cast<unsigned>(year - era * 400);
+    const unsigned dayOfYear = (153 * static_cast<unsigned>(month + (month > 2 ? -3 : 9)) + 2) / 5 + static_cast<unsigned>(day) - 1;
+    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + static_cast<long>(dayOfEra) - 719468;
+}
+
+LocalTime CivilFromDays(long days, const LocalTime& time) {
+    days += 719468;
+    const long era = (days >= 0 ? days : days - 146096) / 146097;
+    const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
+    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const unsigned mp = (5 * dayOfYear + 2) / 153;
+    LocalTime date = time;
+    date.day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
+    date.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    date.year = static_cast<int>(static_cast<long>(yearOfEra) + era * 400 + (date.month <= 2 ? 1 : 0));
+    return date;
+}
+
+double SecondsOfDay(const LocalTime& t) { return t.hour * 3600.0 + t.minute * 60.0 + t.second; }
+
+std::optional<int> Thickness(MeasurementWord word) {
+    if (word.kind == ValueKind::vkThicknessTenths) return word.value * 10;
+    if (word.kind == ValueKind::vkThicknessHundredths) return word.value;
+    return std::nullopt;
+}
+
+}  // namespace
+
+double DaysBetween(const LocalTime& from, const LocalTime& to) {
+    const long days = DaysFromCivil(to.year, to.month, to.day) - DaysFromCivil(from.year, from.month, from.day);
+    return static_cast<double>(days) + (SecondsOfDay(to) - SecondsOfDay(from)) / 86400.0;
+}
+
+LocalTime AddDays(const LocalTime& date, long days) {
+    return CivilFromDays(DaysFromCivil(date.year, date.month, date.day) + days, date);
+}
+
+std::vector<FileComparison> CompareReads(const ReadOut& older, const ReadOut& newer, const ObjectNorms* norms) {
+    std::vector<FileComparison> comparisons;
+    const std::vector<DecodedFile> filesA = older.Files();
+    const std::vector<DecodedFile> filesB = newer.Files();
+    const double days = DaysBetween(older.time, newer.time);
+    for (const DecodedFile& b : filesB) {
+        const auto a = std::find_if(filesA.begin(), filesA.end(), [&b](const DecodedFile& f) { return f.number == b.number; });
+        if (a == filesA.end()) continue;
+        FileComparison c;
+        c.file = b.number;
+        c.a = StatisticsOf(a->results).thickness;
+        c.b = StatisticsOf(b.results).thickness;
+        if (c.a.count == 0 || c.b.count == 0) continue;
+        c.years = days / kDaysAYear;
+        c.shortInterval = days < kShortIntervalDays;
+        const double years = std::max(c.years, 1.0 / kDaysAYear);  // reads of one day: per day
+        c.lossOfLeast = c.a.min - c.b.min;
+        c.rateByLeast = c.lossOfLeast / 100.0 / years;
+        c.governingRate = c.rateByLeast;
+        c.sameCount = a->results.size() == b.results.size();
+        if (c.sameCount) {
+            for (std::size_t i = 0; i < b.results.size(); ++i) {
+                const auto ta = Thickness(a->results[i]);
+                const auto tb = Thickness(b.results[i]);
+                if (!ta || !tb) continue;
+                const PointComparison point{static_cast<int>(i) + 1, *ta, *tb, (*ta - *tb) / 100.0 / years};
+                c.points.push_back(point);
+                if (!c.fastestPoint || point.rate > c.fastestPoint->rate) c.fastestPoint = point;
+            }
+            if (c.fastestPoint) c.governingRate = std::max(c.governingRate, c.fastestPoint->rate);
+        }
+        const FileNorm* norm = norms != nullptr ? &norms->files[static_cast<std::size_t>(c.file)] : nullptr;
+        if (norm != nullptr && norm->nominal && norms->inService) {
+            const LocalTime entered{*norms->inService, 7, 1, 0, 0, 0};
+            const double service = DaysBetween(entered, newer.time) / kDaysAYear;
+            if (service > 0) {
+                c.longTermRate = (*norm->nominal - c.b.min) / 100.0 / service;
+                c.governingRate = std::max(c.governingRate, *c.longTermRate);
+            }
+        }
+        if (norm != nullptr && norm->rejection) {
+            c.underRejection = c.b.min < *norm->rejection;
+            if (!c.underRejection && c.governingRate > 0) {
+                c.remainingYears = (c.b.min - *norm->rejection) / 100.0 / c.governingRate;
+                c.nextInspection = AddDays(newer.time, std::lround(*c.remainingYears / 2 * kDaysAYear));
+            }
+        }
+        comparisons.push_back(std::move(c));
+    }
+    return comparisons;
+}
+
+std::optional<std::size_t> NewestEarlierRead(std::span<const ReadOut> reads, std::size_t newer) {
+    if (newer >= reads.size()) return std::nullopt;
+    const ReadOut& b = reads[newer];
+    const std::string object = ObjectKey(b.header.description);
+    if (object.empty()) return std::nullopt;
+    std::optional<std::size_t> found;
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        const ReadOut& a = reads[i];
+        if (i == newer || ObjectKey(a.header.description) != object || DaysBetween(a.time, b.time) < 1.0) continue;
+        if (!found || DaysBetween(reads[*found].time, a.time) > 0) found = i;
+    }
+    return found;
+}
+
+}  // namespace ork::gauge

@@ -1,0 +1,61 @@
+// Two reads of one object compared file by file: how much wall went between them and how
+// fast, how long the wall will hold to its rejection thickness, and when to look again. The
+// formulas are the inspection codes' simple fixed ones:
+//   interval (years)   = days between the reads / 365.25
+//   rate by the least  = (least of A − least of B) / interval
+//   point rate         = (A − B at the same point) / interval, where both hold as many results
+//   long-term rate     = (nominal − least of B) / years from 1 July of the year in service to B
+//   governing rate     = the greatest of these
+//   remaining life     = (least of B − rejection thickness) / governing rate
+//   next inspection    = B's date + half the remaining life
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "gauge/file_statistics.h"
+#include "gauge/norms.h"
+#include "gauge/read_out.h"
+
+namespace ork::gauge {
+
+// Days from one local time to another, with their fractions.
+double DaysBetween(const LocalTime& from, const LocalTime& to);
+// The date `days` whole days after `date` (its time kept).
+LocalTime AddDays(const LocalTime& date, long days);
+
+inline constexpr double kDaysAYear = 365.25;
+inline constexpr int kShortIntervalDays = 30;
+
+struct PointComparison {
+    int number = 0;  // the result's number, from 1
+    int a = 0, b = 0;  // hundredths of a millimetre
+    double rate = 0;   // mm a year
+};
+
+struct FileComparison {
+    int file = 0;
+    double years = 0;
+    bool shortInterval = false;  // under 30 days: the rates say little
+    QuantityStats a, b;          // the thickness results of each read, in hundredths
+    int lossOfLeast = 0;         // hundredths
+    double rateByLeast = 0;      // mm a year
+    bool sameCount = false;      // point by point compared
+    std::vector<PointComparison> points;
+    std::optional<PointComparison> fastestPoint;
+    std::optional<double> longTermRate;  // with a year in service and a nominal
+    double governingRate = 0;
+    bool underRejection = false;           // the least of B is under the rejection thickness already
+    std::optional<double> remainingYears;  // with a rejection thickness and a governing rate above 0
+    std::optional<LocalTime> nextInspection;
+};
+
+// The files with thickness results in both reads, in order; `norms` may be empty.
+std::vector<FileComparison> CompareReads(const ReadOut& older, const ReadOut& newer, const ObjectNorms* norms);
+
+// Of `reads`, the one to compare reads[newer] with: the newest read of the same object made at
+// least a day before it (a visit's read and erase are one inspection); nothing when none.
+std::optional<std::size_t> NewestEarlierRead(std::span<const ReadOut> reads, std::size_t newer);
+
+}  // namespace ork::gauge

@@ -1,0 +1,137 @@
+// Two reads of one object compared: the rates of thinning, the remaining life and the next
+// inspection's date, as the formulas give them by hand — a table of small images.
+#include "gauge/comparison.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/image_builder.h"
+
+namespace ork::gauge {
+namespace {
+
+using testing::ImageBuilder;
+
+ReadOut ReadOf(const std::vector<std::uint16_t>& tenths, LocalTime time) {
+    ImageBuilder builder = ImageBuilder::OneFile();
+    builder.Results(0, ValueKind::vkThicknessTenths, tenths);
+    ReadOut read;
+    read.image = builder.bytes();
+    read.firstFile = read.lastFile = 2;
+    read.time = time;
+    return read;
+}
+
+TEST(Calendar, DaysAcrossALeapDayAndBack) {
+    EXPECT_DOUBLE_EQ(DaysBetween({2024, 2, 28, 0, 0, 0}, {2024, 3, 1, 0, 0, 0}), 2.0);
+    EXPECT_DOUBLE_EQ(DaysBetween({2023, 2, 28, 0, 0, 0}, {2023, 3, 1, 12, 0, 0}), 1.5);
+    EXPECT_DOUBLE_EQ(DaysBetween({2025, 6, 1, 10, 0, 0}, {2026, 6, 1, 10, 0, 0}), 365.0);
+    const LocalTime next = AddDays({2026, 6, 1, 10, 5, 0}, 548);
+    EXPECT_EQ((std::array{next.year, next.month, next.day, next.hour}), (std::array{2027, 12, 1, 10}));
+    const LocalTime leap = AddDays({2024, 2, 28, 0, 0, 0}, 1);
+    EXPECT_EQ((std::array{leap.month, leap.day}), (std::array{2, 29}));
+}
+
+TEST(Comparison, RatesRemainingLifeAndTheNextDateAsTheFormulasGiveThem) {
+    const LocalTime june2025{2025, 6, 1, 10, 0, 0};
+    const LocalTime june2026{2026, 6, 1, 10, 0, 0};
+    ObjectNorms norms;
+    norms.inService = 2000;
+    norms.files[2] = {"Обечайка 1", 1200, 800};
+    ObjectNorms noYear = norms;
+    noYear.inService.reset();
+    const struct {
+        const char* name;
+        ReadOut a, b;
+        const ObjectNorms* norms;
+        double rateByLeast;
+        std::optional<int> fastestPoint;
+        std::optional<double> longTerm;
+        double governing;
+        bool under;
+        std::optional<double> remaining;
+        std::optional<std::array<int, 3>> next;  // day, month, year
+        bool shortInterval;
+    } cases[] = {
+        {"thinning a year apart", ReadOf({120, 110, 100}, june2025), ReadOf({118, 105, 95}, june2026), &norms,
+         0.5 / (365 / 365.25), 2, 2.5 / ((9466 + 10.0 / 24) / 365.25), 0.5 / (365 / 365.25), false, 1.5 / (0.5 / (365 / 365.25)),
+         std::array{1, 12, 2027}, false},
+        {"without the year in service", ReadOf({120, 110, 100}, june2025), ReadOf({118, 105, 95}, june2026), &noYear,
+         0.5 / (365 / 365.25), 2, std::nullopt, 0.5 / (365 / 365.25), false, 1.5 / (0.5 / (365 / 365.25)),
+         std::array{1, 12, 2027}, false},
+        {"thickening: no thinning, no remaining life", ReadOf({100, 100}, june2025), ReadOf({101, 102}, june2026), &noYear,
+         -0.1 / (365 / 365.25), 1, std::nullopt, -0.1 / (365 / 365.25), false, std::nullopt, std::nullopt, false},
+        {"counts that differ: by the least alone", ReadOf({120, 110, 100}, june2025), ReadOf({118, 96}, june2026), &noYear,
+         0.4 / (365 / 365.25), std::nullopt, std::nullopt, 0.4 / (365 / 365.25), false, 1.6 / (0.4 / (365 / 365.25)),
+         std::array{31, 5, 2028}, false},  // 730 days on, across 29 February 2028
+        {"the least already under the rejection thickness", ReadOf({90, 85}, june2025), ReadOf({88, 79}, june2026), &noYear,
+         0.6 / (365 / 365.25), 2, std::nullopt, 0.6 / (365 / 365.25), true, std::nullopt, std::nullopt, false},
+        {"no norms", ReadOf({120, 110}, june2025), ReadOf({118, 105}, june2026), nullptr, 0.5 / (365 / 365.25), 2,
+         std::nullopt, 0.5 / (365 / 365.25), false, std::nullopt, std::nullopt, false},
+        {"ten days apart", ReadOf({120}, june2025), ReadOf({119}, {2025, 6, 11, 10, 0, 0}), nullptr, 0.1 / (10 / 365.25), 1,
+         std::nullopt, 0.1 / (10 / 365.25), false, std::nullopt, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<FileComparison> compared = CompareReads(c.a, c.b, c.norms);
+        ASSERT_EQ(compared.size(), 1u);
+        const FileComparison& f = compared[0];
+        EXPECT_EQ(f.file, 2);
+        EXPECT_NEAR(f.rateByLeast, c.rateByLeast, 1e-9);
+        EXPECT_EQ(f.fastestPoint ? std::optional(f.fastestPoint->number) : std::nullopt, c.fastestPoint);
+        EXPECT_EQ(f.longTermRate.has_value(), c.longTerm.has_value());
+        if (f.longTermRate && c.longTerm) {
+            EXPECT_NEAR(*f.longTermRate, *c.longTerm, 1e-9);
+        }
+        EXPECT_NEAR(f.governingRate, c.governing, 1e-9);
+        EXPECT_EQ(f.underRejection, c.under);
+        EXPECT_EQ(f.remainingYears.has_value(), c.remaining.has_value());
+        if (f.remainingYears && c.remaining) {
+            EXPECT_NEAR(*f.remainingYears, *c.remaining, 1e-9);
+        }
+        const auto next = f.nextInspection ? std::optional(std::array{f.nextInspection->day, f.nextInspection->month,
+                                                                       f.nextInspection->year})
+                                           : std::nullopt;
+        EXPECT_EQ(next, c.next);
+        EXPECT_EQ(f.shortInterval, c.shortInterval);
+    }
+}
+
+// The read to compare with: the newest of the same object at least a day older; a visit's
+// other read of the same day and other objects are passed over.
+TEST(Comparison, TheNewestEarlierReadOfTheObject) {
+    const auto read = [](const char* object, LocalTime time) {
+        ReadOut r = ReadOf({100}, time);
+        r.header.description = object;
+        return r;
+    };
+    const std::vector<ReadOut> reads = {
+        read("Котёл-1", {2024, 5, 1, 9, 0, 0}),   // 0
+        read("котел-1 ", {2025, 5, 1, 9, 0, 0}),  // 1: the newest earlier one
+        read("Котёл-2", {2026, 5, 30, 9, 0, 0}),  // 2: another object
+        read("Котёл-1", {2026, 6, 1, 8, 0, 0}),   // 3: the same visit as 4
+        read("Котёл-1", {2026, 6, 1, 10, 0, 0}),  // 4
+        read("", {2026, 6, 2, 10, 0, 0}),         // 5: no object
+    };
+    EXPECT_EQ(NewestEarlierRead(reads, 4), std::optional<std::size_t>(1));
+    EXPECT_EQ(NewestEarlierRead(reads, 1), std::optional<std::size_t>(0));
+    EXPECT_EQ(NewestEarlierRead(reads, 0), std::nullopt);
+    EXPECT_EQ(NewestEarlierRead(reads, 2), std::nullopt);
+    EXPECT_EQ(NewestEarlierRead(reads, 5), std::nullopt);
+}
+
+// Only the files with thickness results in both reads are compared.
+TEST(Comparison, FilesWithoutThicknessInBothArePassedOver) {
+    ReadOut a = ReadOf({120}, {2025, 1, 1, 0, 0, 0});
+    ImageBuilder velocities = ImageBuilder::OneFile();
+    velocities.Results(0, ValueKind::vkVelocity, {5920});
+    ReadOut b = a;
+    b.image = velocities.bytes();
+    b.time = {2026, 1, 1, 0, 0, 0};
+    EXPECT_TRUE(CompareReads(a, b, nullptr).empty());
+    ReadOut other = ReadOf({118}, {2026, 1, 1, 0, 0, 0});
+    other.firstFile = other.lastFile = 3;
+    EXPECT_TRUE(CompareReads(a, other, nullptr).empty()) << "another file";
+}
+
+}  // namespace
+}  // namespace ork::gauge
