@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "gauge/number_format.h"
 
 namespace ork::gauge {
 
@@ -100,6 +103,61 @@ std::vector<FileComparison> CompareReads(const ReadOut& older, const ReadOut& ne
         comparisons.push_back(std::move(c));
     }
     return comparisons;
+}
+
+namespace {
+
+std::string Fixed(double value, int decimals) {
+    std::string text;
+    text::AppendFixed(text, static_cast<float>(value), decimals);
+    return text;
+}
+
+std::string Millimetres(int hundredths) { return ThicknessText(hundredths, true) + " мм"; }
+
+std::string DateText(const LocalTime& t) {
+    std::string text;
+    text::AppendTwoDigits(text, t.day);
+    text += '.';
+    text::AppendTwoDigits(text, t.month);
+    text += '.';
+    text::AppendDecimal(text, t.year);
+    return text;
+}
+
+}  // namespace
+
+std::vector<ComparisonLine> ComparisonLines(const FileComparison& c, const FileNorm* norm) {
+    std::vector<ComparisonLine> lines;
+    std::string heading = " Файл " + std::to_string(c.file);
+    if (norm != nullptr && !norm->element.empty()) heading += " — " + norm->element;
+    lines.push_back({heading});
+    lines.push_back({" Интервал между чтениями: " + Fixed(c.years, 2) + " г."});
+    if (c.shortInterval) lines.push_back({" Интервал короче 30 дней: скорости по нему мало что говорят", true});
+    lines.push_back({" Наименьшая толщина: " + Millimetres(c.a.min) + " → " + Millimetres(c.b.min) + ", потеря " +
+                     Millimetres(c.lossOfLeast)});
+    const auto mean = [](const QuantityStats& s) { return static_cast<double>(s.sum) / s.count / 100.0; };
+    lines.push_back({" Средняя толщина: " + Fixed(mean(c.a), 3) + " мм → " + Fixed(mean(c.b), 3) + " мм"});
+    lines.push_back({" Скорость утонения по наименьшей: " + Fixed(c.rateByLeast, 2) + " мм/год"});
+    if (!c.sameCount) {
+        lines.push_back({" Число результатов в чтениях разное: по точкам не сравнивается"});
+    } else if (c.fastestPoint) {
+        lines.push_back({" Наибольшая скорость в точке: " + Fixed(c.fastestPoint->rate, 2) + " мм/год, № " +
+                         std::to_string(c.fastestPoint->number)});
+    }
+    if (c.longTermRate) lines.push_back({" Скорость с ввода в эксплуатацию: " + Fixed(*c.longTermRate, 2) + " мм/год"});
+    if (c.governingRate <= 0) {
+        lines.push_back({" Утонение не выявлено"});
+    } else {
+        lines.push_back({" Расчётная скорость утонения: " + Fixed(c.governingRate, 2) + " мм/год"});
+    }
+    if (c.underRejection) {
+        lines.push_back({" Наименьшая толщина ниже отбраковочной: остаточный ресурс исчерпан", true});
+    } else if (c.remainingYears) {
+        lines.push_back({" Остаточный ресурс: " + Fixed(*c.remainingYears, 1) + " г.", *c.remainingYears < 1.0});
+        lines.push_back({" Следующее обследование: " + DateText(*c.nextInspection)});
+    }
+    return lines;
 }
 
 std::optional<std::size_t> NewestEarlierRead(std::span<const ReadOut> reads, std::size_t newer) {

@@ -54,6 +54,15 @@ struct FileComparison {
 // The files with thickness results in both reads, in order; `norms` may be empty.
 std::vector<FileComparison> CompareReads(const ReadOut& older, const ReadOut& newer, const ObjectNorms* norms);
 
+// A file's comparison as the protocol says it, a line each, starting with a blank as the
+// report's lines do; `element` names the file when given. Red is for the lines whose `alarm`
+// is set: the least under the rejection thickness, a remaining life under a year.
+struct ComparisonLine {
+    std::string text;
+    bool alarm = false;
+};
+std::vector<ComparisonLine> ComparisonLines(const FileComparison& comparison, const FileNorm* norm);
+
 // Of `reads`, the one to compare reads[newer] with: the newest read of the same object made at
 // least a day before it (a visit's read and erase are one inspection); nothing when none.
 std::optional<std::size_t> NewestEarlierRead(std::span<const ReadOut> reads, std::size_t newer);

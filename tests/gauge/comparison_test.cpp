@@ -119,6 +119,41 @@ TEST(Comparison, TheNewestEarlierReadOfTheObject) {
     EXPECT_EQ(NewestEarlierRead(reads, 5), std::nullopt);
 }
 
+// The protocol's lines of a comparison, the alarming ones flagged for red.
+TEST(Comparison, LinesAsTheProtocolSaysThem) {
+    ObjectNorms norms;
+    norms.inService = 2000;
+    norms.files[2] = {"Обечайка 1", 1200, 800};
+    const std::vector<FileComparison> compared = CompareReads(ReadOf({120, 110, 100}, {2025, 6, 1, 10, 0, 0}),
+                                                              ReadOf({118, 105, 95}, {2026, 6, 1, 10, 0, 0}), &norms);
+    ASSERT_EQ(compared.size(), 1u);
+    std::vector<std::string> texts;
+    for (const ComparisonLine& line : ComparisonLines(compared[0], &norms.files[2])) {
+        texts.push_back(line.text);
+        EXPECT_FALSE(line.alarm) << line.text;
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         " Файл 2 — Обечайка 1",
+                         " Интервал между чтениями: 1.00 г.",
+                         " Наименьшая толщина: 10.00 мм → 9.50 мм, потеря 0.50 мм",
+                         " Средняя толщина: 11.000 мм → 10.600 мм",
+                         " Скорость утонения по наименьшей: 0.50 мм/год",
+                         " Наибольшая скорость в точке: 0.50 мм/год, № 2",
+                         " Скорость с ввода в эксплуатацию: 0.10 мм/год",
+                         " Расчётная скорость утонения: 0.50 мм/год",
+                         " Остаточный ресурс: 3.0 г.",
+                         " Следующее обследование: 01.12.2027",
+                     }));
+    const std::vector<FileComparison> under =
+        CompareReads(ReadOf({90}, {2025, 6, 1, 10, 0, 0}), ReadOf({79}, {2025, 6, 11, 10, 0, 0}), &norms);
+    std::vector<std::string> alarms;
+    for (const ComparisonLine& line : ComparisonLines(under[0], &norms.files[2])) {
+        if (line.alarm) alarms.push_back(line.text);
+    }
+    EXPECT_EQ(alarms, (std::vector<std::string>{" Интервал короче 30 дней: скорости по нему мало что говорят",
+                                                " Наименьшая толщина ниже отбраковочной: остаточный ресурс исчерпан"}));
+}
+
 // Only the files with thickness results in both reads are compared.
 TEST(Comparison, FilesWithoutThicknessInBothArePassedOver) {
     ReadOut a = ReadOf({120}, {2025, 1, 1, 0, 0, 0});
