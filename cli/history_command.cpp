@@ -9,6 +9,7 @@
 #include "cli/arguments.h"
 #include "cli/csv_options.h"
 #include "cli/norms_command.h"
+#include "gauge/comparison.h"
 #include "cli/report_output.h"
 #include "gauge/number_format.h"
 #include "gauge/utf8.h"
@@ -142,6 +143,56 @@ struct ArchiveUnreadable : std::runtime_error {
 
 }  // namespace
 
+namespace {
+
+std::string ReadName(std::size_t index, const gauge::ReadOut& read) {
+    return " чтение " + std::to_string(index + 1) + ", " + gauge::LocalTimeText(read.time);
+}
+
+// Two kept reads of one object compared: N with the newest read of its object a day or more
+// older, or N and M, the older first.
+int Compare(const ParsedArguments& parsed, const archive::ArchiveListing& listing, std::ostream& out, std::ostream& err) {
+    if (parsed.positional.size() != 2 && parsed.positional.size() != 3) {
+        throw UsageError("name the read (and the one to compare it with) by its number in the list");
+    }
+    if (listing.reads.empty()) throw UsageError("no read is kept yet");
+    const int count = static_cast<int>(listing.reads.size());
+    std::size_t newer = static_cast<std::size_t>(ParseNumber("the read's number", parsed.positional[1], 1, count) - 1);
+    std::vector<gauge::ReadOut> reads;
+    for (const archive::KeptRead& kept : listing.reads) reads.push_back(kept.read.WholeFiles().value_or(gauge::ReadOut{}));
+    std::size_t older = 0;
+    if (parsed.positional.size() == 3) {
+        older = static_cast<std::size_t>(ParseNumber("the read's number", parsed.positional[2], 1, count) - 1);
+        if (gauge::DaysBetween(reads[newer].time, reads[older].time) > 0) std::swap(older, newer);
+    } else {
+        const std::optional<std::size_t> earlier = gauge::NewestEarlierRead(reads, newer);
+        if (!earlier) {
+            err << kWho << "no read of \"" << reads[newer].header.description
+                << "\" is kept from a day or more before read " << newer + 1 << '\n';
+            return 1;
+        }
+        older = *earlier;
+    }
+    const std::optional<gauge::ObjectNorms> norms = NormsFor(parsed, reads[newer].header.description, err);
+    const std::vector<gauge::FileComparison> compared =
+        gauge::CompareReads(reads[older], reads[newer], norms ? &*norms : nullptr);
+    out << " Сравнение чтений: " << reads[newer].header.description << '\n';
+    out << " A:" << ReadName(older, reads[older]) << '\n';
+    out << " B:" << ReadName(newer, reads[newer]) << '\n';
+    for (const gauge::FileComparison& file : compared) {
+        out << " \n";
+        const gauge::FileNorm* norm = norms ? &norms->files[static_cast<std::size_t>(file.file)] : nullptr;
+        for (const gauge::ComparisonLine& line : gauge::ComparisonLines(file, norm)) out << line.text << '\n';
+    }
+    if (compared.empty()) {
+        err << kWho << "no file holds thickness results in both reads\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 archive::ArchiveListing ListArchive(const archive::ReadArchive& archive) {
     archive::ArchiveListing listing = archive.List();
     if (!listing.problem.empty()) throw ArchiveUnreadable(listing.problem);
@@ -182,6 +233,7 @@ int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostrea
             }
             return 0;
         }
+        if (what == "compare") return Compare(parsed, listing, out, err);
         if (what == "show") {
             const gauge::ReadOut read = chosen().read;
             return Show(read, ParseEncoding(parsed.Value("--encoding").value_or("utf-8")),

@@ -1,0 +1,79 @@
+// `ork-cli history compare`: two kept reads of one object a year apart, kept through the
+// archive as a read keeps them (the reads' own times set by the test), give the rates, the
+// remaining life and the next inspection's date as the formulas give them by hand.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "archive/norms_store.h"
+#include "archive/read_archive.h"
+#include "tests/support/image_builder.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
+
+namespace ork::testing {
+namespace {
+
+const std::string kCli = ORK_CLI_PATH;
+
+class Compare : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(setenv("XDG_DATA_HOME", data_.path().c_str(), 1), 0);
+        Keep("Котёл-1", {120, 110, 100}, {2025, 6, 1, 10, 0, 0});   // 1
+        Keep("Котёл-2", {50}, {2025, 12, 1, 10, 0, 0});             // 2: another object
+        Keep("котел-1", {118, 105, 95}, {2026, 6, 1, 9, 0, 0});     // 3: the erase's read of the visit
+        Keep("Котёл-1", {118, 105, 95}, {2026, 6, 1, 10, 0, 0});    // 4
+        gauge::ObjectNorms norms;
+        norms.object = "Котёл-1";
+        norms.inService = 2000;
+        norms.files[2] = {"Обечайка 1", 1200, 800};
+        ASSERT_EQ(archive::NormsStore(archive::DefaultNormsFolder()).Keep(norms), std::nullopt);
+    }
+    void TearDown() override { unsetenv("XDG_DATA_HOME"); }
+
+    static void Keep(const char* object, const std::vector<std::uint16_t>& tenths, gauge::LocalTime time) {
+        ImageBuilder builder = ImageBuilder::OneFile();
+        builder.Results(0, gauge::ValueKind::vkThicknessTenths, tenths);
+        archive::KeptRead kept;
+        kept.read.image = builder.bytes();
+        kept.read.firstFile = kept.read.lastFile = 2;
+        kept.read.header.description = object;
+        kept.read.time = time;
+        ASSERT_EQ(archive::ReadArchive(archive::DefaultArchiveFolder()).Keep(kept), std::nullopt);
+    }
+
+    TemporaryFolder data_;
+};
+
+TEST_F(Compare, AReadAgainstTheNewestEarlierReadOfItsObject) {
+    const std::string expected =
+        " Сравнение чтений: Котёл-1\n"
+        " A: чтение 1, 01.06.2025 10:00:00\n"
+        " B: чтение 4, 01.06.2026 10:00:00\n"
+        " \n"
+        " Файл 2 — Обечайка 1\n"
+        " Интервал между чтениями: 1.00 г.\n"
+        " Наименьшая толщина: 10.00 мм → 9.50 мм, потеря 0.50 мм\n"
+        " Средняя толщина: 11.000 мм → 10.600 мм\n"
+        " Скорость утонения по наименьшей: 0.50 мм/год\n"
+        " Наибольшая скорость в точке: 0.50 мм/год, № 2\n"
+        " Скорость с ввода в эксплуатацию: 0.10 мм/год\n"
+        " Расчётная скорость утонения: 0.50 мм/год\n"
+        " Остаточный ресурс: 3.0 г.\n"
+        " Следующее обследование: 01.12.2027\n";
+    const ProcessResult alone = RunProcess({kCli, "history", "compare", "4"});
+    EXPECT_EQ(alone.status, 0) << alone.err;
+    EXPECT_EQ(alone.out, expected);
+    const ProcessResult both = RunProcess({kCli, "history", "compare", "1", "4"});
+    EXPECT_EQ(both.out, expected) << "the older first, whatever the order given";
+
+    const ProcessResult none = RunProcess({kCli, "history", "compare", "2"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "ork-cli history: no read of \"Котёл-2\" is kept from a day or more before read 2\n");
+    EXPECT_EQ(RunProcess({kCli, "history", "compare", "9"}).status, 2);
+}
+
+}  // namespace
+}  // namespace ork::testing
