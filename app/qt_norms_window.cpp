@@ -8,20 +8,11 @@
 
 namespace ork::app {
 
-namespace {
-
-form::NormsForm::Services WithBoxes(form::NormsForm::Services services, MessageBoxes& boxes) {
-    if (services.messages == nullptr) services.messages = &boxes;
-    return services;
-}
-
-}  // namespace
-
 QtNormsWindow::QtNormsWindow(form::NormsForm::Services services, QWidget* parent)
     : QDialog(parent),
       boxes_(std::make_unique<QtMessageBoxes>(this)),
       controls_(form::NormsLayout(), *this),
-      form_(*this, WithBoxes(std::move(services), *boxes_)) {
+      form_(*this, form::NormsForm::WithBoxes(std::move(services), *boxes_)) {
     setObjectName("NormsWindow");
     setSizeGripEnabled(true);
     for (const form::DialogControlSpec& entry : form::NormsLayout().controls) {

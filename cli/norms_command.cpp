@@ -1,10 +1,10 @@
 #include "cli/norms_command.h"
 
-#include <ctime>
 #include <ostream>
 
 #include "archive/norms_store.h"
 #include "cli/link_commands.h"
+#include "commands/local_clock.h"
 #include "gauge/utf8.h"
 #include "platform/utf8_paths.h"
 
@@ -14,16 +14,7 @@ namespace {
 
 constexpr std::string_view kWho = "ork-cli norms: ";
 
-int ThisYear() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    return local.tm_year + 1900;
-}
+int ThisYear() { return commands::LocalTimeNow().year; }
 
 archive::NormsStore Store() { return archive::NormsStore(archive::DefaultNormsFolder()); }
 

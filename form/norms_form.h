@@ -38,6 +38,11 @@ public:
         std::function<int()> thisYear;
     };
     NormsForm(NormsControls& controls, Services services);
+    // The services with `boxes` where they name none: a window's own, over the window.
+    static Services WithBoxes(Services services, MessageBoxes& boxes) {
+        if (services.messages == nullptr) services.messages = &boxes;
+        return services;
+    }
 
     bool Handle(std::string_view handler);  // false for an unknown name
     void FormShow(std::string_view description);

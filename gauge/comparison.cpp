@@ -115,15 +115,8 @@ std::string Fixed(double value, int decimals) {
 
 std::string Millimetres(int hundredths) { return ThicknessText(hundredths, true) + " мм"; }
 
-std::string DateText(const LocalTime& t) {
-    std::string text;
-    text::AppendTwoDigits(text, t.day);
-    text += '.';
-    text::AppendTwoDigits(text, t.month);
-    text += '.';
-    text::AppendDecimal(text, t.year);
-    return text;
-}
+// "дд.мм.гггг": the date of the archive's "дд.мм.гггг чч:мм:сс".
+std::string DateText(const LocalTime& t) { return LocalTimeText(t).substr(0, LocalTimeText(t).find(' ')); }
 
 }  // namespace
 

@@ -4,16 +4,8 @@
 
 namespace ork::win32 {
 
-namespace {
-
-form::NormsForm::Services WithBoxes(form::NormsForm::Services services, MessageBoxes& boxes) {
-    if (services.messages == nullptr) services.messages = &boxes;
-    return services;
-}
-
-}  // namespace
-
-Win32NormsWindow::Win32NormsWindow(form::NormsForm::Services services) : form_(*this, WithBoxes(std::move(services), boxes_)) {}
+Win32NormsWindow::Win32NormsWindow(form::NormsForm::Services services)
+    : form_(*this, form::NormsForm::WithBoxes(std::move(services), boxes_)) {}
 
 void Win32NormsWindow::Run(HWND owner, const std::string& description, const std::function<void(HWND)>& shown) {
     LayoutDialog::Events events;
