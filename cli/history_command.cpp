@@ -158,8 +158,9 @@ int Compare(const ParsedArguments& parsed, const archive::ArchiveListing& listin
     if (listing.reads.empty()) throw UsageError("no read is kept yet");
     const int count = static_cast<int>(listing.reads.size());
     std::size_t newer = static_cast<std::size_t>(ParseNumber("the read's number", parsed.positional[1], 1, count) - 1);
+    // A broken exchange keeps its object and time; its files are the whole ones alone.
     std::vector<gauge::ReadOut> reads;
-    for (const archive::KeptRead& kept : listing.reads) reads.push_back(kept.read.WholeFiles().value_or(gauge::ReadOut{}));
+    for (const archive::KeptRead& kept : listing.reads) reads.push_back(kept.read);
     std::size_t older = 0;
     if (parsed.positional.size() == 3) {
         older = static_cast<std::size_t>(ParseNumber("the read's number", parsed.positional[2], 1, count) - 1);

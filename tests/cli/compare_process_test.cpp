@@ -73,6 +73,19 @@ TEST_F(Compare, AReadAgainstTheNewestEarlierReadOfItsObject) {
     EXPECT_EQ(none.out, "");
     EXPECT_EQ(none.err, "ork-cli history: no read of \"Котёл-2\" is kept from a day or more before read 2\n");
     EXPECT_EQ(RunProcess({kCli, "history", "compare", "9"}).status, 2);
+
+    // An exchange that broke before its first block was whole: still the object's read, with
+    // nothing to compare.
+    archive::KeptRead broken;
+    broken.read.image.assign(100, 0);
+    broken.read.complete = false;
+    broken.read.firstFile = broken.read.lastFile = 2;
+    broken.read.header.description = "Котёл-1";
+    broken.read.time = {2027, 6, 1, 10, 0, 0};
+    ASSERT_EQ(archive::ReadArchive(archive::DefaultArchiveFolder()).Keep(broken), std::nullopt);
+    const ProcessResult nothing = RunProcess({kCli, "history", "compare", "5"});
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_EQ(nothing.err, "ork-cli history: no file holds thickness results in both reads\n");
 }
 
 }  // namespace
