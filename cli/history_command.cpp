@@ -9,10 +9,12 @@
 #include "cli/arguments.h"
 #include "cli/csv_options.h"
 #include "cli/norms_command.h"
-#include "gauge/comparison.h"
 #include "cli/report_output.h"
+#include "gauge/comparison_report.h"
 #include "gauge/number_format.h"
 #include "gauge/utf8.h"
+#include "output/comparison_csv.h"
+#include "output/comparison_print.h"
 #include "output/results_csv.h"
 #include "platform/atomic_file.h"
 #include "platform/utf8_paths.h"
@@ -21,7 +23,8 @@ namespace ork::cli {
 
 namespace {
 
-constexpr std::array<OptionSpec, 10> kHistoryOptions = {{
+constexpr std::array<OptionSpec, 11> kHistoryOptions = {{
+    {"--pdf", true},
     kNoNormsOption,
     {"-o", true},
     {"--raw", false},
@@ -145,50 +148,55 @@ struct ArchiveUnreadable : std::runtime_error {
 
 namespace {
 
-std::string ReadName(std::size_t index, const gauge::ReadOut& read) {
-    return " чтение " + std::to_string(index + 1) + ", " + gauge::LocalTimeText(read.time);
-}
-
 // Two kept reads of one object compared: N with the newest read of its object a day or more
-// older, or N and M, the older first.
-int Compare(const ParsedArguments& parsed, const archive::ArchiveListing& listing, std::ostream& out, std::ostream& err) {
+// older, or N and M, the older first; on standard output, and as a PDF and a table when asked.
+int Compare(const ParsedArguments& parsed, const archive::ArchiveListing& listing, const ComparisonPdf& pdf,
+            std::ostream& out, std::ostream& err) {
     if (parsed.positional.size() != 2 && parsed.positional.size() != 3) {
         throw UsageError("name the read (and the one to compare it with) by its number in the list");
     }
     if (listing.reads.empty()) throw UsageError("no read is kept yet");
+    const auto pdfPath = parsed.Value("--pdf");
+    if (pdfPath && !pdf) {
+        throw UsageError("--pdf is not available in this build: it writes its PDF through Qt, which this build leaves "
+                         "out; print the comparison from the archive window");
+    }
     const int count = static_cast<int>(listing.reads.size());
     std::size_t newer = static_cast<std::size_t>(ParseNumber("the read's number", parsed.positional[1], 1, count) - 1);
     // A broken exchange keeps its object and time; its files are the whole ones alone.
-    std::vector<gauge::ReadOut> reads;
-    for (const archive::KeptRead& kept : listing.reads) reads.push_back(kept.read);
+    std::vector<const gauge::ReadOut*> reads;
+    for (const archive::KeptRead& kept : listing.reads) reads.push_back(&kept.read);
     std::size_t older = 0;
     if (parsed.positional.size() == 3) {
         older = static_cast<std::size_t>(ParseNumber("the read's number", parsed.positional[2], 1, count) - 1);
-        if (gauge::DaysBetween(reads[newer].time, reads[older].time) > 0) std::swap(older, newer);
+        if (gauge::DaysBetween(reads[newer]->time, reads[older]->time) > 0) std::swap(older, newer);
     } else {
         const std::optional<std::size_t> earlier = gauge::NewestEarlierRead(reads, newer);
         if (!earlier) {
-            err << kWho << "no read of \"" << reads[newer].header.description
+            err << kWho << "no read of \"" << reads[newer]->header.description
                 << "\" is kept from a day or more before read " << newer + 1 << '\n';
             return 1;
         }
         older = *earlier;
     }
-    const std::optional<gauge::ObjectNorms> norms = NormsFor(parsed, reads[newer].header.description, err);
-    const std::vector<gauge::FileComparison> compared =
-        gauge::CompareReads(reads[older], reads[newer], norms ? &*norms : nullptr);
-    out << " Сравнение чтений: " << reads[newer].header.description << '\n';
-    out << " A:" << ReadName(older, reads[older]) << '\n';
-    out << " B:" << ReadName(newer, reads[newer]) << '\n';
-    for (const gauge::FileComparison& file : compared) {
-        out << " \n";
-        const gauge::FileNorm* norm = norms ? &norms->files[static_cast<std::size_t>(file.file)] : nullptr;
-        for (const gauge::ComparisonLine& line : gauge::ComparisonLines(file, norm)) out << line.text << '\n';
+    const gauge::ReadComparison comparison = gauge::CompareKeptReads(
+        *reads[older], older + 1, *reads[newer], newer + 1, NormsFor(parsed, reads[newer]->header.description, err));
+    const auto csv = parsed.Value("--csv");
+    if (csv != "-") {  // the table alone on standard output when it goes there
+        gauge::TextLineList lines;
+        gauge::WriteComparison(comparison, lines);
+        for (int i = 0; i < lines.Count(); ++i) out << lines.View(i) << '\n';
     }
-    if (compared.empty()) {
+    if (comparison.files.empty()) {
         err << kWho << "no file holds thickness results in both reads\n";
         return 1;
     }
+    if (csv) {
+        if (const int written = Write(*csv, output::ComparisonCsv(comparison, CsvFormatFrom(parsed)), out, err); written != 0) {
+            return written;
+        }
+    }
+    if (pdfPath) pdf(*pdfPath, comparison, output::ComparisonPrintInputs(comparison));
     return 0;
 }
 
@@ -206,7 +214,7 @@ archive::KeptRead ChosenKeptRead(const archive::ArchiveListing& listing, const s
     return listing.reads[static_cast<std::size_t>(n - 1)];
 }
 
-int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostream& err, const ComparisonPdf& pdf) {
     try {
         const ParsedArguments parsed = ParseArguments(args, kHistoryOptions);
         if (parsed.positional.empty()) throw UsageError("say what to do: list, show, dump, export or prune");
@@ -234,7 +242,7 @@ int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostrea
             }
             return 0;
         }
-        if (what == "compare") return Compare(parsed, listing, out, err);
+        if (what == "compare") return Compare(parsed, listing, pdf, out, err);
         if (what == "show") {
             const gauge::ReadOut read = chosen().read;
             return Show(read, ParseEncoding(parsed.Value("--encoding").value_or("utf-8")),

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "archive/read_archive.h"
+#include "gauge/comparison_report.h"
+#include "output/print_report.h"
 
 namespace ork::cli {
 
@@ -13,7 +16,11 @@ namespace ork::cli {
 // the reads kept in the user's archive. Returns the exit status: 0 done, 1 the archive or a
 // file could not be read or written, 2 bad arguments. Nothing a file in the archive holds
 // ends it otherwise: what is not a whole read is passed over.
-int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+// `compare N [M] [--csv FILE] [--pdf FILE]` writes its PDF through `pdf`, which a build
+// without a PDF writer leaves empty (--pdf then is a bad argument).
+using ComparisonPdf =
+    std::function<int(const std::string& path, const gauge::ReadComparison& comparison, const output::PrintInputs& inputs)>;
+int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostream& err, const ComparisonPdf& pdf = {});
 
 // The kept read numbered `number` in the list (1 the oldest); throws UsageError when there
 // is none.

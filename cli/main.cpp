@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <QGuiApplication>
 
 #include "cli/print_command.h"
+#include "output/qt/pdf_report.h"
 #include "link/serial/qt_serial_port.h"
 #endif
 
@@ -140,7 +142,10 @@ int RunCommand([[maybe_unused]] int argc, [[maybe_unused]] char** argv, const st
     if (command == "decode") return ork::cli::RunDecode(rest, std::cout, std::cerr);
     if (command == "norms") return ork::cli::RunNorms(rest, std::cout, std::cerr);
     const bool historyPrint = command == "history" && !rest.empty() && rest[0] == "print";
-    if (command == "history" && !historyPrint) return ork::cli::RunHistory(rest, std::cout, std::cerr);
+    // A comparison's PDF is written through Qt, which wants its application object.
+    const bool comparisonPdf = command == "history" && !rest.empty() && rest[0] == "compare" &&
+                               std::ranges::find(rest, std::string("--pdf")) != rest.end();
+    if (command == "history" && !historyPrint && !comparisonPdf) return ork::cli::RunHistory(rest, std::cout, std::cerr);
 
     using LinkCommand = int (*)(std::span<const std::string>, std::ostream&, std::ostream&, const ork::link::PortOptions&);
     LinkCommand run = nullptr;
@@ -153,7 +158,11 @@ int RunCommand([[maybe_unused]] int argc, [[maybe_unused]] char** argv, const st
     if (historyPrint) run = [](std::span<const std::string> a, std::ostream& out, std::ostream& err, const ork::link::PortOptions&) {
         return ork::cli::RunHistoryPrint(a.subspan(1), out, err);
     };
+    if (comparisonPdf) run = [](std::span<const std::string> a, std::ostream& out, std::ostream& err, const ork::link::PortOptions&) {
+        return ork::cli::RunHistory(a, out, err, ork::output::PrintComparisonToPdf);
+    };
 #else
+    if (comparisonPdf) return ork::cli::RunHistory(rest, std::cout, std::cerr);
     if (command == "print" || historyPrint) {
         std::cerr << "ork-cli: print is not available in this build: it writes its PDF through Qt, which this build "
                      "leaves out; print from the window (ork.exe: Файл > Печатать, where the system's printers "

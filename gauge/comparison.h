@@ -66,5 +66,7 @@ std::vector<ComparisonLine> ComparisonLines(const FileComparison& comparison, co
 // Of `reads`, the one to compare reads[newer] with: the newest read of the same object made at
 // least a day before it (a visit's read and erase are one inspection); nothing when none.
 std::optional<std::size_t> NewestEarlierRead(std::span<const ReadOut> reads, std::size_t newer);
+// The same over reads kept elsewhere (an archive's listing), none copied.
+std::optional<std::size_t> NewestEarlierRead(std::span<const ReadOut* const> reads, std::size_t newer);
 
 }  // namespace ork::gauge

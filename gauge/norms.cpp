@@ -58,6 +58,8 @@ ThicknessOrWhy ParseThickness(std::string_view text) {
 }
 
 std::string ThicknessText(int hundredths, bool hundredthsShown) {
+    // A wall that grew between two reads loses a negative thickness.
+    if (hundredths < 0) return "-" + ThicknessText(-hundredths, hundredthsShown);
     std::string text;
     text::AppendDecimal(text, hundredths / 100);
     text += '.';

@@ -42,13 +42,18 @@ std::vector<DecodedFile> ReadOut::Files() const {
     return files;
 }
 
-std::string LocalTimeText(const LocalTime& t) {
+std::string DateText(const LocalTime& t) {
     std::string text;
     text::AppendTwoDigits(text, t.day);
     text += '.';
     text::AppendTwoDigits(text, t.month);
     text += '.';
     text::AppendDecimal(text, t.year);
+    return text;
+}
+
+std::string LocalTimeText(const LocalTime& t) {
+    std::string text = DateText(t);
     text += ' ';
     text::AppendTwoDigits(text, t.hour);
     text += ':';

@@ -53,6 +53,8 @@ struct ReadOut {
 
 // "13.12.2026 10:00:05": a read's local time as tables and lists show it.
 std::string LocalTimeText(const LocalTime& time);
+// "13.12.2026": its date alone.
+std::string DateText(const LocalTime& time);
 
 // Writes the read's report as WriteReadOutReport does, leaving the read's image as received;
 // the range is the read's, set into the ledger.

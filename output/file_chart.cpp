@@ -48,6 +48,13 @@ public:
         : canvas_(canvas), area_(area), count_(chart.resultCount), hundredths_(chart.hundredths), marks_(chart.marks),
           wrapsAfter_(chart.wrapsAfter) {}
 
+    // The earlier read this panel draws behind its own (the thickness panel's, in a comparison).
+    void SetEarlier(const ChartSeries* earlier, const std::string* earlierName, const std::string* laterName) {
+        earlier_ = earlier;
+        earlierName_ = earlierName;
+        laterName_ = laterName;
+    }
+
     // The norms this panel draws (the thickness panel's): lines named beside the frame.
     void SetNorms(std::optional<std::int32_t> nominal, std::optional<std::int32_t> rejection) {
         nominal_ = nominal;
@@ -57,11 +64,16 @@ public:
     void Draw(const Panel& panel) {
         const gauge::QuantityStats& stats = panel.series.stats;
         const int line = canvas_.TextHeight("0");
+        const int title = canvas_.TextWidth(panel.title);
         canvas_.TextOut(area_.left, area_.top, panel.title);
         std::vector<Level> levels = {Level{stats.max, "макс " + panel.greatest},
                                      Level{static_cast<std::int32_t>(stats.sum / std::max(1, stats.count)), "ср. " + panel.mean},
                                      Level{stats.min, "мин " + panel.least}};
-        gauge::QuantityStats range = stats;  // the axis takes the norms in too
+        gauge::QuantityStats range = stats;  // the axis takes the norms and the earlier read in too
+        if (earlier_ != nullptr && earlier_->stats.count > 0) {
+            range.Take(earlier_->stats.min);
+            range.Take(earlier_->stats.max);
+        }
         if (nominal_) {
             levels.push_back({*nominal_, "ном. " + panel.axisText(*nominal_, hundredths_)});
             range.Take(*nominal_);
@@ -108,6 +120,7 @@ public:
         const auto markBetween = [this](int a, int b) {
             return std::any_of(marks_.begin(), marks_.end(), [a, b](int m) { return m > a && m < b; });
         };
+        if (earlier_ != nullptr) DrawEarlier(title, line, dot);
         for (std::size_t i = 1; i < points.size(); ++i) {
             if (markBetween(points[i - 1].first, points[i].first)) continue;
             canvas_.Line(X(points[i - 1].first), Y(points[i - 1].second), X(points[i].first), Y(points[i].second), 1);
@@ -144,6 +157,35 @@ public:
     }
 
 private:
+    // The earlier read dashed with open squares, and at the panel's top which read is which:
+    // the later one's dot and full line, the earlier one's square and dashes.
+    void DrawEarlier(int titleWidth, int line, int dot) {
+        const auto& points = earlier_->points;
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            Dashes(X(points[i - 1].first), Y(points[i - 1].second), X(points[i].first), Y(points[i].second), line);
+        }
+        for (const auto& [number, value] : points) Square(X(number), Y(value), dot);
+        int x = area_.left + titleWidth + 2 * line;
+        const int y = area_.top + line / 2;
+        canvas_.Line(x, y, x + 2 * line, y, 1);
+        canvas_.Dot(x + line, y, dot);
+        x += 2 * line + line / 2;
+        canvas_.TextOut(x, area_.top, *laterName_);
+        x += canvas_.TextWidth(*laterName_) + 2 * line;
+        Dashes(x, y, x + 2 * line, y, line);
+        Square(x + line, y, dot);
+        x += 2 * line + line / 2;
+        canvas_.TextOut(x, area_.top, *earlierName_);
+    }
+
+    void Square(int x, int y, int size) {
+        const int h = size / 2;
+        canvas_.Line(x - h, y - h, x + h, y - h, 1);
+        canvas_.Line(x + h, y - h, x + h, y + h, 1);
+        canvas_.Line(x + h, y + h, x - h, y + h, 1);
+        canvas_.Line(x - h, y + h, x - h, y - h, 1);
+    }
+
     // The value axis: from below the least (never below 0) to above the greatest, opened a
     // little so that a flat series lies inside the frame, on steps of 1, 2 or 5 × 10ⁿ of what
     // its texts show (0.1 or 0.01 mm, 1 m/s), as few as leave a line and a half between its
@@ -247,6 +289,9 @@ private:
     int wrapsAfter_;
     std::optional<std::int32_t> nominal_;
     std::optional<std::int32_t> rejection_;
+    const ChartSeries* earlier_ = nullptr;
+    const std::string* earlierName_ = nullptr;
+    const std::string* laterName_ = nullptr;
     std::int32_t low_ = 0;
     std::int32_t high_ = 1;
     std::int32_t stepSize_ = 1;
@@ -285,6 +330,18 @@ FileChart ChartOf(const gauge::DecodedFile& file, const gauge::FileNorm* norm) {
     return chart;
 }
 
+FileChart ComparisonChartOf(const gauge::DecodedFile& older, const gauge::DecodedFile& newer, const gauge::FileNorm* norm,
+                            std::string olderName, std::string newerName) {
+    FileChart chart = ChartOf(newer, norm);
+    const FileChart before = ChartOf(older, nullptr);
+    chart.earlier = before.thickness;
+    chart.resultCount = std::max(chart.resultCount, before.resultCount);
+    chart.hundredths = chart.hundredths || before.hundredths;
+    chart.earlierName = std::move(olderName);
+    chart.laterName = std::move(newerName);
+    return chart;
+}
+
 void DrawFileChart(PrintCanvas& canvas, const ChartArea& area, const FileChart& chart, int fontPoints) {
     std::vector<Panel> panels;
     const gauge::QuantityStats& t = chart.thickness.stats;
@@ -303,7 +360,10 @@ void DrawFileChart(PrintCanvas& canvas, const ChartArea& area, const FileChart& 
     for (std::size_t i = 0; i < panels.size(); ++i) {
         const ChartArea part{area.left, area.top + height * static_cast<int>(i), area.width, height};
         PanelDrawing drawing(canvas, part, chart);
-        if (panels[i].thickness) drawing.SetNorms(chart.nominal, chart.rejection);
+        if (panels[i].thickness) {
+            drawing.SetNorms(chart.nominal, chart.rejection);
+            if (chart.earlier) drawing.SetEarlier(&*chart.earlier, &chart.earlierName, &chart.laterName);
+        }
         drawing.Draw(panels[i]);
     }
 }

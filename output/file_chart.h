@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -45,9 +46,16 @@ struct FileChart {
     // beside its frame; a result under the rejection thickness is drawn with a larger mark.
     std::optional<std::int32_t> nominal;
     std::optional<std::int32_t> rejection;
+    // Of a comparison: the earlier read's thickness results, drawn dashed with open marks
+    // behind the later ones, and each read named at the panel's top ("A 01.06.2025").
+    std::optional<ChartSeries> earlier;
+    std::string earlierName, laterName;
 };
 
 FileChart ChartOf(const gauge::DecodedFile& file, const gauge::FileNorm* norm = nullptr);
+// A compared file's picture: the newer read's results with the older's thickness behind them.
+FileChart ComparisonChartOf(const gauge::DecodedFile& older, const gauge::DecodedFile& newer, const gauge::FileNorm* norm,
+                            std::string olderName, std::string newerName);
 
 // Draws the thickness panel into `area`, and below it the velocity panel when there are
 // velocities; a file without results draws nothing.

@@ -23,9 +23,7 @@ struct Judged {
 
 class Table {
 public:
-    explicit Table(const CsvFormat& format) : format_(format) {
-        if (format_.byteOrderMark) text_ = "\xEF\xBB\xBF";
-    }
+    explicit Table(const CsvFormat& format) : csv_(format) {}
 
     void Header() {
         for (const std::string_view name : {"Дата и время", "Описание", "Номер прибора", "Оператор", "Файл", "№", "Вид",
@@ -42,7 +40,7 @@ public:
 
     void Rows(const gauge::ReadOut& read, const gauge::ObjectNorms* norms);
 
-    std::string Take() { return std::move(text_); }
+    std::string Take() { return csv_.Take(); }
 
 private:
     void Row(const gauge::ReadOut& read, int file, std::string_view number, std::string_view kind, std::string_view value,
@@ -81,34 +79,10 @@ private:
         Field(under, true);
     }
 
-    // The report's figure with the chosen decimal mark.
-    std::string Number(std::string_view figure) const {
-        std::string number(figure);
-        std::replace(number.begin(), number.end(), '.', format_.decimalMark);
-        return number;
-    }
+    void Field(std::string_view field, bool last = false) { csv_.Field(field, last); }
+    std::string Number(std::string_view figure) const { return csv_.Number(figure); }
 
-    // A field that holds a character a spreadsheet may split on (its import takes tab, comma
-    // and semicolon at once by default), a quote or a line break is quoted, so that "8,3"
-    // stays one number whatever the import's choice.
-    void Field(std::string_view field, bool last = false) {
-        const bool quote = field.find_first_of(std::string{format_.separator, ',', ';', '\t', '"', '\r', '\n'}) !=
-                           std::string_view::npos;
-        if (quote) {
-            text_ += '"';
-            for (const char c : field) {
-                if (c == '"') text_ += '"';
-                text_ += c;
-            }
-            text_ += '"';
-        } else {
-            text_ += field;
-        }
-        text_ += last ? std::string_view("\r\n") : std::string_view(&format_.separator, 1);
-    }
-
-    const CsvFormat& format_;
-    std::string text_;
+    CsvWriter csv_;
 };
 
 void Table::Rows(const gauge::ReadOut& read, const gauge::ObjectNorms* norms) {

@@ -15,14 +15,10 @@
 
 #include "gauge/norms.h"
 #include "gauge/read_out.h"
+#include "output/csv_writer.h"
 
 namespace ork::output {
 
-struct CsvFormat {
-    char separator = ';';
-    char decimalMark = ',';  // a Russian spreadsheet reads "12,3" as a number
-    bool byteOrderMark = true;  // UTF-8 with its mark, so that a double click opens it as such
-};
 
 // The kinds as the table names them.
 inline constexpr const char* kThicknessKind = "толщина";

@@ -3,6 +3,7 @@
 #include <QPagedPaintDevice>
 #include <string>
 
+#include "gauge/comparison_report.h"
 #include "gauge/read_out.h"
 #include "output/print_report.h"
 
@@ -24,5 +25,8 @@ void SetUpReportPage(QPagedPaintDevice& device);
 // of that read's files with results. Throws std::runtime_error when it cannot be written.
 PrintOutcome PrintReportToPdf(const std::string& path, const gauge::LineList& view, const gauge::ReportLedger& ledger,
                               const PrintInputs& inputs, const gauge::ReadOut* charts = nullptr);
+
+// A comparison's protocol pages into a PDF likewise; returns the pages (none: no file written).
+int PrintComparisonToPdf(const std::string& path, const gauge::ReadComparison& comparison, const PrintInputs& inputs);
 
 }  // namespace ork::output

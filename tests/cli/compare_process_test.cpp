@@ -8,6 +8,7 @@
 #include "archive/norms_store.h"
 #include "archive/read_archive.h"
 #include "tests/support/image_builder.h"
+#include "tests/support/pdf_words.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
 
@@ -32,7 +33,7 @@ protected:
     }
     void TearDown() override { unsetenv("XDG_DATA_HOME"); }
 
-    static void Keep(const char* object, const std::vector<std::uint16_t>& tenths, gauge::LocalTime time) {
+    static void Keep(const std::string& object, const std::vector<std::uint16_t>& tenths, gauge::LocalTime time) {
         ImageBuilder builder = ImageBuilder::OneFile();
         builder.Results(0, gauge::ValueKind::vkThicknessTenths, tenths);
         archive::KeptRead kept;
@@ -61,7 +62,12 @@ TEST_F(Compare, AReadAgainstTheNewestEarlierReadOfItsObject) {
         " Скорость с ввода в эксплуатацию: 0.10 мм/год\n"
         " Расчётная скорость утонения: 0.50 мм/год\n"
         " Остаточный ресурс: 3.0 г.\n"
-        " Следующее обследование: 01.12.2027\n";
+        " Следующее обследование: 01.12.2027\n"
+        " По точкам:\n"
+        "    №    A, мм    B, мм   Утонение, мм   Скорость, мм/год\n"
+        "    1    12.00    11.80           0.20               0.20\n"
+        "    2    11.00    10.50           0.50               0.50\n"
+        "    3    10.00     9.50           0.50               0.50\n";
     const ProcessResult alone = RunProcess({kCli, "history", "compare", "4"});
     EXPECT_EQ(alone.status, 0) << alone.err;
     EXPECT_EQ(alone.out, expected);
@@ -86,6 +92,56 @@ TEST_F(Compare, AReadAgainstTheNewestEarlierReadOfItsObject) {
     const ProcessResult nothing = RunProcess({kCli, "history", "compare", "5"});
     EXPECT_EQ(nothing.status, 1);
     EXPECT_EQ(nothing.err, "ork-cli history: no file holds thickness results in both reads\n");
+}
+
+// The table and the printed protocol: a row for the least, the mean and each point, every row
+// carrying its file's answer; a page for the file, its points going on to a page of their own
+// when they do not fit; a thinner wall under the rejection thickness marked.
+TEST_F(Compare, TheTableAndThePrintedProtocol) {
+    TemporaryFolder out;
+    const std::string csv = out.File("compare.csv");
+    const std::string pdf = out.File("compare.pdf");
+    const ProcessResult r = RunProcess({kCli, "history", "compare", "4", "--csv", csv, "--pdf", pdf});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadWholeFile(csv),
+              "\xEF\xBB\xBFОбъект;Чтение A;Чтение B;Интервал (лет);Файл;Элемент;Точка;A (мм);B (мм);Утонение (мм);"
+              "Скорость (мм/год);Расчётная скорость (мм/год);Остаточный ресурс (лет);Следующее обследование;"
+              "Ниже отбраковочной\r\n"
+              "Котёл-1;01.06.2025 10:00:00;01.06.2026 10:00:00;\"1,00\";2;Обечайка 1;наименьшая;\"10,00\";\"9,50\";\"0,50\";\"0,50\";\"0,50\";\"3,0\";"
+              "01.12.2027;нет\r\n"
+              "Котёл-1;01.06.2025 10:00:00;01.06.2026 10:00:00;\"1,00\";2;Обечайка 1;средняя;\"11,000\";\"10,600\";\"0,400\";;\"0,50\";\"3,0\";"
+              "01.12.2027;\r\n"
+              "Котёл-1;01.06.2025 10:00:00;01.06.2026 10:00:00;\"1,00\";2;Обечайка 1;1;\"12,00\";\"11,80\";\"0,20\";\"0,20\";\"0,50\";\"3,0\";"
+              "01.12.2027;нет\r\n"
+              "Котёл-1;01.06.2025 10:00:00;01.06.2026 10:00:00;\"1,00\";2;Обечайка 1;2;\"11,00\";\"10,50\";\"0,50\";\"0,50\";\"0,50\";\"3,0\";"
+              "01.12.2027;нет\r\n"
+              "Котёл-1;01.06.2025 10:00:00;01.06.2026 10:00:00;\"1,00\";2;Обечайка 1;3;\"10,00\";\"9,50\";\"0,50\";\"0,50\";\"0,50\";\"3,0\";"
+              "01.12.2027;нет\r\n");
+    const auto pages = PagesOf(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    for (const std::vector<std::string>& words : {std::vector<std::string>{"Сравнение", "чтений:", "Котёл-1"},
+                                                 {"A:", "чтение", "1,", "01.06.2025"}, {"Файл", "2", "—", "Обечайка", "1"},
+                                                 {"Следующее", "обследование:", "01.12.2027"}, {"A", "01.06.2025"},
+                                                 {"3", "10.00", "9.50", "0.50", "0.50"}, {"стр.", "1"}}) {
+        EXPECT_TRUE(HasSequence(pages[0], words)) << words[0];
+    }
+
+    // Numbers with a decimal comma are quoted, so that no import splits them.
+    // Eighty points of a wall thinned under the rejection thickness at point 80.
+    std::vector<std::uint16_t> a(80, 100), b(80, 95);
+    b.back() = 75;
+    Keep("Котёл-1", a, {2026, 12, 1, 10, 0, 0});  // 5
+    Keep("Котёл-1", b, {2027, 12, 1, 10, 0, 0});  // 6
+    const ProcessResult many = RunProcess({kCli, "history", "compare", "6", "5", "--pdf", pdf, "--csv", "-"});
+    ASSERT_EQ(many.status, 0) << many.err;
+    EXPECT_EQ(many.out.find("Сравнение"), std::string::npos) << "the table alone on standard output";
+    EXPECT_NE(many.out.find(";80;\"10,00\";\"7,50\";\"2,50\";\"2,50\";\"2,50\";;;да\r\n"), std::string::npos) << many.out;
+    const auto flowed = PagesOf(pdf);
+    ASSERT_EQ(flowed.size(), 2u);
+    EXPECT_TRUE(HasSequence(flowed[0], {"Наименьшая", "толщина", "ниже", "отбраковочной:"}));
+    EXPECT_TRUE(HasSequence(flowed[1], {"Файл", "2", "(продолжение)"}));
+    EXPECT_TRUE(HasSequence(flowed[1], {"80", "10.00", "7.50", "*"}));
+    EXPECT_TRUE(HasSequence(flowed[1], {"стр.", "2"}));
 }
 
 }  // namespace

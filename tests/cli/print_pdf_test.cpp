@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "tests/support/pdf_words.h"
 #include "tests/support/process.h"
 
 namespace ork::testing {
@@ -17,26 +18,6 @@ namespace {
 
 const std::string kCli = ORK_CLI_PATH;
 const std::string kDemoImage = ORK_DEMO_IMAGE;
-
-// The words of each page, in the order pdftotext finds them.
-std::vector<std::vector<std::string>> PagesOf(const std::string& pdf) {
-    TemporaryFolder folder;
-    const std::string html = folder.File("words.html");
-    const ProcessResult r = RunProcess({"/usr/bin/pdftotext", "-bbox", pdf, html});
-    EXPECT_EQ(r.status, 0) << r.err;
-    const std::string text = ReadWholeFile(html);
-    std::vector<std::vector<std::string>> pages;
-    const std::regex token("<page |<word[^>]*>([^<]*)</word>");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), token); it != std::sregex_iterator(); ++it) {
-        if ((*it)[0].str() == "<page ") pages.emplace_back();
-        else if (!pages.empty()) pages.back().push_back((*it)[1].str());
-    }
-    return pages;
-}
-
-bool HasSequence(const std::vector<std::string>& words, const std::vector<std::string>& sequence) {
-    return std::search(words.begin(), words.end(), sequence.begin(), sequence.end()) != words.end();
-}
 
 TEST(PrintPdf, TheDemoReadGivesOnePagePerFileWithData) {
     TemporaryFolder folder;

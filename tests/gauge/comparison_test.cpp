@@ -1,6 +1,7 @@
 // Two reads of one object compared: the rates of thinning, the remaining life and the next
 // inspection's date, as the formulas give them by hand — a table of small images.
 #include "gauge/comparison.h"
+#include "gauge/comparison_report.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,46 @@ TEST(Comparison, FilesWithoutThicknessInBothArePassedOver) {
     ReadOut other = ReadOf({118}, {2026, 1, 1, 0, 0, 0});
     other.firstFile = other.lastFile = 3;
     EXPECT_TRUE(CompareReads(a, other, nullptr).empty()) << "another file";
+}
+
+
+// The view's lines: the points' table under its columns, a wall that grew losing a negative
+// thickness, and what deserves the eye emphasised (marked "!" here).
+TEST(ComparisonReport, PointsUnderTheirColumnsAndTheEmphasisedLines) {
+    struct Marked final : LineList {
+        std::vector<std::string> lines;
+        void Clear() override { lines.clear(); }
+        void Add(std::string_view text) override { lines.emplace_back(text); }
+        void AddEmphasised(std::string_view text) override { lines.push_back("!" + std::string(text)); }
+        int Count() const override { return static_cast<int>(lines.size()); }
+        std::string Line(int index) const override { return lines[static_cast<std::size_t>(index)]; }
+    };
+    ObjectNorms norms;
+    norms.files[2] = {"", 1200, 800};
+    ReadOut a = ReadOf({100, 90}, {2025, 6, 1, 10, 0, 0});
+    ReadOut b = ReadOf({101, 79}, {2026, 6, 1, 10, 0, 0});
+    a.header.description = b.header.description = "Котёл-1";
+    const ReadComparison comparison = CompareKeptReads(a, 3, b, 7, norms);
+    Marked view;
+    WriteComparison(comparison, view);
+    EXPECT_EQ(view.lines, (std::vector<std::string>{
+                              " Сравнение чтений: Котёл-1",
+                              " A: чтение 3, 01.06.2025 10:00:00",
+                              " B: чтение 7, 01.06.2026 10:00:00",
+                              " ",
+                              " Файл 2",
+                              " Интервал между чтениями: 1.00 г.",
+                              " Наименьшая толщина: 9.00 мм → 7.90 мм, потеря 1.10 мм",
+                              " Средняя толщина: 9.500 мм → 9.000 мм",
+                              " Скорость утонения по наименьшей: 1.10 мм/год",
+                              " Наибольшая скорость в точке: 1.10 мм/год, № 2",
+                              " Расчётная скорость утонения: 1.10 мм/год",
+                              "! Наименьшая толщина ниже отбраковочной: остаточный ресурс исчерпан",
+                              " По точкам:",
+                              "    №    A, мм    B, мм   Утонение, мм   Скорость, мм/год",
+                              "    1    10.00    10.10          -0.10              -0.10",
+                              "!    2     9.00     7.90           1.10               1.10",
+                          }));
 }
 
 }  // namespace

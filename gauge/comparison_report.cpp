@@ -1,0 +1,97 @@
+#include "gauge/comparison_report.h"
+
+#include "gauge/number_format.h"
+#include "gauge/utf8.h"
+
+namespace ork::gauge {
+
+namespace {
+
+std::string Fixed(double value, int decimals) {
+    std::string text;
+    text::AppendFixed(text, static_cast<float>(value), decimals);
+    return text;
+}
+
+void AppendRight(std::string& line, std::string_view column, const std::string& figure) {
+    const std::size_t width = text::CharCount(column);
+    if (figure.size() < width) line.append(width - figure.size(), ' ');
+    line += figure;
+}
+
+}  // namespace
+
+const FileNorm* ReadComparison::NormOf(int file) const {
+    if (!norms || file < 0 || static_cast<std::size_t>(file) >= norms->files.size()) return nullptr;
+    return &norms->files[static_cast<std::size_t>(file)];
+}
+
+ReadComparison CompareKeptReads(ReadOut older, std::size_t olderNumber, ReadOut newer, std::size_t newerNumber,
+                                std::optional<ObjectNorms> norms) {
+    ReadComparison comparison{std::move(older), std::move(newer), olderNumber, newerNumber, std::move(norms), {}};
+    comparison.files = CompareReads(comparison.older, comparison.newer, comparison.norms ? &*comparison.norms : nullptr);
+    return comparison;
+}
+
+std::string ComparedReadText(std::size_t number, const ReadOut& read) {
+    return "чтение " + std::to_string(number) + ", " + LocalTimeText(read.time);
+}
+
+void WriteComparisonHeading(const ReadComparison& comparison, LineList& out) {
+    out.Add(" Сравнение чтений: " + comparison.newer.header.description);
+    out.Add(" A: " + ComparedReadText(comparison.olderNumber, comparison.older));
+    out.Add(" B: " + ComparedReadText(comparison.newerNumber, comparison.newer));
+}
+
+std::array<std::string, 5> PointFigures(const PointComparison& point) {
+    return {std::to_string(point.number), ThicknessText(point.a, true), ThicknessText(point.b, true),
+            ThicknessText(point.a - point.b, true), Fixed(point.rate, 2)};
+}
+
+bool UnderRejection(const PointComparison& point, const FileNorm* norm) {
+    return norm != nullptr && norm->rejection && point.b < *norm->rejection;
+}
+
+void WriteFileSummary(const FileComparison& file, const FileNorm* norm, LineList& out) {
+    for (const ComparisonLine& line : ComparisonLines(file, norm)) {
+        if (line.alarm) {
+            out.AddEmphasised(line.text);
+        } else {
+            out.Add(line.text);
+        }
+    }
+}
+
+// Each figure right-aligned under the end of its column's header.
+void WritePoints(const FileComparison& file, const FileNorm* norm, LineList& out) {
+    if (file.points.empty()) return;
+    out.Add(kPointsHeading);
+    std::string header;
+    for (const std::string_view column : kPointColumns) header += column;
+    out.Add(header);
+    for (const PointComparison& point : file.points) {
+        const std::array<std::string, 5> figures = PointFigures(point);
+        std::string line;
+        for (std::size_t i = 0; i < figures.size(); ++i) AppendRight(line, kPointColumns[i], figures[i]);
+        if (UnderRejection(point, norm)) {
+            out.AddEmphasised(line);
+        } else {
+            out.Add(line);
+        }
+    }
+}
+
+void WriteFileComparison(const FileComparison& file, const FileNorm* norm, LineList& out) {
+    WriteFileSummary(file, norm, out);
+    WritePoints(file, norm, out);
+}
+
+void WriteComparison(const ReadComparison& comparison, LineList& out) {
+    WriteComparisonHeading(comparison, out);
+    for (const FileComparison& file : comparison.files) {
+        out.Add(" ");
+        WriteFileComparison(file, comparison.NormOf(file.file), out);
+    }
+}
+
+}  // namespace ork::gauge

@@ -1,0 +1,33 @@
+#include "output/csv_writer.h"
+
+#include <algorithm>
+
+namespace ork::output {
+
+CsvWriter::CsvWriter(const CsvFormat& format) : format_(format) {
+    if (format_.byteOrderMark) text_ = "\xEF\xBB\xBF";
+}
+
+std::string CsvWriter::Number(std::string_view figure) const {
+    std::string number(figure);
+    std::replace(number.begin(), number.end(), '.', format_.decimalMark);
+    return number;
+}
+
+void CsvWriter::Field(std::string_view field, bool last) {
+    const bool quote =
+        field.find_first_of(std::string{format_.separator, ',', ';', '\t', '"', '\r', '\n'}) != std::string_view::npos;
+    if (quote) {
+        text_ += '"';
+        for (const char c : field) {
+            if (c == '"') text_ += '"';
+            text_ += c;
+        }
+        text_ += '"';
+    } else {
+        text_ += field;
+    }
+    text_ += last ? std::string_view("\r\n") : std::string_view(&format_.separator, 1);
+}
+
+}  // namespace ork::output

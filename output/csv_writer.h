@@ -1,0 +1,34 @@
+// A table for spreadsheets written field by field: the chosen separator and decimal mark,
+// UTF-8 with its mark when asked, CR LF after each row.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ork::output {
+
+struct CsvFormat {
+    char separator = ';';
+    char decimalMark = ',';  // a Russian spreadsheet reads "12,3" as a number
+    bool byteOrderMark = true;  // UTF-8 with its mark, so that a double click opens it as such
+};
+
+class CsvWriter {
+public:
+    explicit CsvWriter(const CsvFormat& format);
+
+    // A field that holds a character a spreadsheet may split on (its import takes tab, comma
+    // and semicolon at once by default), a quote or a line break is quoted, so that "8,3"
+    // stays one number whatever the import's choice. `last` ends the row.
+    void Field(std::string_view field, bool last = false);
+    // A figure written with "." as a number with the chosen decimal mark.
+    std::string Number(std::string_view figure) const;
+
+    std::string Take() { return std::move(text_); }
+
+private:
+    CsvFormat format_;
+    std::string text_;
+};
+
+}  // namespace ork::output
