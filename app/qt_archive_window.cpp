@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "app/qt_comparison_window.h"
 #include "app/qt_layout_controls.h"
 #include "app/qt_message_boxes.h"
 #include "form/archive_layout.h"
@@ -53,7 +54,8 @@ QtArchiveWindow::QtArchiveWindow(std::filesystem::path folder, std::function<boo
       model_(std::make_unique<ArchiveRowsModel>()),
       controls_(form::ArchiveLayout(), *this),
       form_(*this, archive::ReadArchive(std::move(folder)),
-            {boxes_.get(), saveDialog_.get(), printers_.get(), std::move(open), std::move(printFormat), std::move(norms)}) {
+            {boxes_.get(), saveDialog_.get(), printers_.get(), std::move(open), std::move(printFormat), std::move(norms),
+             [this](gauge::ReadComparison comparison) { ShowComparison(std::move(comparison)); }}) {
     setObjectName("ArchiveWindow");
     setSizeGripEnabled(true);
     SearchEdit = controls_.As<QLineEdit>("SearchEdit");
@@ -89,6 +91,15 @@ QtArchiveWindow::QtArchiveWindow(std::filesystem::path folder, std::function<boo
 }
 
 QtArchiveWindow::~QtArchiveWindow() = default;
+
+void QtArchiveWindow::ShowComparison(gauge::ReadComparison comparison) {
+    // One comparison at a time, over the archive; closing it returns to the list as it was.
+    if (comparison_ != nullptr) comparison_->close();
+    comparison_ = new QtComparisonWindow(std::move(comparison), this);
+    comparison_->setAttribute(Qt::WA_DeleteOnClose);
+    comparison_->setWindowModality(Qt::WindowModal);
+    comparison_->show();
+}
 
 void QtArchiveWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/qt_comparison_window.h"
 #include "app/qt_layout_controls.h"
 #include "form/archive_form.h"
 
@@ -32,6 +34,8 @@ public:
     ~QtArchiveWindow() override;
 
     form::ArchiveForm& Form() { return form_; }
+    // The comparison open over the archive, if any.
+    QtComparisonWindow* comparisonWindow() const { return comparison_; }
     // Lists the archive again and shows the window.
     void Present();
 
@@ -63,6 +67,9 @@ private:
     std::unique_ptr<ArchiveRowsModel> model_;
     LayoutControls controls_;
     form::ArchiveForm form_;
+    void ShowComparison(gauge::ReadComparison comparison);
+
+    QPointer<QtComparisonWindow> comparison_;
     bool settingChoices_ = false;    // the form sets the choices: no handler runs
     bool settingSelection_ = false;  // likewise the selection
 };

@@ -1,6 +1,7 @@
 #include "app/qt_layout_controls.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/rich_report_view.h"
 #include "app/screen_density.h"
 #include "app/window_font.h"
 #include "form/form_layout.h"
@@ -62,6 +64,19 @@ QWidget* MakeControl(const form::DialogControlSpec& entry, QWidget* parent, doub
             auto* chart = new ChartWidget(parent);
             chart->SetScale(scale);
             return chart;
+        }
+        case Report: {
+            // Red where the lines deserve the eye; read, chosen and copied, never typed into.
+            // A font of one width, so that the figures stand in their columns.
+            auto* view = new RichReportView(parent);
+            view->setReadOnly(true);
+            view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            view->setLineWrapMode(QTextEdit::NoWrap);
+            view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+            fixed.setPixelSize(form::ScaledLength(form::kFontPixels, scale));
+            view->setFont(fixed);
+            return view;
         }
         case Text: {
             // Read, chosen and copied, never typed into.

@@ -32,12 +32,6 @@ std::string ChoiceText(const output::FileChart& chart) {
     return "Файл " + std::to_string(chart.fileNumber) + " (результатов: " + std::to_string(chart.resultCount) + ")";
 }
 
-// A path without an extension gets the table's.
-std::string TablePath(std::string chosen) {
-    const std::size_t slash = chosen.find_last_of("/\\");
-    const std::size_t dot = chosen.find('.', slash == std::string::npos ? 0 : slash + 1);
-    return dot == std::string::npos ? chosen + ".csv" : chosen;
-}
 
 using Handler = void (ArchiveForm::*)();
 
@@ -46,7 +40,8 @@ Handler FindHandler(std::string_view name) {
         {"SearchEditChange", &ArchiveForm::SearchEditChange}, {"ReadListSelect", &ArchiveForm::ReadListSelect},
         {"FileChoiceChange", &ArchiveForm::FileChoiceChange}, {"OpenButtonClick", &ArchiveForm::OpenButtonClick},
         {"TableButtonClick", &ArchiveForm::TableButtonClick}, {"PrintButtonClick", &ArchiveForm::PrintButtonClick},
-        {"DeleteButtonClick", &ArchiveForm::DeleteButtonClick}, {"CloseButtonClick", &ArchiveForm::CloseButtonClick},
+        {"CompareButtonClick", &ArchiveForm::CompareButtonClick}, {"DeleteButtonClick", &ArchiveForm::DeleteButtonClick},
+        {"CloseButtonClick", &ArchiveForm::CloseButtonClick},
     };
     const auto found = std::ranges::find(kHandlers, name, &std::pair<std::string_view, Handler>::first);
     return found != std::end(kHandlers) ? found->second : nullptr;
@@ -206,6 +201,7 @@ void ArchiveForm::ReadListSelect() {
     controls_.SetEnabled("PrintButton", chosen == 1);
     controls_.SetEnabled("TableButton", chosen >= 1);
     controls_.SetEnabled("DeleteButton", chosen >= 1);
+    controls_.SetEnabled("CompareButton", (chosen == 1 || chosen == 2) && services_.compare);
     std::vector<std::string> choices;
     chartFiles_.clear();
     if (chosen >= 1) {
@@ -286,7 +282,7 @@ void ArchiveForm::TableButtonClick() {
     if (reads.empty()) return;
     const auto chosen = services_.saveDialog->Execute(kTableTitle, kTableFilter);
     if (!chosen) return;
-    const std::string path = TablePath(*chosen);
+    const std::string path = output::WithCsvExtension(*chosen);
     const platform::WriteResult written = platform::WriteFileAtomically(path, output::ResultsCsv(reads, {}, norms));
     if (!written.ok()) {
         services_.messages->Show("Не удаётся записать файл " + path + ": " + written.message, kCaption, kMbIconError);
@@ -323,6 +319,41 @@ void ArchiveForm::PrintButtonClick() {
         job->Abort();
         throw;
     }
+}
+
+void ArchiveForm::CompareButtonClick() {
+    std::vector<std::size_t> chosen = ChosenIndices();  // into reads_, newest first
+    if (chosen.empty() || chosen.size() > 2 || !services_.compare) return;
+    if (chosen.size() == 1) {
+        // reads_ is newest first; the earlier read is looked for oldest first, as ork-cli numbers them.
+        std::vector<const gauge::ReadOut*> oldestFirst;
+        oldestFirst.reserve(reads_.size());
+        for (std::size_t i = reads_.size(); i-- > 0;) oldestFirst.push_back(&reads_[i]->read);
+        const std::size_t newer = reads_.size() - 1 - chosen.front();
+        const std::optional<std::size_t> earlier = gauge::NewestEarlierRead(oldestFirst, newer);
+        const std::string& object = reads_[chosen.front()]->read.header.description;
+        if (!earlier) {
+            services_.messages->Show(
+                object.empty() ? std::string("У чтения нет описания объекта: выберите два чтения, чтобы сравнить их")
+                               : "Нет чтения объекта «" + OnOneLine(object) +
+                                     "», сделанного на день и более раньше: сравнивать не с чем",
+                kCaption, kMbIconInformation);
+            return;
+        }
+        chosen.push_back(reads_.size() - 1 - *earlier);
+    }
+    std::size_t older = chosen[0], newer = chosen[1];
+    if (gauge::DaysBetween(reads_[older]->read.time, reads_[newer]->read.time) < 0) std::swap(older, newer);
+    const gauge::ReadOut& b = reads_[newer]->read;
+    gauge::ReadComparison comparison =
+        gauge::CompareKeptReads(reads_[older]->read, ListNumber(older), b, ListNumber(newer),
+                                services_.norms ? services_.norms(b.header.description) : std::nullopt);
+    if (comparison.files.empty()) {
+        services_.messages->Show("Ни в одном файле нет результатов толщины в обоих чтениях: сравнивать нечего", kCaption,
+                                 kMbIconInformation);
+        return;
+    }
+    services_.compare(std::move(comparison));
 }
 
 void ArchiveForm::DeleteButtonClick() {

@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "archive/read_archive.h"
+#include "gauge/comparison_report.h"
 #include "gauge/norms.h"
 #include "output/file_chart.h"
 #include "output/printers.h"
+#include "output/csv_writer.h"
 #include "output/results_files.h"
 #include "ui/message_boxes.h"
 
@@ -64,6 +66,8 @@ public:
         // The norms of the object a description names, as they are now (the norms are the
         // object's, not the read's); may be empty.
         std::function<std::optional<gauge::ObjectNorms>(std::string_view description)> norms;
+        // Shows a comparison of two kept reads in a window of its own.
+        std::function<void(gauge::ReadComparison)> compare;
     };
     ArchiveForm(ArchiveControls& controls, archive::ReadArchive archive, Services services);
 
@@ -82,6 +86,9 @@ public:
     void OpenButtonClick();
     void TableButtonClick();
     void PrintButtonClick();
+    // One read chosen: compared with the newest read of its object a day or more older; two
+    // chosen: those two, the older first.
+    void CompareButtonClick();
     void DeleteButtonClick();
     void CloseButtonClick();
     // A click on the list's column header: the rows in that column's order, the other way
@@ -94,6 +101,7 @@ public:
 private:
     std::vector<std::size_t> ChosenIndices() const;  // into reads_, in the list's order
     std::vector<const archive::KeptRead*> Chosen() const;
+    std::size_t ListNumber(std::size_t index) const { return reads_.size() - index; }  // ork-cli's number, from 1
     void ShowPicture();
     // Before a table or a print of kept reads: what their reports cannot vouch for, in one box.
     void SayWhatIsLeftOut(const std::vector<const archive::KeptRead*>& reads);
@@ -122,6 +130,6 @@ private:
 // The texts the archive window asks and tells with.
 inline constexpr std::string_view kDeleteQuestionCaption = "Подтвердите удаление";
 inline constexpr std::string_view kTableTitle = "Сохранить таблицу результатов";
-inline constexpr std::string_view kTableFilter = "Таблица CSV (*.csv)|*.csv|Все файлы (*.*)|*.*";
+inline constexpr std::string_view kTableFilter = output::kCsvFilter;
 
 }  // namespace ork::form

@@ -9,7 +9,8 @@
 
 namespace ork::form {
 
-enum class DialogControlKind { Label, Edit, List, Button, ComboBox, Chart, Text };
+// Text is plain, chosen and copied; Report is the same with its emphasised lines in red.
+enum class DialogControlKind { Label, Edit, List, Button, ComboBox, Chart, Text, Report };
 
 // How a control follows the room a window has beyond its layout's size.
 enum Growth : unsigned {

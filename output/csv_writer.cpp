@@ -4,6 +4,12 @@
 
 namespace ork::output {
 
+std::string WithCsvExtension(std::string path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::size_t dot = path.find('.', slash == std::string::npos ? 0 : slash + 1);
+    return dot == std::string::npos ? path + ".csv" : path;
+}
+
 CsvWriter::CsvWriter(const CsvFormat& format) : format_(format) {
     if (format_.byteOrderMark) text_ = "\xEF\xBB\xBF";
 }

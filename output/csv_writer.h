@@ -13,6 +13,11 @@ struct CsvFormat {
     bool byteOrderMark = true;  // UTF-8 with its mark, so that a double click opens it as such
 };
 
+// What a save dialog offers for a table, and the chosen path with the table's extension when
+// it has none.
+inline constexpr std::string_view kCsvFilter = "Таблица CSV (*.csv)|*.csv|Все файлы (*.*)|*.*";
+std::string WithCsvExtension(std::string path);
+
 class CsvWriter {
 public:
     explicit CsvWriter(const CsvFormat& format);

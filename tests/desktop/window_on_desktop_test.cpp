@@ -377,7 +377,7 @@ TEST_F(DesktopWindow, TabLeavesTheArchiveListAndKeepsTheChoice) {
     const QModelIndexList before = chosen();
     ASSERT_EQ(before.size(), 1);
 
-    const std::vector<std::string> order = {"FileChoice", "OpenButton", "TableButton", "PrintButton", "DeleteButton",
+    const std::vector<std::string> order = {"FileChoice", "OpenButton", "TableButton", "PrintButton", "CompareButton", "DeleteButton",
                                             "CloseButton", "SearchEdit", "ReadList"};
     for (const std::string& next : order) {
         PressKeys("Tab");

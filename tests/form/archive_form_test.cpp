@@ -7,15 +7,18 @@
 
 #include "form/archive_form.h"
 #include "form/check_form.h"
+#include "form/comparison_form.h"
 #include "form/tform1.h"
 #include "link/demo_image.h"
 #include "link/demo_port.h"
+#include "output/comparison_csv.h"
 #include "output/results_csv.h"
 #include "platform/utf8_paths.h"
 #include "tests/form/fake_archive_controls.h"
 #include "tests/form/fake_controls.h"
 #include "tests/output/recording_canvas.h"
 #include "tests/link/fake_host.h"
+#include "tests/support/image_builder.h"
 #include "tests/support/temp_folder.h"
 #include "ui/memory_report_view.h"
 
@@ -73,7 +76,7 @@ protected:
     ArchiveForm form{controls, archive, {&boxes, &saveDialog, nullptr, [this](const gauge::ReadOut& read) {
                                              opened.push_back(read);
                                              return true;
-                                         }, nullptr, nullptr}};
+                                         }, nullptr, nullptr, nullptr}};
 };
 
 // A click on a column's header orders the rows by it, a second click the other way round:
@@ -358,7 +361,7 @@ TEST_F(ArchiveFormTest, OpenSaysWhyAReadCannotBeOpened) {
     ArchiveForm opening{controls, archive, {&boxes, &saveDialog, nullptr, [&](const gauge::ReadOut&) {
                                                 ++handedOver;
                                                 return !mainWindowBusy;
-                                            }, nullptr, nullptr}};
+                                            }, nullptr, nullptr, nullptr}};
     opening.FormShow();
     controls.selected = {0};  // the broken read, the newest
     opening.Handle("OpenButtonClick");
@@ -426,7 +429,7 @@ TEST_F(ArchiveFormTest, PrintGivesTheReportThenAPageOfPicturesPerFile) {
                                                  inputs.layout = output::PrintLayout::Table;
                                                  inputs.rows = 20;
                                                  return inputs;
-                                             }, nullptr}};
+                                             }, nullptr, nullptr}};
     printing.FormShow();
     controls.selected = {1};  // the read of file 3
     printing.Handle("PrintButtonClick");
@@ -453,7 +456,7 @@ TEST_F(ArchiveFormTest, ATableOrPrintOfABrokenReadSaysWhatItLeavesOut) {
     broken.read.complete = false;
     ASSERT_EQ(archive.Keep(broken), std::nullopt);
     RecordingPrinters printers;
-    ArchiveForm printing{controls, archive, {&boxes, &saveDialog, &printers, nullptr, nullptr, nullptr}};
+    ArchiveForm printing{controls, archive, {&boxes, &saveDialog, &printers, nullptr, nullptr, nullptr, nullptr}};
     printing.FormShow();
     const std::string said = "04.11.2026 09:30:00: Чтение неполное: обмен прервался, принято 1000 байт из 2560; "
                              "файлы 3–9 пришли не целиком и опущены";
@@ -622,6 +625,154 @@ TEST(OpenKeptRead, SaysWhatItsReportLeavesOut) {
         EXPECT_TRUE(shows(c.shownLast));
         EXPECT_FALSE(shows(c.shownLast + 1));
     }
+}
+
+
+// "Сравнить" in the archive window and the comparison's own window: reads of one object a
+// year apart, a read of the same visit and a read of another object between them.
+class ArchiveComparison : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Keep("Котёл-1", {120, 110, 100}, {2025, 6, 1, 10, 0, 0});  // 1
+        Keep("Котёл-2", {50}, {2025, 12, 1, 10, 0, 0});            // 2
+        Keep("котел-1", {118, 105, 95}, {2026, 6, 1, 9, 0, 0});    // 3: the erase's read of the visit
+        Keep("Котёл-1", {118, 105, 95}, {2026, 6, 1, 10, 0, 0});   // 4
+        form.FormShow();  // newest first: 4, 3, 2, 1
+    }
+
+    void Keep(const char* object, const std::vector<std::uint16_t>& tenths, gauge::LocalTime time) {
+        testing::ImageBuilder builder = testing::ImageBuilder::OneFile();
+        builder.Results(0, gauge::ValueKind::vkThicknessTenths, tenths);
+        archive::KeptRead kept;
+        kept.read.image = builder.bytes();
+        kept.read.firstFile = kept.read.lastFile = 2;
+        kept.read.header = {object, "Иванов", "1024", ""};
+        kept.read.time = time;
+        ASSERT_EQ(archive.Keep(kept), std::nullopt);
+    }
+
+    static gauge::ObjectNorms Norms() {
+        gauge::ObjectNorms norms;
+        norms.object = "Котёл-1";
+        norms.files[2] = {"Обечайка 1", 1200, 960};
+        return norms;
+    }
+
+    testing::TemporaryFolder folder;
+    archive::ReadArchive archive{platform::PathFromUtf8(folder.path())};
+    FakeArchiveControls controls;
+    link::ScriptedMessages boxes;
+    std::vector<gauge::ReadComparison> compared;
+    ArchiveForm form{controls, archive,
+                     {&boxes, nullptr, nullptr, nullptr, nullptr,
+                      [](std::string_view object) -> std::optional<gauge::ObjectNorms> {
+                          if (gauge::ObjectKey(object) == gauge::ObjectKey("Котёл-1")) return Norms();
+                          return std::nullopt;
+                      },
+                      [this](gauge::ReadComparison comparison) { compared.push_back(std::move(comparison)); }}};
+};
+
+TEST_F(ArchiveComparison, OneReadWithTheNewestEarlierOfItsObjectOrTwoTheOlderFirst) {
+    const struct {
+        std::vector<int> rows;
+        bool enabled;
+        std::optional<std::pair<std::size_t, std::size_t>> numbers;  // A's and B's in ork-cli's list
+        std::string message;
+    } cases[] = {
+        {{}, false, std::nullopt, ""},
+        {{0}, true, std::pair<std::size_t, std::size_t>{1, 4}, ""},  // the visit's other read passed over
+        {{3, 0}, true, std::pair<std::size_t, std::size_t>{1, 4}, ""},
+        {{0, 3}, true, std::pair<std::size_t, std::size_t>{1, 4}, ""},
+        {{1, 3}, true, std::pair<std::size_t, std::size_t>{1, 3}, ""},
+        {{2}, true, std::nullopt, "Нет чтения объекта «Котёл-2», сделанного на день и более раньше: сравнивать не с чем"},
+        {{0, 1, 3}, false, std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.rows));
+        compared.clear();
+        boxes.shown.clear();
+        controls.selected = c.rows;
+        form.ReadListSelect();
+        EXPECT_EQ(controls.enabled.at("CompareButton"), c.enabled);
+        if (c.enabled) form.Handle("CompareButtonClick");
+        ASSERT_EQ(compared.size(), c.numbers ? 1u : 0u);
+        if (c.numbers) {
+            EXPECT_EQ(std::pair(compared[0].olderNumber, compared[0].newerNumber), *c.numbers);
+            EXPECT_EQ(compared[0].files.size(), 1u);
+            ASSERT_TRUE(compared[0].norms.has_value()) << "the object's norms as they are now";
+        }
+        ASSERT_EQ(boxes.shown.size(), c.message.empty() ? 0u : 1u);
+        if (!c.message.empty()) {
+            EXPECT_EQ(boxes.shown[0].text, c.message);
+        }
+    }
+}
+
+// A fake of the comparison window's controls.
+struct FakeComparisonControls final : ComparisonControls {
+    ReportView& View() override { return view; }
+    void SetCaption(std::string_view text) override { caption = text; }
+    void SetFileChoices(const std::vector<std::string>& shown, int chosen) override {
+        choices = shown;
+        choice = chosen;
+    }
+    int FileChoice() const override { return choice; }
+    void ShowChart(const output::FileChart* shown) override { chart = shown; }
+    void Close() override { ++closed; }
+
+    MemoryReportView view;
+    std::string caption;
+    std::vector<std::string> choices;
+    int choice = -1;
+    const output::FileChart* chart = nullptr;
+    int closed = 0;
+};
+
+// The comparison's window shows the protocol with what deserves the eye in red and both reads
+// pictured, prints a page for the file and saves the table.
+TEST_F(ArchiveComparison, TheComparisonsWindowShowsPrintsAndSavesIt) {
+    controls.selected = {0};
+    form.ReadListSelect();
+    form.Handle("CompareButtonClick");
+    ASSERT_EQ(compared.size(), 1u);
+    FakeComparisonControls shown;
+    RecordingPrinters printers;
+    ChosenPath saveDialog;
+    saveDialog.path = folder.File("сравнение");
+    ComparisonForm comparison{shown, compared[0], {&boxes, &saveDialog, &printers}};
+    comparison.FormShow();
+
+    EXPECT_EQ(shown.caption, "Сравнение чтений: Котёл-1");
+    gauge::TextLineList expected;
+    gauge::WriteComparison(compared[0], expected);
+    EXPECT_EQ(shown.view.lines().Lines(), expected.Lines());
+    // The least under 9.60 mm: said in red, and so is the point under it.
+    EXPECT_EQ(shown.view.RedLines(), (std::vector<std::string>{
+                                         " Наименьшая толщина ниже отбраковочной: остаточный ресурс исчерпан",
+                                         "    3    10.00     9.50           0.50               0.50",
+                                     }));
+    EXPECT_EQ(shown.choices, (std::vector<std::string>{"Файл 2 — Обечайка 1"}));
+    ASSERT_NE(shown.chart, nullptr);
+    ASSERT_TRUE(shown.chart->earlier.has_value());
+    EXPECT_EQ(shown.chart->earlier->points.size(), 3u);
+    EXPECT_EQ(shown.chart->thickness.points.size(), 3u);
+    EXPECT_EQ(shown.chart->rejection, std::optional<std::int32_t>(960));
+    EXPECT_EQ(shown.chart->earlierName, "A 01.06.2025");
+
+    comparison.Handle("PrintButtonClick");
+    EXPECT_EQ(printers.ended, 1);
+    std::vector<std::string> printed;
+    for (const output::DrawnText& t : printers.canvas.texts) printed.push_back(t.text);
+    for (const char* text : {"Котёл-1", " Сравнение чтений: Котёл-1", " B: чтение 4, 01.06.2026 10:00:00",
+                             " Файл 2 — Обечайка 1", "9.50", " *", "стр. 1"}) {
+        EXPECT_NE(std::ranges::find(printed, text), printed.end()) << text;
+    }
+
+    comparison.Handle("TableButtonClick");
+    EXPECT_EQ(testing::ReadWholeFile(folder.File("сравнение.csv")), output::ComparisonCsv(compared[0]));
+    comparison.Handle("CloseButtonClick");
+    EXPECT_EQ(shown.closed, 1);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 }  // namespace
