@@ -1,11 +1,13 @@
 #include "win32/layout_controls.h"
 
 #include <commctrl.h>
+#include <richedit.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/utf8_paths.h"
+#include "win32/chart_view.h"
 
 namespace ork::win32 {
 
@@ -23,6 +25,10 @@ std::pair<const wchar_t*, DWORD> ClassOf(form::DialogControlKind kind) {
         case Chart: return {kChartClass, 0};
         // Read, chosen and copied, never typed into.
         case Text: return {L"EDIT", WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL};
+        // The same, in the system's rich edit control, whose lines may be red.
+        case Report:
+            return {MSFTEDIT_CLASS, WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL |
+                                        ES_AUTOHSCROLL};
     }
     return {L"STATIC", 0};
 }
@@ -37,6 +43,7 @@ LayoutControls::LayoutControls(const form::DialogLayout& layout) : layout_(layou
 
 LayoutControls::~LayoutControls() {
     if (font_ != nullptr) DeleteObject(font_);
+    if (fixedFont_ != nullptr) DeleteObject(fixedFont_);
 }
 
 SIZE LayoutControls::FrameSize(DWORD style) const {
@@ -49,6 +56,11 @@ void LayoutControls::Create(HWND window, HINSTANCE instance, void* creationData)
     window_ = window;
     font_ = CreateFontW(-form::ScaledLength(10, scale_), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+    // A font of one width for a report, so that its figures stand in their columns.
+    fixedFont_ = CreateFontW(-form::ScaledLength(13, scale_), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
+    RegisterChartClass(instance);
+    LoadLibraryW(L"Msftedit.dll");  // the rich edit control's class
     std::vector<std::pair<int, HWND>> tabbing;
     for (std::size_t i = 0; i < layout_.controls.size(); ++i) {
         const form::DialogControlSpec& entry = layout_.controls[i];
@@ -57,7 +69,8 @@ void LayoutControls::Create(HWND window, HINSTANCE instance, void* creationData)
         HWND control = CreateWindowExW(0, className, platform::WideFromUtf8(entry.caption).c_str(), WS_CHILD | WS_VISIBLE | style,
                                        0, 0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)),
                                        instance, creationData);
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        const bool fixed = entry.kind == form::DialogControlKind::Report;
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fixed ? fixedFont_ : font_), FALSE);
         EnableWindow(control, entry.enabled ? TRUE : FALSE);
         named_[std::string(entry.name)] = control;
         if (entry.tabOrder >= 0) tabbing.emplace_back(entry.tabOrder, control);

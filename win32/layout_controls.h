@@ -13,8 +13,6 @@
 
 namespace ork::win32 {
 
-// The window class of the picture of a file; its owner registers it.
-inline constexpr const wchar_t* kChartClass = L"OrkChartView";
 inline constexpr int kFirstControlId = 100;
 
 class LayoutControls {
@@ -43,6 +41,7 @@ private:
     double scale_ = 1;
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
+    HFONT fixedFont_ = nullptr;
     std::map<std::string, HWND, std::less<>> named_;
 };
 

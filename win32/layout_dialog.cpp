@@ -34,6 +34,7 @@ std::wstring WindowsLines(std::string_view text) {
 }
 
 void LayoutDialog::Run(HWND owner, Events events) {
+    modal_ = true;
     owner_ = owner;
     events_ = std::move(events);
     const std::vector<WORD> empty = EmptyTemplate();
@@ -42,7 +43,34 @@ void LayoutDialog::Run(HWND owner, Events events) {
     window_ = nullptr;
 }
 
-void LayoutDialog::End() { EndDialog(window_, IDCANCEL); }
+LayoutDialog::~LayoutDialog() {
+    if (!modal_ && window_ != nullptr) DestroyWindow(window_);
+}
+
+void LayoutDialog::Open(HWND owner, Events events) {
+    owner_ = owner;
+    events_ = std::move(events);
+    modal_ = false;
+    const std::vector<WORD> empty = EmptyTemplate();
+    if (CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(empty.data()), owner,
+                                   DialogProcedure, reinterpret_cast<LPARAM>(this)) != nullptr) {
+        ShowWindow(window_, SW_SHOW);
+    }
+}
+
+void LayoutDialog::End() {
+    if (window_ == nullptr) return;
+    if (modal_) {
+        EndDialog(window_, IDCANCEL);
+    } else {
+        DestroyWindow(window_);
+    }
+}
+
+bool LayoutDialog::TranslateKeys(MSG& message) {
+    if (modal_ || window_ == nullptr || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) return false;
+    return IsDialogMessageW(window_, &message) != 0;
+}
 
 INT_PTR CALLBACK LayoutDialog::DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
@@ -84,13 +112,16 @@ INT_PTR LayoutDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 const LRESULT chosen = SendMessageW(window_, DM_GETDEFID, 0, 0);
                 if (HIWORD(chosen) == DC_HASDEFID) control = controls_.OfId(LOWORD(chosen));
             }
-            if (control != nullptr && control->kind == form::DialogControlKind::Button &&
-                (id == IDOK || HIWORD(wParam) == BN_CLICKED) && events_.click) {
-                events_.click(control->handler);
-            }
+            if (control == nullptr || !events_.click) return TRUE;
+            const bool clicked = control->kind == form::DialogControlKind::Button && (id == IDOK || HIWORD(wParam) == BN_CLICKED);
+            const bool chosen = control->kind == form::DialogControlKind::ComboBox && HIWORD(wParam) == CBN_SELCHANGE;
+            if (clicked || chosen) events_.click(control->handler);
             return TRUE;
         }
         case WM_SIZE: controls_.Place(); return TRUE;
+        case WM_NCDESTROY:
+            if (!modal_) window_ = nullptr;
+            return FALSE;
         case WM_GETMINMAXINFO:
             reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = leastSize_;
             return TRUE;

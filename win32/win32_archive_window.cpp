@@ -5,8 +5,9 @@
 #include <algorithm>
 
 #include "form/archive_layout.h"
+#include "win32/chart_view.h"
+#include "win32/win32_comparison_window.h"
 #include "win32/layout_controls.h"
-#include "output/win32/gdi_canvas.h"
 #include "platform/utf8_paths.h"
 
 namespace ork::win32 {
@@ -21,15 +22,18 @@ constexpr const wchar_t* kWindowClass = L"OrkArchiveWindow";
 // white list both leave plain to see.
 constexpr COLORREF kChosenWithoutFocus = RGB(0xC4, 0xD9, 0xF2);
 
-bool NoNextPage(HDC) { return false; }
-
 }  // namespace
 
 Win32ArchiveWindow::Win32ArchiveWindow(std::filesystem::path folder, std::function<bool(const gauge::ReadOut&)> open,
                                        std::function<output::PrintInputs()> printFormat,
                                        std::function<std::optional<gauge::ObjectNorms>(std::string_view)> norms)
     : form_(*this, archive::ReadArchive(std::move(folder)),
-            {&boxes_, &saveDialog_, &printers_, std::move(open), std::move(printFormat), std::move(norms)}) {}
+            {&boxes_, &saveDialog_, &printers_, std::move(open), std::move(printFormat), std::move(norms),
+             [this](gauge::ReadComparison comparison) {
+                 // Beside the archive, one at a time: the next comparison takes its place.
+                 comparison_ = std::make_unique<Win32ComparisonWindow>(std::move(comparison));
+                 comparison_->Open(window_, comparisonShown_);
+             }}) {}
 
 Win32ArchiveWindow::~Win32ArchiveWindow() {
     if (window_ != nullptr) {
@@ -50,12 +54,6 @@ bool Win32ArchiveWindow::Create(HINSTANCE instance, HWND owner) {
     windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
     windowClass.lpszClassName = kWindowClass;
     RegisterClassExW(&windowClass);
-    WNDCLASSEXW chartClass = windowClass;
-    chartClass.lpfnWndProc = ChartProcedure;
-    chartClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    chartClass.hIcon = nullptr;
-    chartClass.lpszClassName = kChartClass;
-    RegisterClassExW(&chartClass);
 
     // Unlike the main window, this one grows with its frame (the picture taking the room) and
     // follows the pixel density the system gives the program.
@@ -95,6 +93,7 @@ void Win32ArchiveWindow::Present() {
 HWND Win32ArchiveWindow::Control(std::string_view name) const { return controls_.Named(name); }
 
 bool Win32ArchiveWindow::TranslateKeys(MSG& message) {
+    if (comparison_ && comparison_->TranslateKeys(message)) return true;
     if (window_ == nullptr || !IsWindowVisible(window_)) return false;
     if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
     return IsDialogMessageW(window_, &message) != 0;
@@ -108,33 +107,6 @@ LRESULT CALLBACK Win32ArchiveWindow::WindowProcedure(HWND window, UINT message, 
     auto* self = reinterpret_cast<Win32ArchiveWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr || self->window_ == nullptr) return DefWindowProcW(window, message, wParam, lParam);
     return self->Handle(message, wParam, lParam);
-}
-
-LRESULT CALLBACK Win32ArchiveWindow::ChartProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<Win32ArchiveWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_PAINT && self != nullptr) {
-        self->PaintChart(window);
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-void Win32ArchiveWindow::PaintChart(HWND chart) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(chart, &paint);
-    RECT area{};
-    GetClientRect(chart, &area);
-    FillRect(dc, &area, GetSysColorBrush(COLOR_WINDOW));
-    FrameRect(dc, &area, GetSysColorBrush(COLOR_BTNSHADOW));
-    if (chart_ != nullptr) {
-        output::GdiCanvas canvas(dc, NoNextPage);
-        output::DrawFileChart(canvas, {4, 4, area.right - 8, area.bottom - 8}, *chart_, static_cast<int>(7 * controls_.scale() + 0.5));
-    }
-    EndPaint(chart, &paint);
 }
 
 LRESULT Win32ArchiveWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -299,11 +271,11 @@ int Win32ArchiveWindow::FileChoice() const {
 }
 
 void Win32ArchiveWindow::ShowChart(const output::FileChart* chart) {
-    chart_ = chart;
-    InvalidateRect(Control("ChartView"), nullptr, TRUE);
+    win32::ShowChart(Control("ChartView"), chart, controls_.scale());
 }
 
 void Win32ArchiveWindow::Close() {
+    comparison_.reset();  // the comparison goes with the archive it came from
     ShowWindow(window_, SW_HIDE);
     if (HWND owner = GetWindow(window_, GW_OWNER)) SetForegroundWindow(owner);
 }

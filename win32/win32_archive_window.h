@@ -19,6 +19,7 @@
 #include "form/archive_layout.h"
 #include "win32/keyboard_keeper.h"
 #include "win32/layout_controls.h"
+#include "win32/win32_comparison_window.h"
 #include "win32/win32_dialogs.h"
 
 namespace ork::win32 {
@@ -39,17 +40,17 @@ public:
     HWND window() const { return window_; }
     HWND Control(std::string_view name) const;
     form::ArchiveForm& Form() { return form_; }
+    // Runs when a comparison's window is on the screen, with that window (a test drives it from there).
+    void OnComparisonShown(std::function<void(HWND)> shown) { comparisonShown_ = std::move(shown); }
     // Whether a message was the window's keyboard navigation, and was handled.
     bool TranslateKeys(MSG& message);
 
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK ChartProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void OnCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnNotify(const NMHDR& header, LPARAM lParam);
     LRESULT DrawRow(NMLVCUSTOMDRAW& draw);
-    void PaintChart(HWND chart);
 
     std::string SearchText() const override;
     void SetRows(std::span<const form::ArchiveRow* const> rows) override;
@@ -73,8 +74,9 @@ private:
     POINT leastSize_{0, 0};  // the window's outer size at its opening: it grows, never shrinks below
     std::span<const form::ArchiveRow* const> rows_;
     std::wstring cellText_;  // the text of the cell the list asked for last
-    const output::FileChart* chart_ = nullptr;
     bool quiet_ = false;  // the form sets a state: no handler runs
+    std::function<void(HWND)> comparisonShown_;
+    std::unique_ptr<Win32ComparisonWindow> comparison_;
 };
 
 }  // namespace ork::win32

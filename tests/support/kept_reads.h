@@ -5,9 +5,13 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "archive/read_archive.h"
+#include "gauge/norms.h"
 #include "link/demo_image.h"
+#include "tests/support/image_builder.h"
 
 namespace ork::testing {
 
@@ -23,6 +27,31 @@ inline bool KeepDemoReads(const archive::ReadArchive& archive, int days) {
         if (archive.Keep(kept) != std::nullopt) return false;
     }
     return true;
+}
+
+// Two reads of "Котёл-1" a year apart, file 2 with three thickness results each (12.0, 11.0,
+// 10.0 mm on 01.06.2025 at 10:00; 11.8, 10.5, 9.5 mm on 01.06.2026 at 10:00), for the
+// comparison's tests; with norms of nominal 12.00 and rejection 8.00 mm from 2000 on, the
+// rate is 0.50 mm a year, the remaining life 3.0 years, the next inspection 01.12.2027.
+inline bool KeepReadsAYearApart(const archive::ReadArchive& archive) {
+    const std::pair<std::vector<std::uint16_t>, int> reads[] = {{{120, 110, 100}, 2025}, {{118, 105, 95}, 2026}};
+    for (const auto& [tenths, year] : reads) {
+        archive::KeptRead kept;
+        kept.read.firstFile = kept.read.lastFile = 2;
+        kept.read.image = ImageBuilder::OneFile().Results(0, gauge::ValueKind::vkThicknessTenths, tenths).bytes();
+        kept.read.header = {"Котёл-1", "Иванов", "1024", ""};
+        kept.read.time = {year, 6, 1, 10, 0, 0};
+        if (archive.Keep(kept) != std::nullopt) return false;
+    }
+    return true;
+}
+
+inline gauge::ObjectNorms NormsOfTheReadsAYearApart() {
+    gauge::ObjectNorms norms;
+    norms.object = "Котёл-1";
+    norms.inService = 2000;
+    norms.files[2] = {"Обечайка 1", 1200, 800};
+    return norms;
 }
 
 }  // namespace ork::testing

@@ -34,6 +34,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/win32/window_messages.h"
 #include "ui/memory_report_view.h"
+#include "gauge/comparison_report.h"
+#include "win32/chart_view.h"
 #include "win32/layout_controls.h"
 #include "win32/win32_form1.h"
 #include "form/norms_form.h"
@@ -504,6 +506,77 @@ TEST_F(Win32Window, AKeptReadFoundAndOpenedWithTheKeyboard) {
     EXPECT_EQ(TextOf(window.Control("Edit1")), "Резервуар 2");
     EXPECT_NE(GetMenuState(GetMenu(window.window()), Win32Form1::MenuCommand("MEraseAll"), MF_BYCOMMAND) & MF_GRAYED, 0u)
         << "opening a kept read erases nothing";
+}
+
+// "Сравнить" with real keys: Tab from the search field to the button and Space compare the
+// chosen read with the newest earlier read of its object in a window of the comparison's
+// own, whose figures are the ones computed by hand; Esc closes it and the keyboard is back
+// on the button.
+TEST_F(Win32Window, TwoReadsOfAnObjectComparedWithTheKeyboard) {
+    testing::TemporaryFolder folder;
+    const archive::ReadArchive archive(platform::PathFromUtf8(folder.path()));
+    ASSERT_TRUE(testing::KeepReadsAYearApart(archive));
+    form.SetNorms([](std::string_view) { return std::optional(testing::NormsOfTheReadsAYearApart()); });
+    form.SetArchiveWindow([&] { window.ShowArchive(archive.folder()); });
+    Press({VK_CONTROL, 'O'});
+    ASSERT_TRUE(RunMessagesUntil(window, [&] {
+        return window.archiveWindow() != nullptr && IsWindowVisible(window.archiveWindow()->window());
+    }));
+    Win32ArchiveWindow& archiveWindow = *window.archiveWindow();
+    ASSERT_EQ(GetFocus(), archiveWindow.Control("SearchEdit"));
+
+    std::vector<std::string> shownLines;
+    std::string caption;
+    bool pictured = false;
+    archiveWindow.OnComparisonShown([&](HWND dialog) {
+        caption = TextOf(dialog);
+        HWND view = FindWindowExW(dialog, nullptr, L"RICHEDIT50W", nullptr);
+        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(view)) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextW(view, text.data(), static_cast<int>(text.size()))));
+        std::wstringstream lines(text);
+        for (std::wstring line; std::getline(lines, line, L'\r');) {
+            if (!line.empty() && line.front() == L'\n') line.erase(0, 1);
+            shownLines.push_back(platform::Utf8FromWide(line));
+        }
+        if (!shownLines.empty() && shownLines.back().empty()) shownLines.pop_back();
+        const output::FileChart* chart = ChartShown(FindWindowExW(dialog, nullptr, kChartClass, nullptr));
+        pictured = chart != nullptr && chart->earlier.has_value() && chart->thickness.points.size() == 3;
+        INPUT escape[2] = {{.type = INPUT_KEYBOARD, .ki = {VK_ESCAPE, 0, 0, 0, 0}},
+                           {.type = INPUT_KEYBOARD, .ki = {VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0, 0}}};
+        SendInput(2, escape, sizeof(INPUT));
+    });
+    for (int i = 0; i < 6; ++i) {  // the list, the file, Открыть, Таблица, Печать, Сравнить
+        INPUT tab[2] = {{.type = INPUT_KEYBOARD, .ki = {VK_TAB, 0, 0, 0, 0}},
+                        {.type = INPUT_KEYBOARD, .ki = {VK_TAB, 0, KEYEVENTF_KEYUP, 0, 0}}};
+        SendInput(2, tab, sizeof(INPUT));
+        RunMessagesFor(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(GetFocus(), archiveWindow.Control("CompareButton")) << TextOf(GetFocus());
+    INPUT space[2] = {{.type = INPUT_KEYBOARD, .ki = {VK_SPACE, 0, 0, 0, 0}},
+                      {.type = INPUT_KEYBOARD, .ki = {VK_SPACE, 0, KEYEVENTF_KEYUP, 0, 0}}};
+    SendInput(2, space, sizeof(INPUT));
+    ASSERT_TRUE(RunMessagesUntil(window, [&] {
+        return !shownLines.empty() && FindWindowExW(nullptr, nullptr, L"#32770", L"Сравнение чтений: Котёл-1") == nullptr;
+    })) << "the comparison was not shown and closed";
+    // Which window the desktop activates when the comparison goes is the window manager's
+    // choice under Wine (Windows gives it to the owner); the archive, active again, has the
+    // keyboard on the button that opened the comparison.
+    SetForegroundWindow(archiveWindow.window());
+    EXPECT_TRUE(RunMessagesUntil(window, [&] { return GetFocus() == archiveWindow.Control("CompareButton"); }))
+        << "the keyboard at " << ClassName(GetFocus()) << " " << TextOf(GetFocus());
+
+    EXPECT_EQ(caption, "Сравнение чтений: Котёл-1");
+    const std::vector<archive::KeptRead> kept = archive.List().reads;
+    gauge::TextLineList expected;
+    gauge::WriteComparison(gauge::CompareKeptReads(kept[0].read, 1, kept[1].read, 2, testing::NormsOfTheReadsAYearApart()),
+                           expected);
+    EXPECT_EQ(shownLines, expected.Lines());
+    for (const char* line : {" Расчётная скорость утонения: 0.50 мм/год", " Остаточный ресурс: 3.0 г.",
+                             " Следующее обследование: 01.12.2027"}) {
+        EXPECT_NE(std::ranges::find(shownLines, line), shownLines.end()) << line;
+    }
+    EXPECT_TRUE(pictured) << "both reads pictured";
+    DestroyWindow(archiveWindow.window());
 }
 
 // The archive window, left open beside the main window, lists each read as it is kept.

@@ -1,0 +1,49 @@
+#include "win32/win32_comparison_window.h"
+
+#include "platform/utf8_paths.h"
+#include "win32/chart_view.h"
+
+namespace ork::win32 {
+
+Win32ComparisonWindow::Win32ComparisonWindow(gauge::ReadComparison comparison)
+    : form_(*this, std::move(comparison), {&boxes_, &saveDialog_, &printers_}) {}
+
+void Win32ComparisonWindow::Open(HWND owner, const std::function<void(HWND)>& shown) {
+    LayoutDialog::Events events;
+    events.opened = [this] {
+        HWND window = dialog_.window();
+        boxes_.SetOwner(window);
+        saveDialog_.SetOwner(window);
+        printers_.SetOwner(window);
+        view_.Attach(dialog_.Control("ComparisonView"));
+        form_.FormShow();
+        SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(dialog_.Control("ComparisonView")), TRUE);
+    };
+    events.click = [this](std::string_view handler) { form_.Handle(handler); };
+    events.cancel = [this] { form_.CloseButtonClick(); };
+    events.shown = shown;
+    dialog_.Open(owner, std::move(events));
+}
+
+void Win32ComparisonWindow::SetCaption(std::string_view caption) {
+    SetWindowTextW(dialog_.window(), platform::WideFromUtf8(caption).c_str());
+}
+
+void Win32ComparisonWindow::SetFileChoices(const std::vector<std::string>& choices, int chosen) {
+    HWND box = dialog_.Control("FileChoice");
+    SendMessageW(box, CB_RESETCONTENT, 0, 0);
+    for (const std::string& choice : choices) {
+        SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::WideFromUtf8(choice).c_str()));
+    }
+    SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+}
+
+int Win32ComparisonWindow::FileChoice() const {
+    return static_cast<int>(SendMessageW(dialog_.Control("FileChoice"), CB_GETCURSEL, 0, 0));
+}
+
+void Win32ComparisonWindow::ShowChart(const output::FileChart* chart) {
+    win32::ShowChart(dialog_.Control("ChartView"), chart, dialog_.scale());
+}
+
+}  // namespace ork::win32
