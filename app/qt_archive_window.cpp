@@ -93,12 +93,19 @@ QtArchiveWindow::QtArchiveWindow(std::filesystem::path folder, std::function<boo
 QtArchiveWindow::~QtArchiveWindow() = default;
 
 void QtArchiveWindow::ShowComparison(gauge::ReadComparison comparison) {
-    // One comparison at a time, over the archive; closing it returns to the list as it was.
+    // Beside the archive, one at a time: the next comparison takes its place.
     if (comparison_ != nullptr) comparison_->close();
     comparison_ = new QtComparisonWindow(std::move(comparison), this);
     comparison_->setAttribute(Qt::WA_DeleteOnClose);
-    comparison_->setWindowModality(Qt::WindowModal);
     comparison_->show();
+    comparison_->raise();
+    comparison_->activateWindow();
+}
+
+void QtArchiveWindow::hideEvent(QHideEvent* event) {
+    // The comparison goes with the archive it came from.
+    if (comparison_ != nullptr) comparison_->close();
+    QDialog::hideEvent(event);
 }
 
 void QtArchiveWindow::resizeEvent(QResizeEvent* event) {

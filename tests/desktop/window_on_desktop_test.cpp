@@ -3,6 +3,8 @@
 // shortcuts pressed as keys on the keyboard.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -32,6 +34,7 @@
 #include "form/form_rules.h"
 #include "gauge/cp1251.h"
 #include "archive/read_archive.h"
+#include "gauge/comparison_report.h"
 #include "link/demo_port.h"
 #include "tests/link/fake_host.h"
 #include "tests/support/process.h"
@@ -107,9 +110,10 @@ protected:
         QTest::qWait(200);  // the window manager's last word on the size
     }
 
-    // Three kept reads in `folder`, the window shown, and the archive window opened with
-    // Ctrl+O, active.
-    void OpenArchiveWithTheKeyboard(const std::string& folder);
+    // Three kept reads in `folder` (or those `keep` keeps), the window shown, and the archive
+    // window opened with Ctrl+O, active.
+    void OpenArchiveWithTheKeyboard(const std::string& folder,
+                                    const std::function<bool(const archive::ReadArchive&)>& keep = {});
 
     link::DemoPort gauge{link::DemoGaugeModel()};
     SlowMessages boxes;
@@ -173,8 +177,10 @@ TEST_F(DesktopWindow, HoldingTheScrollersArrowOverAnErrorShowsOneBox) {
 // Keys pressed on the X server's keyboard, as an operator presses them.
 void PressKeys(const std::string& keys) { RunProcess({"/usr/bin/xdotool", "key", "--clearmodifiers", keys}); }
 
-void DesktopWindow::OpenArchiveWithTheKeyboard(const std::string& folder) {
-    ASSERT_TRUE(testing::KeepDemoReads(archive::ReadArchive(folder), 3));
+void DesktopWindow::OpenArchiveWithTheKeyboard(const std::string& folder,
+                                               const std::function<bool(const archive::ReadArchive&)>& keep) {
+    const archive::ReadArchive archive(folder);
+    ASSERT_TRUE(keep ? keep(archive) : testing::KeepDemoReads(archive, 3));
     form.SetArchiveWindow([this, folder] { window.ShowArchive(folder); });
     ShowFramed();
     QApplication::setActiveWindow(&window);
@@ -389,6 +395,43 @@ TEST_F(DesktopWindow, TabLeavesTheArchiveListAndKeepsTheChoice) {
         EXPECT_EQ(chosen(), before) << "the chosen read stays chosen";
     }
     archiveWindow.close();
+}
+
+// "Сравнить" with the keyboard: Tab from the search field to the button and Space open the
+// chosen read's comparison with the newest earlier read of its object beside the archive,
+// its figures as computed by hand, its red lines red, both reads pictured; Esc closes it.
+TEST_F(DesktopWindow, TwoReadsOfAnObjectComparedWithTheKeyboard) {
+    testing::TemporaryFolder folder;
+    form.SetNorms([](std::string_view) { return std::optional(testing::NormsOfTheReadsAYearApart()); });
+    OpenArchiveWithTheKeyboard(folder.path(), testing::KeepReadsAYearApart);
+    if (HasFatalFailure()) return;
+    QtArchiveWindow& archiveWindow = *window.archiveWindow();
+    ASSERT_TRUE(Eventually([&] { return archiveWindow.SearchEdit->hasFocus(); }));
+    for (int i = 0; i < 6; ++i) PressKeys("Tab");  // the list, the file, Открыть, Таблица, Печать, Сравнить
+    ASSERT_TRUE(Eventually([&] {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr && focus->objectName() == "CompareButton";
+    }));
+    PressKeys("space");
+    ASSERT_TRUE(Eventually([&] { return archiveWindow.comparisonWindow() != nullptr && archiveWindow.comparisonWindow()->isActiveWindow(); }));
+    QtComparisonWindow& comparison = *archiveWindow.comparisonWindow();
+    EXPECT_EQ(comparison.windowTitle().toStdString(), "Сравнение чтений: Котёл-1");
+    const std::vector<archive::KeptRead> kept = archive::ReadArchive(folder.path()).List().reads;
+    gauge::TextLineList expected;
+    gauge::WriteComparison(gauge::CompareKeptReads(kept[0].read, 1, kept[1].read, 2, testing::NormsOfTheReadsAYearApart()),
+                           expected);
+    std::vector<std::string> shown;
+    for (int i = 0; i < comparison.ComparisonView->Count(); ++i) shown.push_back(comparison.ComparisonView->Line(i));
+    EXPECT_EQ(shown, expected.Lines());
+    for (const char* line : {" Расчётная скорость утонения: 0.50 мм/год", " Остаточный ресурс: 3.0 г.",
+                             " Следующее обследование: 01.12.2027"}) {
+        EXPECT_NE(std::ranges::find(shown, line), shown.end()) << line;
+    }
+    ASSERT_NE(comparison.ChartView->chart(), nullptr);
+    EXPECT_TRUE(comparison.ChartView->chart()->earlier.has_value()) << "both reads pictured";
+    PressKeys("Escape");
+    ASSERT_TRUE(Eventually([&] { return archiveWindow.comparisonWindow() == nullptr; })) << "Esc closed nothing";
+    EXPECT_TRUE(archiveWindow.isVisible());
 }
 
 // The archive window, unlike the main window, follows the desktop's pixel density, and grows
