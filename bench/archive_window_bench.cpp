@@ -1,17 +1,21 @@
 // The archive window's speed goals with 5,000 kept reads, on Qt's offscreen platform:
 // - opening it (listing the archive, decoding every read, filling the list): at most 100 ms;
 // - each key typed into the search field, the list filtered and shown again: at most 50 ms;
-// - a click on a column's header, the list ordered and shown again: at most 100 ms.
+// - a click on a column's header, the list ordered and shown again: at most 100 ms;
+// - "Сравнить" with one read chosen, the newest earlier read of its object found among them
+//   all, both compared and the comparison's window shown: at most 100 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <filesystem>
 
 #include "app/qt_archive_window.h"
 #include "archive/read_archive.h"
+#include "gauge/comparison.h"
 #include "bench/qt_benchmark_main.h"
 #include "link/demo_image.h"
 
@@ -96,6 +100,46 @@ void BM_SortByAColumnWith5000Reads(benchmark::State& state) {
     state.counters["shown"] = window.ReadList->model()->rowCount();
 }
 BENCHMARK(BM_SortByAColumnWith5000Reads)->Unit(benchmark::kMillisecond);
+
+// "Сравнить" on the newest read that has an earlier read of its object to compare with, its
+// window shown and painted, then closed (the closing outside the measure).
+void BM_CompareWith5000Reads(benchmark::State& state) {
+    const std::filesystem::path folder = ArchiveOf5000Reads();
+    const archive::ArchiveListing listing = archive::ReadArchive(folder).List();
+    std::vector<const gauge::ReadOut*> reads;
+    for (const archive::KeptRead& kept : listing.reads) reads.push_back(&kept.read);
+    std::optional<std::size_t> newer;
+    for (std::size_t i = reads.size(); i-- > 0 && !newer;) {
+        const std::optional<std::size_t> earlier = gauge::NewestEarlierRead(reads, i);
+        if (earlier && !gauge::CompareReads(*reads[*earlier], *reads[i], nullptr).empty()) newer = i;
+    }
+    if (!newer) {
+        state.SkipWithError("no read of the archive has one to compare with");
+        return;
+    }
+    app::QtArchiveWindow window(folder, nullptr, nullptr, nullptr);
+    window.Present();
+    QApplication::processEvents();
+    window.ReadList->selectRow(static_cast<int>(reads.size() - 1 - *newer));  // the list is newest first
+    QApplication::processEvents();
+    auto* compare = window.findChild<QPushButton*>("CompareButton");
+    for (auto _ : state) {
+        compare->click();
+        QApplication::processEvents();
+        app::QtComparisonWindow* shown = window.comparisonWindow();
+        if (shown == nullptr) {
+            state.SkipWithError("no comparison was shown");
+            return;
+        }
+        shown->repaint();
+        state.PauseTiming();
+        shown->close();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["reads"] = static_cast<double>(reads.size());
+}
+BENCHMARK(BM_CompareWith5000Reads)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
