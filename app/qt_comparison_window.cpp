@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "app/qt_message_boxes.h"
 #include "app/rich_report_view.h"
@@ -33,6 +34,9 @@ QtComparisonWindow::QtComparisonWindow(gauge::ReadComparison comparison, QWidget
         }
     }
     form_.FormShow();
+    // Read from the top: the reads named, then the first file.
+    ComparisonView->moveCursor(QTextCursor::Start);
+    ComparisonView->verticalScrollBar()->setValue(0);
     ComparisonView->setFocus();
 }
 

@@ -79,12 +79,16 @@ constexpr std::string_view kUsage =
 #ifdef ORK_HAVE_QT
     "  history list [--search TEXT] | show N [--encoding E] | dump N -o IMAGE [--raw] | print N --pdf FILE [--table]\n"
     "        [--rows N] [--charts] | export (N | --all) --csv FILE [--separator C] [--decimal-point C]\n"
-    "        | prune --keep N | compare N [M]\n"
+    "        | prune --keep N | compare N [M] [--pdf FILE] [--csv FILE]\n"
     "      The reads kept (every read and erase of ork and ork-cli): the list, numbered from\n"
     "      the oldest; a read's report; its raw image; its printed report (with --charts then a\n"
     "      page of pictures per file with results); its results table (or that of every kept\n"
     "      read); removing the oldest. - as FILE or IMAGE is stdout. dump --raw writes every\n"
     "      byte the exchange received, stray ones included.\n"
+    "      compare: read N against the newest read of its object a day or more older (or\n"
+    "      against M): the rates of thinning, the remaining life and the next inspection;\n"
+    "      --csv as a table (a row for the least, the mean and each point), --pdf as a\n"
+    "      protocol page per file.\n"
     "\n"
     "  print (IMAGE [--file N] | --demo | --port CONN ...) --pdf FILE [--table] [--rows N]\n"
     "        [--description TEXT] [--operator TEXT] [--device TEXT] [--date TEXT]\n"
@@ -93,14 +97,15 @@ constexpr std::string_view kUsage =
 #else
     "  history list [--search TEXT] | show N [--encoding E] | dump N -o IMAGE [--raw]\n"
     "        | export (N | --all) --csv FILE [--separator C] [--decimal-point C] | prune --keep N\n"
-    "        | compare N [M]\n"
+    "        | compare N [M] [--csv FILE]\n"
     "      The reads kept (every read and erase of ork and ork-cli): the list, numbered from\n"
     "      the oldest; a read's report; its raw image; its results table (or that of every\n"
     "      kept read); removing the oldest. - as FILE or IMAGE is standard output. dump --raw\n"
     "      writes every byte the exchange received, stray ones included.\n"
-#endif
     "      compare: read N against the newest read of its object a day or more older (or\n"
-    "      against M): the rates of thinning, the remaining life and the next inspection.\n"
+    "      against M): the rates of thinning, the remaining life and the next inspection;\n"
+    "      --csv as a table (a row for the least, the mean and each point).\n"
+#endif
     "\n";
 constexpr std::string_view kNotes =
     "  --no-v42 is for gauges older than v4.2, which take no leading zero byte. --trace shows\n"

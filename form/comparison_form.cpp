@@ -17,7 +17,7 @@ using enum DialogControlKind;
 
 constexpr std::array kControls = std::to_array<DialogControlSpec>({
     {"ComparisonView", Report, 8, 8, 744, 250, "", 0, true, "", kWidens | kDeepens},
-    {"FileLabel", Label, 8, 270, 44, 13, "&Файл:", -1, true, "", kKeepsBottom},
+    {"FileLabel", Label, 8, 270, 44, 13, "Файл:", -1, true, "", kKeepsBottom},
     {"FileChoice", ComboBox, 56, 266, 200, 21, "", 1, true, "FileChoiceChange", kKeepsBottom},
     {"ChartView", Chart, 8, 294, 744, 180, "", -1, true, "", kWidens | kKeepsBottom},
     {"PrintButton", Button, 8, 484, 97, 25, "&Печать...", 2, true, "PrintButtonClick", kKeepsBottom},

@@ -17,7 +17,11 @@ void Win32ComparisonWindow::Open(HWND owner, const std::function<void(HWND)>& sh
         printers_.SetOwner(window);
         view_.Attach(dialog_.Control("ComparisonView"));
         form_.FormShow();
-        SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(dialog_.Control("ComparisonView")), TRUE);
+        // Read from the top: the reads named, then the first file.
+        HWND view = dialog_.Control("ComparisonView");
+        SendMessageW(view, EM_SETSEL, 0, 0);
+        SendMessageW(view, WM_VSCROLL, SB_TOP, 0);
+        SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(view), TRUE);
     };
     events.click = [this](std::string_view handler) { form_.Handle(handler); };
     events.cancel = [this] { form_.CloseButtonClick(); };

@@ -1,8 +1,9 @@
 // Takes the README's pictures: the window on the demo gauge after "Прочитать всё", and the
 // archive window over a few kept reads of it, the newest chosen with its first file's picture;
-// and the norms window of an object.
+// the norms window of an object; and the comparison of two reads of it a year apart, its
+// window and its printed protocol.
 //
-//   ork-screenshot WINDOW.png [ARCHIVE.png [NORMS.png]]
+//   ork-screenshot WINDOW.png [ARCHIVE.png [NORMS.png [COMPARISON.png COMPARISON.pdf]]]
 //
 // Runs under any Qt platform; tools/take-screenshot runs it under Xvfb.
 #include <QAction>
@@ -14,11 +15,14 @@
 
 #include "app/application_setup.h"
 #include "app/qt_archive_window.h"
+#include "app/qt_comparison_window.h"
 #include "app/rich_report_view.h"
 #include "app/qt_form1.h"
 #include "app/qt_norms_window.h"
 #include "archive/read_archive.h"
 #include "link/demo_port.h"
+#include "output/comparison_print.h"
+#include "output/qt/pdf_report.h"
 
 namespace {
 
@@ -62,6 +66,39 @@ bool GrabNorms(QWidget* owner, const char* path) {
     return window.grab().save(QString::fromLocal8Bit(path));
 }
 
+// The demo read as a boiler drum's this year, against the same drum a year before, its walls
+// 0.3 to 0.5 mm thicker then.
+bool GrabComparison(QWidget* owner, const ork::gauge::ReadOut& read, const char* picture, const char* pdf) {
+    ork::gauge::ReadOut newer = read;
+    newer.header.description = "Котёл ДКВр-10, барабан";
+    newer.header.operatorName = "Сидоров С.С.";
+    ork::gauge::ReadOut older = newer;
+    older.time.year -= 1;
+    for (std::size_t block = 0; block + ork::gauge::kMemoryFileSize <= older.image.size(); block += ork::gauge::kMemoryFileSize) {
+        const std::size_t written = std::min<std::size_t>(older.image[block], ork::gauge::kMaxWrittenBytes);
+        for (std::size_t at = ork::gauge::offset::kResults, i = 0; at + 1 < ork::gauge::offset::kResults + written; at += 2, ++i) {
+            const auto word = ork::gauge::MeasurementWord::FromBytes(older.image[block + at], older.image[block + at + 1]);
+            const int thicker = word.kind == ork::gauge::ValueKind::vkThicknessTenths       ? 3 + static_cast<int>(i % 3)
+                                : word.kind == ork::gauge::ValueKind::vkThicknessHundredths ? 30 + 10 * static_cast<int>(i % 3)
+                                                                                            : 0;
+            const unsigned value = (static_cast<unsigned>(word.kind) << 14) | static_cast<unsigned>(word.value + thicker);
+            older.image[block + at] = static_cast<std::uint8_t>(value >> 8);
+            older.image[block + at + 1] = static_cast<std::uint8_t>(value & 0xFF);
+        }
+    }
+    ork::gauge::ObjectNorms norms;
+    norms.object = newer.header.description;
+    norms.inService = 1998;
+    norms.files[0] = {"Обечайка 1", 850, 790};
+    norms.files[1] = {"Обечайка 2", 850, 790};
+    ork::gauge::ReadComparison comparison = ork::gauge::CompareKeptReads(older, 17, newer, 23, norms);
+    ork::output::PrintComparisonToPdf(pdf, comparison, ork::output::ComparisonPrintInputs(comparison));
+    ork::app::QtComparisonWindow window(std::move(comparison), owner);
+    window.show();
+    QApplication::processEvents();
+    return window.grab().save(QString::fromLocal8Bit(picture));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,7 +106,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("ork");
     ork::app::InstallRussianTranslations(application);
-    if (argc < 2 || argc > 4) return 2;
+    if (argc < 2 || argc > 6 || argc == 5) return 2;
     QTemporaryDir folder;
     const ork::archive::ReadArchive archive(folder.path().toStdString());
     ork::link::DemoPort gauge(ork::link::DemoGaugeModel());
@@ -95,7 +132,11 @@ int main(int argc, char** argv) {
         form.ShowArchive(archive.folder());
         QTimer::singleShot(300, [&] {
             if (!form.archiveWindow()->grab().save(QString::fromLocal8Bit(argv[2]))) status = 1;
-            if (argc == 4 && !GrabNorms(&form, argv[3])) status = 1;
+            if (argc >= 4 && !GrabNorms(&form, argv[3])) status = 1;
+            if (argc == 6) {
+                const std::vector<ork::archive::KeptRead> kept = archive.List().reads;  // the demo read the newest
+                if (kept.empty() || !GrabComparison(&form, kept.back().read, argv[4], argv[5])) status = 1;
+            }
             QApplication::quit();
         });
     });
