@@ -72,7 +72,8 @@ std::vector<FileComparison> CompareReads(const ReadOut& older, const ReadOut& ne
         c.lossOfLeast = c.a.min - c.b.min;
         c.rateByLeast = c.lossOfLeast / 100.0 / years;
         c.governingRate = c.rateByLeast;
-        c.sameCount = a->results.size() == b.results.size();
+        c.overflowed = a->overflowed || b.overflowed;
+        c.sameCount = a->results.size() == b.results.size() && !c.overflowed;
         if (c.sameCount) {
             for (std::size_t i = 0; i < b.results.size(); ++i) {
                 const auto ta = Thickness(a->results[i]);
@@ -129,7 +130,9 @@ std::vector<ComparisonLine> ComparisonLines(const FileComparison& c, const FileN
     const auto mean = [](const QuantityStats& s) { return static_cast<double>(s.sum) / s.count / 100.0; };
     lines.push_back({" Средняя толщина: " + Fixed(mean(c.a), 3) + " мм → " + Fixed(mean(c.b), 3) + " мм"});
     lines.push_back({" Скорость утонения по наименьшей: " + Fixed(c.rateByLeast, 2) + " мм/год"});
-    if (!c.sameCount) {
+    if (c.overflowed) {
+        lines.push_back({" Память файла переполнялась: порядок результатов не тот, что при измерении; по точкам не сравнивается"});
+    } else if (!c.sameCount) {
         lines.push_back({" Число результатов в чтениях разное: по точкам не сравнивается"});
     } else if (c.fastestPoint) {
         lines.push_back({" Наибольшая скорость в точке: " + Fixed(c.fastestPoint->rate, 2) + " мм/год, № " +

@@ -42,6 +42,9 @@ struct FileComparison {
     int lossOfLeast = 0;         // hundredths
     double rateByLeast = 0;      // mm a year
     bool sameCount = false;      // point by point compared
+    // Either read's file overflowed: its results stand in memory order, not in the order
+    // measured, so that its points cannot be matched with the other read's.
+    bool overflowed = false;
     std::vector<PointComparison> points;
     std::optional<PointComparison> fastestPoint;
     std::optional<double> longTermRate;  // with a year in service and a nominal

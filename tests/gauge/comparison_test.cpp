@@ -22,6 +22,20 @@ ReadOut ReadOf(const std::vector<std::uint16_t>& tenths, LocalTime time) {
     return read;
 }
 
+// A file's hundred results, all 11.5 mm but one.
+std::vector<std::uint16_t> Full(std::uint16_t least) {
+    std::vector<std::uint16_t> tenths(100, 115);
+    tenths[40] = least;
+    return tenths;
+}
+
+// The read's file marked overflowed: its results stand in memory order, the last written
+// (here the first) followed by the oldest.
+ReadOut Overflowed(ReadOut read) {
+    read.image[offset::kOverflowBitsLow] |= 1u << 2;  // file 2's bit
+    return read;
+}
+
 TEST(Calendar, DaysAcrossALeapDayAndBack) {
     EXPECT_DOUBLE_EQ(DaysBetween({2024, 2, 28, 0, 0, 0}, {2024, 3, 1, 0, 0, 0}), 2.0);
     EXPECT_DOUBLE_EQ(DaysBetween({2023, 2, 28, 0, 0, 0}, {2023, 3, 1, 12, 0, 0}), 1.5);
@@ -68,6 +82,8 @@ TEST(Comparison, RatesRemainingLifeAndTheNextDateAsTheFormulasGiveThem) {
          0.6 / (365 / 365.25), 2, std::nullopt, 0.6 / (365 / 365.25), true, std::nullopt, std::nullopt, false},
         {"no norms", ReadOf({120, 110}, june2025), ReadOf({118, 105}, june2026), nullptr, 0.5 / (365 / 365.25), 2,
          std::nullopt, 0.5 / (365 / 365.25), false, std::nullopt, std::nullopt, false},
+        {"an overflowed file: by the least alone", Overflowed(ReadOf(Full(100), june2025)), ReadOf(Full(95), june2026), &noYear, 0.5 / (365 / 365.25), std::nullopt, std::nullopt, 0.5 / (365 / 365.25),
+         false, 1.5 / (0.5 / (365 / 365.25)), std::array{1, 12, 2027}, false},
         {"ten days apart", ReadOf({120}, june2025), ReadOf({119}, {2025, 6, 11, 10, 0, 0}), nullptr, 0.1 / (10 / 365.25), 1,
          std::nullopt, 0.1 / (10 / 365.25), false, std::nullopt, std::nullopt, true},
     };
