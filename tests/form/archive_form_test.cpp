@@ -738,7 +738,7 @@ TEST_F(ArchiveComparison, TheComparisonsWindowShowsPrintsAndSavesIt) {
     FakeComparisonControls shown;
     RecordingPrinters printers;
     ChosenPath saveDialog;
-    saveDialog.path = folder.File("сравнение");
+    saveDialog.path = folder.File("comparison");
     ComparisonForm comparison{shown, compared[0], {&boxes, &saveDialog, &printers}};
     comparison.FormShow();
 
@@ -769,7 +769,7 @@ TEST_F(ArchiveComparison, TheComparisonsWindowShowsPrintsAndSavesIt) {
     }
 
     comparison.Handle("TableButtonClick");
-    EXPECT_EQ(testing::ReadWholeFile(folder.File("сравнение.csv")), output::ComparisonCsv(compared[0]));
+    EXPECT_EQ(testing::ReadWholeFile(folder.File("comparison.csv")), output::ComparisonCsv(compared[0]));
     comparison.Handle("CloseButtonClick");
     EXPECT_EQ(shown.closed, 1);
     EXPECT_TRUE(boxes.shown.empty());
