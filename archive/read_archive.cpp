@@ -9,10 +9,12 @@
 #include <system_error>
 #include <thread>
 #include <tuple>
+#include <unordered_map>
 
 #include "gauge/integer_text.h"
 #include "gauge/number_format.h"
 #include "platform/atomic_file.h"
+#include "platform/folder_listing.h"
 #include "platform/own_files.h"
 #include "platform/utf8_paths.h"
 
@@ -274,49 +276,81 @@ ArchiveListing ReadArchive::List() const {
         listing.problem = platform::Utf8FromPath(folder_) + " is not a folder";
         return listing;
     }
-    std::vector<std::string> candidates;
-    std::filesystem::directory_iterator it(folder_, error);
-    if (error) listing.problem = "cannot read the folder " + platform::Utf8FromPath(folder_) + ": " + error.message();
-    for (std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
-        std::string name = platform::Utf8FromPath(it->path().filename());
-        if (name.ends_with(kExtension) && !name.starts_with(".")) candidates.push_back(std::move(name));
-    }
-    if (error && listing.problem.empty()) listing.problem = "cannot read the folder " + platform::Utf8FromPath(folder_) + ": " + error.message();
+    const std::string folder = platform::Utf8FromPath(folder_);
+    platform::FolderListing found = platform::ListFolder(folder);
+    listing.problem = std::move(found.problem);
+    std::erase_if(found.entries, [](const platform::FolderEntry& entry) {
+        return !entry.name.ends_with(kExtension) || entry.name.starts_with(".");
+    });
 
-    // Reading and decoding thousands of small files is most of the time a listing takes:
-    // the processors share it.
-    std::vector<std::optional<KeptRead>> loaded(candidates.size());
+    // What the index knew of each file; a file it does not know as it is now is read.
+    const std::string indexPath = platform::Utf8FromPath(folder_ / std::string(kIndexName));
+    constexpr std::size_t kMostIndexBytes = std::size_t{1} << 30;
+    const platform::FileRead indexFile = platform::ReadRegularFile(indexPath, kMostIndexBytes, platform::Links::Refuse);
+    std::vector<IndexEntry> known = indexFile.bytes ? DecodeIndex(*indexFile.bytes).value_or(std::vector<IndexEntry>{})
+                                                    : std::vector<IndexEntry>{};
+    // An empty folder gets no index: there is nothing to know of it.
+    bool changed = indexFile.bytes ? known.size() != found.entries.size() : !found.entries.empty();
+    std::unordered_map<std::string_view, IndexEntry*> byName;
+    byName.reserve(known.size());
+    for (IndexEntry& entry : known) byName.emplace(entry.name, &entry);
+
+    std::vector<IndexEntry> entries(found.entries.size());
+    std::vector<std::size_t> toRead;
+    for (std::size_t i = 0; i < found.entries.size(); ++i) {
+        platform::FolderEntry& file = found.entries[i];
+        const auto was = byName.find(file.name);
+        // Known as it is now: the same size and time of writing, and a read only while it is a
+        // regular file.
+        if (was != byName.end() && was->second->size == file.size && was->second->modified == file.modified &&
+            (file.regular || !was->second->summary)) {
+            entries[i] = std::move(*was->second);
+            continue;
+        }
+        entries[i] = {std::move(file.name), file.size, file.modified, std::nullopt};
+        if (file.regular) toRead.push_back(i);
+        changed = true;
+    }
+
+    // Reading and decoding the files the index does not know (all of them, the first time) is
+    // most of the time a listing then takes: the processors share it.
     std::atomic<std::size_t> next{0};
     const auto load = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < candidates.size();) loaded[i] = Load(candidates[i]);
+        for (std::size_t k; (k = next.fetch_add(1)) < toRead.size();) {
+            IndexEntry& entry = entries[toRead[k]];
+            if (const std::optional<KeptRead> kept = Load(entry.name)) entry.summary = SummaryOf(*kept);
+        }
     };
     {
         constexpr std::size_t kFilesWorthAThread = 256;
         const std::size_t helpers = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()) - 1,
-                                                          candidates.size() / kFilesWorthAThread);
+                                                          toRead.size() / kFilesWorthAThread);
         std::vector<std::jthread> threads;
         for (std::size_t i = 0; i < std::min<std::size_t>(helpers, 7); ++i) threads.emplace_back(load);
         load();
     }
-    struct Entry {
-        std::string name;
-        KeptRead kept;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(candidates.size());
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (loaded[i]) {
-            entries.push_back({std::move(candidates[i]), std::move(*loaded[i])});
+    // A cache: when it cannot be written, the next listing reads again what it did not know.
+    if (changed && listing.problem.empty()) platform::WriteFileAtomically(indexPath, EncodeIndex(entries));
+
+    std::vector<std::size_t> order;
+    order.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].summary) {
+            order.push_back(i);
         } else {
             ++listing.passedOver;
         }
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return std::tie(a.kept.utcSeconds, a.kept.sequence, a.name) < std::tie(b.kept.utcSeconds, b.kept.sequence, b.name);
+    std::sort(order.begin(), order.end(), [&entries](std::size_t a, std::size_t b) {
+        const ReadSummary& x = *entries[a].summary;
+        const ReadSummary& y = *entries[b].summary;
+        return std::tie(x.utcSeconds, x.sequence, entries[a].name) < std::tie(y.utcSeconds, y.sequence, entries[b].name);
     });
-    for (Entry& entry : entries) {
-        listing.names.push_back(std::move(entry.name));
-        listing.reads.push_back(std::move(entry.kept));
+    listing.names.reserve(order.size());
+    listing.reads.reserve(order.size());
+    for (const std::size_t i : order) {
+        listing.names.push_back(std::move(entries[i].name));
+        listing.reads.push_back(std::move(*entries[i].summary));
     }
     return listing;
 }

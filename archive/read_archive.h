@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/archive_index.h"
 #include "gauge/read_out.h"
 
 namespace ork::archive {
@@ -37,7 +38,7 @@ inline constexpr std::size_t kMostReadFileBytes = 1024 * 1024;
 
 struct ArchiveListing {
     std::vector<std::string> names;  // the whole reads, oldest first
-    std::vector<KeptRead> reads;     // the same reads, decoded
+    std::vector<ReadSummary> reads;  // what the same reads hold, without their bytes (Load has those)
     std::size_t passedOver = 0;      // entries named like reads that are not whole reads
     bool missing = false;            // no archive yet
     std::string problem;             // the folder could not be read: why (in English)
@@ -61,9 +62,20 @@ public:
     // Keeps a read under a new name (its time and sequence set now); nullopt when kept,
     // else why not.
     std::optional<std::string> Keep(KeptRead kept, Wording wording = Wording::English) const;
+    // The reads the folder holds, from the index beside them: a read it does not know (kept
+    // by another computer into a shared folder, or by an older version) is read and added,
+    // one gone is dropped, one changed is read again, each by its name, size and time; an
+    // index that is missing, damaged or foreign is made anew from the reads. The index is
+    // written (whole, as the reads are) when it changed; a folder that takes no file leaves
+    // it as it was, nothing lost.
     ArchiveListing List() const;
     std::vector<std::string> Names() const { return List().names; }
+    // A read whole, its bytes decoded; nothing when it is gone or not a whole read.
     std::optional<KeptRead> Load(const std::string& name) const;
+    // The read listed at `index` of `listing`, loaded.
+    std::optional<KeptRead> Load(const ArchiveListing& listing, std::size_t index) const {
+        return index < listing.names.size() ? Load(listing.names[index]) : std::nullopt;
+    }
     // Removes all but the newest `keep` reads.
     PruneResult Prune(std::size_t keep) const;
     // Removes the reads of these names (as List gives them); any other name is refused.

@@ -105,13 +105,16 @@ BENCHMARK(BM_SortByAColumnWith5000Reads)->Unit(benchmark::kMillisecond);
 // window shown and painted, then closed (the closing outside the measure).
 void BM_CompareWith5000Reads(benchmark::State& state) {
     const std::filesystem::path folder = ArchiveOf5000Reads();
-    const archive::ArchiveListing listing = archive::ReadArchive(folder).List();
-    std::vector<const gauge::ReadOut*> reads;
-    for (const archive::KeptRead& kept : listing.reads) reads.push_back(&kept.read);
+    const archive::ReadArchive archive(folder);
+    const archive::ArchiveListing listing = archive.List();
+    const std::vector<archive::ReadSummary>& reads = listing.reads;
     std::optional<std::size_t> newer;
     for (std::size_t i = reads.size(); i-- > 0 && !newer;) {
         const std::optional<std::size_t> earlier = gauge::NewestEarlierRead(reads, i);
-        if (earlier && !gauge::CompareReads(*reads[*earlier], *reads[i], nullptr).empty()) newer = i;
+        if (!earlier) continue;
+        const auto a = archive.Load(listing, *earlier);
+        const auto b = archive.Load(listing, i);
+        if (a && b && !gauge::CompareReads(a->read, b->read, nullptr).empty()) newer = i;
     }
     if (!newer) {
         state.SkipWithError("no read of the archive has one to compare with");

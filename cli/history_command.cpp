@@ -1,6 +1,8 @@
 #include "cli/history_command.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <array>
 #include <ostream>
 #include <stdexcept>
@@ -63,28 +65,26 @@ std::string OnOneLine(std::string text) {
 }
 
 // "3  2026-12-13 10:00:00  files 0-9  erase  0:18 1:0 2:- ..." ("-": no valid block).
-std::string ListLine(std::size_t number, const archive::KeptRead& kept) {
-    const gauge::ReadOut& read = kept.read;
+std::string ListLine(std::size_t number, const archive::ReadSummary& read) {
     std::string line = std::to_string(number) + "  " + TimeText(read.time) + "  ";
     line += read.firstFile == read.lastFile ? "file " + std::to_string(read.firstFile)
                                             : "files " + std::to_string(read.firstFile) + "-" + std::to_string(read.lastFile);
     line += read.erase ? "  erase " : "  read  ";
-    const std::vector<gauge::DecodedFile> files = read.Files();
     for (int f = read.firstFile; f <= read.lastFile; ++f) {
-        const auto file = std::find_if(files.begin(), files.end(), [f](const gauge::DecodedFile& d) { return d.number == f; });
-        line += " " + std::to_string(f) + ":" + (file == files.end() ? std::string("-") : std::to_string(file->results.size()));
+        const int results = read.results[static_cast<std::size_t>(f)];
+        line += " " + std::to_string(f) + ":" + (results < 0 ? std::string("-") : std::to_string(results));
     }
     if (!read.complete) {
-        line += "  incomplete (" + std::to_string(read.image.size()) + " of " + std::to_string(read.AnswerLength()) + " bytes)";
+        line += "  incomplete (" + std::to_string(read.imageBytes) + " of " + std::to_string(read.AnswerLength()) + " bytes)";
     }
-    if (!read.after.empty()) line += "  +" + std::to_string(read.after.size()) + " unexpected bytes";
-    return line + "  " + OnOneLine(kept.connection);
+    if (read.afterBytes > 0) line += "  +" + std::to_string(read.afterBytes) + " unexpected bytes";
+    return line + "  " + OnOneLine(read.connection);
 }
 
 // Whether a kept read's line or any of its header texts holds `search`, whatever the case.
-bool Matches(const std::string& line, const archive::KeptRead& kept, const std::string& search) {
+bool Matches(const std::string& line, const archive::ReadSummary& read, const std::string& search) {
     const std::string wanted = text::FoldCase(search);
-    const gauge::HeaderTexts& header = kept.read.header;
+    const gauge::HeaderTexts& header = read.header;
     for (const std::string* text : {&line, &header.description, &header.operatorName, &header.deviceNumber, &header.dateTime}) {
         if (text::FoldCase(*text).find(wanted) != std::string::npos) return true;
     }
@@ -150,8 +150,8 @@ namespace {
 
 // Two kept reads of one object compared: N with the newest read of its object a day or more
 // older, or N and M, the older first; on standard output, and as a PDF and a table when asked.
-int Compare(const ParsedArguments& parsed, const archive::ArchiveListing& listing, const ComparisonPdf& pdf,
-            std::ostream& out, std::ostream& err) {
+int Compare(const ParsedArguments& parsed, const archive::ReadArchive& archive, const archive::ArchiveListing& listing,
+            const ComparisonPdf& pdf, std::ostream& out, std::ostream& err) {
     if (parsed.positional.size() != 2 && parsed.positional.size() != 3) {
         throw UsageError("name the read (and the one to compare it with) by its number in the list");
     }
@@ -164,23 +164,24 @@ int Compare(const ParsedArguments& parsed, const archive::ArchiveListing& listin
     const int count = static_cast<int>(listing.reads.size());
     std::size_t newer = static_cast<std::size_t>(ParseNumber("the read's number", parsed.positional[1], 1, count) - 1);
     // A broken exchange keeps its object and time; its files are the whole ones alone.
-    std::vector<const gauge::ReadOut*> reads;
-    for (const archive::KeptRead& kept : listing.reads) reads.push_back(&kept.read);
+    const std::vector<archive::ReadSummary>& reads = listing.reads;
     std::size_t older = 0;
     if (parsed.positional.size() == 3) {
         older = static_cast<std::size_t>(ParseNumber("the read's number", parsed.positional[2], 1, count) - 1);
-        if (gauge::DaysBetween(reads[newer]->time, reads[older]->time) > 0) std::swap(older, newer);
+        if (gauge::DaysBetween(reads[newer].time, reads[older].time) > 0) std::swap(older, newer);
     } else {
         const std::optional<std::size_t> earlier = gauge::NewestEarlierRead(reads, newer);
         if (!earlier) {
-            err << kWho << "no read of \"" << reads[newer]->header.description
+            err << kWho << "no read of \"" << reads[newer].header.description
                 << "\" is kept from a day or more before read " << newer + 1 << '\n';
             return 1;
         }
         older = *earlier;
     }
+    const archive::KeptRead a = ChosenKeptRead(archive, listing, std::to_string(older + 1));
+    const archive::KeptRead b = ChosenKeptRead(archive, listing, std::to_string(newer + 1));
     const gauge::ReadComparison comparison = gauge::CompareKeptReads(
-        *reads[older], older + 1, *reads[newer], newer + 1, NormsFor(parsed, reads[newer]->header.description, err));
+        a.read, older + 1, b.read, newer + 1, NormsFor(parsed, reads[newer].header.description, err));
     const auto csv = parsed.Value("--csv");
     if (csv != "-") {  // the table alone on standard output when it goes there
         gauge::TextLineList lines;
@@ -200,6 +201,41 @@ int Compare(const ParsedArguments& parsed, const archive::ArchiveListing& listin
     return 0;
 }
 
+// Every kept read in one table, read by read: a read is loaded, its rows written, and it is
+// let go before the next, so that the memory stays flat whatever the archive's size.
+int ExportAll(const ParsedArguments& parsed, const archive::ReadArchive& archive, const archive::ArchiveListing& listing,
+              const output::CsvFormat& format, const std::string& target, std::ostream& out, std::ostream& err) {
+    // The norms of each object once, not once a read.
+    std::map<std::string, std::optional<gauge::ObjectNorms>> norms;
+    bool said = false;  // what the reads leave out is said once, the first time the table is made
+    const auto rows = [&](const std::function<bool(std::string_view)>& put) {
+        if (!put(output::ResultsCsvHeader(format))) return;
+        for (std::size_t i = 0; i < listing.names.size(); ++i) {
+            const std::optional<archive::KeptRead> kept = archive.Load(listing.names[i]);
+            if (!kept) {
+                if (!said) err << kWho << "read " << i + 1 << " is gone or no whole read any more: left out\n";
+                continue;
+            }
+            const std::string key = gauge::ObjectKey(kept->read.header.description);
+            auto found = norms.find(key);
+            if (found == norms.end()) {
+                found = norms.emplace(key, NormsFor(parsed, kept->read.header.description, err)).first;
+            }
+            if (!said) SayWhatTheReportLeavesOut(kept->read, std::string(kWho) + "read " + std::to_string(i + 1) + ": ", err);
+            if (!put(output::ResultsCsvRows(kept->read, format, found->second ? &*found->second : nullptr))) return;
+        }
+        said = true;
+    };
+    if (target == "-") {
+        rows([&out](std::string_view piece) { return static_cast<bool>(out << piece); });
+        return 0;
+    }
+    const platform::WriteResult written = platform::WriteFileAtomically(target, rows);
+    if (written.ok()) return 0;
+    err << kWho << written.message << '\n';
+    return 1;
+}
+
 }  // namespace
 
 archive::ArchiveListing ListArchive(const archive::ReadArchive& archive) {
@@ -208,10 +244,14 @@ archive::ArchiveListing ListArchive(const archive::ReadArchive& archive) {
     return listing;
 }
 
-archive::KeptRead ChosenKeptRead(const archive::ArchiveListing& listing, const std::string& number) {
+archive::KeptRead ChosenKeptRead(const archive::ReadArchive& archive, const archive::ArchiveListing& listing,
+                                 const std::string& number) {
     if (listing.reads.empty()) throw UsageError("no read is kept yet");
     const int n = ParseNumber("the read's number", number, 1, static_cast<int>(listing.reads.size()));
-    return listing.reads[static_cast<std::size_t>(n - 1)];
+    const std::string& name = listing.names[static_cast<std::size_t>(n - 1)];
+    std::optional<archive::KeptRead> kept = archive.Load(name);
+    if (!kept) throw std::runtime_error("read " + number + " (" + name + ") is gone or no whole read any more");
+    return std::move(*kept);
 }
 
 int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostream& err, const ComparisonPdf& pdf) {
@@ -221,9 +261,9 @@ int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostrea
         const std::string& what = parsed.positional[0];
         const archive::ReadArchive archive(archive::DefaultArchiveFolder());
         const archive::ArchiveListing listing = ListArchive(archive);
-        const auto chosen = [&parsed, &listing] {
+        const auto chosen = [&parsed, &archive, &listing] {
             if (parsed.positional.size() != 2) throw UsageError("name the read by its number in the list");
-            return ChosenKeptRead(listing, parsed.positional[1]);
+            return ChosenKeptRead(archive, listing, parsed.positional[1]);
         };
         if (what == "list") {
             if (listing.missing) {
@@ -242,7 +282,7 @@ int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostrea
             }
             return 0;
         }
-        if (what == "compare") return Compare(parsed, listing, pdf, out, err);
+        if (what == "compare") return Compare(parsed, archive, listing, pdf, out, err);
         if (what == "show") {
             const gauge::ReadOut read = chosen().read;
             return Show(read, ParseEncoding(parsed.Value("--encoding").value_or("utf-8")),
@@ -271,14 +311,7 @@ int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostrea
             const output::CsvFormat format = CsvFormatFrom(parsed);
             if (parsed.Has("--all")) {  // every kept read in one table, oldest first
                 if (parsed.positional.size() != 1) throw UsageError("--all takes no read's number");
-                std::vector<gauge::ReadOut> reads;
-                std::vector<std::optional<gauge::ObjectNorms>> norms;
-                for (std::size_t i = 0; i < listing.reads.size(); ++i) {
-                    reads.push_back(listing.reads[i].read);
-                    norms.push_back(NormsFor(parsed, reads.back().header.description, err));
-                    SayWhatTheReportLeavesOut(reads.back(), std::string(kWho) + "read " + std::to_string(i + 1) + ": ", err);
-                }
-                return Write(*target, output::ResultsCsv(reads, format, norms), out, err);
+                return ExportAll(parsed, archive, listing, format, *target, out, err);
             }
             const archive::KeptRead kept = chosen();
             SayWhatTheReportLeavesOut(kept.read, kWho, err);

@@ -22,9 +22,10 @@ using ComparisonPdf =
     std::function<int(const std::string& path, const gauge::ReadComparison& comparison, const output::PrintInputs& inputs)>;
 int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostream& err, const ComparisonPdf& pdf = {});
 
-// The kept read numbered `number` in the list (1 the oldest); throws UsageError when there
-// is none.
-archive::KeptRead ChosenKeptRead(const archive::ArchiveListing& listing, const std::string& number);
+// The kept read numbered `number` in the list (1 the oldest), loaded; throws UsageError when
+// there is none, std::runtime_error when it is gone or no whole read since the listing.
+archive::KeptRead ChosenKeptRead(const archive::ReadArchive& archive, const archive::ArchiveListing& listing,
+                                 const std::string& number);
 
 // What a kept read's report or table leaves out or cannot vouch for, a line each on `err`
 // after `who`: the files of a broken exchange that did not arrive whole, an older gauge's

@@ -49,15 +49,14 @@ Handler FindHandler(std::string_view name) {
 
 }  // namespace
 
-ArchiveRow RowOf(const archive::KeptRead& kept) {
-    const gauge::ReadOut& read = kept.read;
+ArchiveRow RowOf(const archive::ReadSummary& read) {
     ArchiveRow row;
     row.cells[0] = gauge::LocalTimeText(read.time);
     // What the read's report cannot vouch for is marked where the operator chooses it.
     std::vector<std::string> marks;
     if (!read.complete) marks.emplace_back("неполное");
-    if (!read.after.empty()) marks.push_back("лишние байты: " + std::to_string(read.after.size()));
-    if (!read.before.empty()) marks.emplace_back("ответ дважды");
+    if (read.afterBytes > 0) marks.push_back("лишние байты: " + std::to_string(read.afterBytes));
+    if (read.beforeBytes > 0) marks.emplace_back("ответ дважды");
     row.cells[1] = read.erase ? "стирание" : "чтение";
     for (std::size_t i = 0; i < marks.size(); ++i) row.cells[1] += (i == 0 ? " (" : ", ") + marks[i];
     if (!marks.empty()) row.cells[1] += ")";
@@ -143,8 +142,8 @@ void ArchiveForm::SortRows() {
     const auto less = [this, &keys](int a, int b) {
         if (sortColumn_ == kDateColumn) return a > b;  // rows_ are newest first
         if (sortColumn_ == kFilesColumn) {
-            const gauge::ReadOut& x = reads_[static_cast<std::size_t>(a)]->read;
-            const gauge::ReadOut& y = reads_[static_cast<std::size_t>(b)]->read;
+            const archive::ReadSummary& x = *reads_[static_cast<std::size_t>(a)];
+            const archive::ReadSummary& y = *reads_[static_cast<std::size_t>(b)];
             return std::pair(x.firstFile, x.lastFile) < std::pair(y.firstFile, y.lastFile);
         }
         return text::NaturalLess(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]);
@@ -189,23 +188,43 @@ std::vector<std::size_t> ArchiveForm::ChosenIndices() const {
     return chosen;
 }
 
-std::vector<const archive::KeptRead*> ArchiveForm::Chosen() const {
-    std::vector<const archive::KeptRead*> chosen;
-    for (const std::size_t index : ChosenIndices()) chosen.push_back(reads_[index]);
-    return chosen;
+std::vector<archive::KeptRead> ArchiveForm::LoadChosen() {
+    std::vector<archive::KeptRead> loaded;
+    std::size_t gone = 0;
+    for (const std::size_t index : ChosenIndices()) {
+        if (std::optional<archive::KeptRead> kept = archive_.Load(names_[index])) {
+            loaded.push_back(std::move(*kept));
+        } else {
+            ++gone;
+        }
+    }
+    if (gone > 0) {
+        services_.messages->Show("Выбранных чтений больше нет в архиве или они повреждены: " + std::to_string(gone) +
+                                     ". Они пропущены.",
+                                 kCaption, kMbIconWarning);
+    }
+    return loaded;
 }
 
 void ArchiveForm::ReadListSelect() {
-    const std::size_t chosen = Chosen().size();
-    controls_.SetEnabled("OpenButton", chosen == 1);
-    controls_.SetEnabled("PrintButton", chosen == 1);
-    controls_.SetEnabled("TableButton", chosen >= 1);
-    controls_.SetEnabled("DeleteButton", chosen >= 1);
-    controls_.SetEnabled("CompareButton", (chosen == 1 || chosen == 2) && services_.compare);
+    const std::vector<std::size_t> chosen = ChosenIndices();
+    controls_.SetEnabled("OpenButton", chosen.size() == 1);
+    controls_.SetEnabled("PrintButton", chosen.size() == 1);
+    controls_.SetEnabled("TableButton", !chosen.empty());
+    controls_.SetEnabled("DeleteButton", !chosen.empty());
+    controls_.SetEnabled("CompareButton", (chosen.size() == 1 || chosen.size() == 2) && services_.compare);
+    // The first chosen read is decoded for its picture when it is chosen, not before.
     std::vector<std::string> choices;
     chartFiles_.clear();
-    if (chosen >= 1) {
-        for (const gauge::DecodedFile& file : Chosen().front()->read.Files()) {
+    if (chosen.empty()) {
+        shownRead_.reset();
+        shownName_.clear();
+    } else if (shownName_ != names_[chosen.front()] || !shownRead_) {
+        shownName_ = names_[chosen.front()];
+        shownRead_ = archive_.Load(shownName_);
+    }
+    if (shownRead_) {
+        for (const gauge::DecodedFile& file : shownRead_->read.Files()) {
             const output::FileChart chart = output::ChartOf(file, nullptr);
             if (chart.thickness.stats.count + chart.velocity.stats.count == 0) continue;
             choices.push_back(ChoiceText(chart));
@@ -220,16 +239,16 @@ void ArchiveForm::ReadListSelect() {
 void ArchiveForm::FileChoiceChange() { ShowPicture(); }
 
 void ArchiveForm::ShowPicture() {
-    const std::vector<const archive::KeptRead*> chosen = Chosen();
     const int choice = controls_.FileChoice();
-    if (chosen.empty() || choice < 0 || static_cast<std::size_t>(choice) >= chartFiles_.size()) {
+    if (!shownRead_ || choice < 0 || static_cast<std::size_t>(choice) >= chartFiles_.size()) {
         controls_.ShowChart(nullptr);
         return;
     }
-    for (const gauge::DecodedFile& file : chosen.front()->read.Files()) {
+    const gauge::ReadOut& read = shownRead_->read;
+    for (const gauge::DecodedFile& file : read.Files()) {
         if (file.number != chartFiles_[static_cast<std::size_t>(choice)]) continue;
         const std::optional<gauge::ObjectNorms> norms =
-            services_.norms ? services_.norms(chosen.front()->read.header.description) : std::nullopt;
+            services_.norms ? services_.norms(read.header.description) : std::nullopt;
         chart_ = output::ChartOf(file, norms ? &norms->files[static_cast<std::size_t>(file.number)] : nullptr);
         controls_.ShowChart(&chart_);
         return;
@@ -238,15 +257,16 @@ void ArchiveForm::ShowPicture() {
 }
 
 void ArchiveForm::OpenButtonClick() {
-    const std::vector<const archive::KeptRead*> chosen = Chosen();
-    if (chosen.size() != 1 || !services_.open) return;
-    if (!chosen.front()->read.WholeFiles()) {
+    if (ChosenIndices().size() != 1 || !services_.open) return;
+    const std::vector<archive::KeptRead> chosen = LoadChosen();
+    if (chosen.empty()) return;
+    if (!chosen.front().read.WholeFiles()) {
         services_.messages->Show("В этом чтении нет ни одного целого файла: обмен с прибором прервался", kCaption,
                                  kMbIconInformation);
         return;
     }
     // The main window takes no read while it is exchanging with the gauge.
-    if (!services_.open(chosen.front()->read)) {
+    if (!services_.open(chosen.front().read)) {
         services_.messages->Show("Идёт обмен с прибором: откройте чтение, когда он закончится", kCaption,
                                  kMbIconInformation);
         return;
@@ -254,13 +274,13 @@ void ArchiveForm::OpenButtonClick() {
     controls_.Close();
 }
 
-void ArchiveForm::SayWhatIsLeftOut(const std::vector<const archive::KeptRead*>& reads) {
+void ArchiveForm::SayWhatIsLeftOut(const std::vector<archive::KeptRead>& reads) {
     constexpr int kMostLines = 10;
     std::string text;
     int lines = 0;
-    for (const archive::KeptRead* kept : reads) {
-        for (const std::string& line : commands::LinesAfterReport(kept->read)) {
-            if (++lines <= kMostLines) text += gauge::LocalTimeText(kept->read.time) + ": " + line + "\n";
+    for (const archive::KeptRead& kept : reads) {
+        for (const std::string& line : commands::LinesAfterReport(kept.read)) {
+            if (++lines <= kMostLines) text += gauge::LocalTimeText(kept.read.time) + ": " + line + "\n";
         }
     }
     if (lines == 0) return;
@@ -270,19 +290,20 @@ void ArchiveForm::SayWhatIsLeftOut(const std::vector<const archive::KeptRead*>& 
 }
 
 void ArchiveForm::TableButtonClick() {
-    SayWhatIsLeftOut(Chosen());
+    const std::vector<archive::KeptRead> chosen = LoadChosen();
+    SayWhatIsLeftOut(chosen);
     std::vector<gauge::ReadOut> reads;
     std::vector<std::optional<gauge::ObjectNorms>> norms;
-    for (const archive::KeptRead* kept : Chosen()) {
-        if (auto whole = kept->read.WholeFiles()) {
+    for (const archive::KeptRead& kept : chosen) {
+        if (auto whole = kept.read.WholeFiles()) {
             norms.push_back(services_.norms ? services_.norms(whole->header.description) : std::nullopt);
             reads.push_back(std::move(*whole));
         }
     }
     if (reads.empty()) return;
-    const auto chosen = services_.saveDialog->Execute(kTableTitle, kTableFilter);
-    if (!chosen) return;
-    const std::string path = output::WithCsvExtension(*chosen);
+    const auto where = services_.saveDialog->Execute(kTableTitle, kTableFilter);
+    if (!where) return;
+    const std::string path = output::WithCsvExtension(*where);
     const platform::WriteResult written = platform::WriteFileAtomically(path, output::ResultsCsv(reads, {}, norms));
     if (!written.ok()) {
         services_.messages->Show("Не удаётся записать файл " + path + ": " + written.message, kCaption, kMbIconError);
@@ -290,9 +311,10 @@ void ArchiveForm::TableButtonClick() {
 }
 
 void ArchiveForm::PrintButtonClick() {
-    const std::vector<const archive::KeptRead*> chosen = Chosen();
-    if (chosen.size() != 1) return;
-    const auto read = chosen.front()->read.WholeFiles();
+    if (ChosenIndices().size() != 1) return;
+    const std::vector<archive::KeptRead> chosen = LoadChosen();
+    if (chosen.empty()) return;
+    const auto read = chosen.front().read.WholeFiles();
     if (!read) return;
     SayWhatIsLeftOut(chosen);
     gauge::ReportLedger ledger;
@@ -325,13 +347,10 @@ void ArchiveForm::CompareButtonClick() {
     std::vector<std::size_t> chosen = ChosenIndices();  // into reads_, newest first
     if (chosen.empty() || chosen.size() > 2 || !services_.compare) return;
     if (chosen.size() == 1) {
-        // reads_ is newest first; the earlier read is looked for oldest first, as ork-cli numbers them.
-        std::vector<const gauge::ReadOut*> oldestFirst;
-        oldestFirst.reserve(reads_.size());
-        for (std::size_t i = reads_.size(); i-- > 0;) oldestFirst.push_back(&reads_[i]->read);
+        // The listing is oldest first, as ork-cli numbers the reads; reads_ is newest first.
         const std::size_t newer = reads_.size() - 1 - chosen.front();
-        const std::optional<std::size_t> earlier = gauge::NewestEarlierRead(oldestFirst, newer);
-        const std::string& object = reads_[chosen.front()]->read.header.description;
+        const std::optional<std::size_t> earlier = gauge::NewestEarlierRead(listing_.reads, newer);
+        const std::string& object = reads_[chosen.front()]->header.description;
         if (!earlier) {
             services_.messages->Show(
                 object.empty() ? std::string("У чтения нет описания объекта: выберите два чтения, чтобы сравнить их")
@@ -343,11 +362,17 @@ void ArchiveForm::CompareButtonClick() {
         chosen.push_back(reads_.size() - 1 - *earlier);
     }
     std::size_t older = chosen[0], newer = chosen[1];
-    if (gauge::DaysBetween(reads_[older]->read.time, reads_[newer]->read.time) < 0) std::swap(older, newer);
-    const gauge::ReadOut& b = reads_[newer]->read;
+    if (gauge::DaysBetween(reads_[older]->time, reads_[newer]->time) < 0) std::swap(older, newer);
+    std::optional<archive::KeptRead> a = archive_.Load(names_[older]);
+    std::optional<archive::KeptRead> b = archive_.Load(names_[newer]);
+    if (!a || !b) {
+        services_.messages->Show("Чтения для сравнения больше нет в архиве или оно повреждено", kCaption, kMbIconWarning);
+        return;
+    }
+    const std::string object = b->read.header.description;
     gauge::ReadComparison comparison =
-        gauge::CompareKeptReads(reads_[older]->read, ListNumber(older), b, ListNumber(newer),
-                                services_.norms ? services_.norms(b.header.description) : std::nullopt);
+        gauge::CompareKeptReads(std::move(a->read), ListNumber(older), std::move(b->read), ListNumber(newer),
+                                services_.norms ? services_.norms(object) : std::nullopt);
     if (comparison.files.empty()) {
         services_.messages->Show("Ни в одном файле нет результатов толщины в обоих чтениях: сравнивать нечего", kCaption,
                                  kMbIconInformation);
@@ -357,13 +382,14 @@ void ArchiveForm::CompareButtonClick() {
 }
 
 void ArchiveForm::DeleteButtonClick() {
-    const std::vector<const archive::KeptRead*> chosen = Chosen();
+    std::vector<const archive::ReadSummary*> chosen;
+    for (const std::size_t index : ChosenIndices()) chosen.push_back(reads_[index]);
     if (chosen.empty()) return;
     // The reads named, so that the operator sees what goes: a few, then how many more.
     constexpr std::size_t kNamed = 3;
     std::string question = "Удалить из архива выбранные чтения (" + std::to_string(chosen.size()) + ")?\n";
     for (std::size_t i = 0; i < std::min(chosen.size(), kNamed); ++i) {
-        const gauge::ReadOut& read = chosen[i]->read;
+        const archive::ReadSummary& read = *chosen[i];
         question += "  " + gauge::LocalTimeText(read.time) + ", " + (read.erase ? "стирание" : "чтение");
         if (!read.header.description.empty()) question += ", " + OnOneLine(read.header.description);
         question += "\n";

@@ -30,7 +30,7 @@ struct ArchiveRow {
     std::array<std::string, 6> cells;  // date and time, kind, files, description, device, operator
     std::string folded;                // the cells as the search compares them
 };
-ArchiveRow RowOf(const archive::KeptRead& kept);
+ArchiveRow RowOf(const archive::ReadSummary& read);
 
 // What the archive form asks of its window's controls. Setting a state runs no handler.
 class ArchiveControls {
@@ -100,11 +100,12 @@ public:
 
 private:
     std::vector<std::size_t> ChosenIndices() const;  // into reads_, in the list's order
-    std::vector<const archive::KeptRead*> Chosen() const;
+    // The chosen reads loaded whole (a read gone since the listing is left out, and said).
+    std::vector<archive::KeptRead> LoadChosen();
     std::size_t ListNumber(std::size_t index) const { return reads_.size() - index; }  // ork-cli's number, from 1
     void ShowPicture();
     // Before a table or a print of kept reads: what their reports cannot vouch for, in one box.
-    void SayWhatIsLeftOut(const std::vector<const archive::KeptRead*>& reads);
+    void SayWhatIsLeftOut(const std::vector<archive::KeptRead>& reads);
     void ListArchive();
     void SortRows();
     // Shows the rows that match the search in the list's order, with the reads `chosen`
@@ -115,7 +116,10 @@ private:
     archive::ReadArchive archive_;
     Services services_;
     archive::ArchiveListing listing_;
-    std::vector<const archive::KeptRead*> reads_;  // newest first
+    std::vector<const archive::ReadSummary*> reads_;  // newest first
+    // The first chosen read, loaded when chosen for its picture, and its name.
+    std::optional<archive::KeptRead> shownRead_;
+    std::string shownName_;
     std::vector<std::string> names_;               // of the same reads
     std::vector<ArchiveRow> rows_;                 // of the same reads
     std::vector<int> order_;                       // the rows in the list's order

@@ -153,28 +153,4 @@ std::vector<ComparisonLine> ComparisonLines(const FileComparison& c, const FileN
     return lines;
 }
 
-std::optional<std::size_t> NewestEarlierRead(std::span<const ReadOut* const> reads, std::size_t newer) {
-    if (newer >= reads.size()) return std::nullopt;
-    const ReadOut& b = *reads[newer];
-    const std::string object = ObjectKey(b.header.description);
-    if (object.empty()) return std::nullopt;
-    std::optional<std::size_t> found;
-    for (std::size_t i = 0; i < reads.size(); ++i) {
-        const ReadOut& a = *reads[i];
-        // The cheap test first: an archive holds thousands of reads, most of other days.
-        if (i == newer || DaysBetween(a.time, b.time) < 1.0 || (found && DaysBetween(reads[*found]->time, a.time) <= 0)) {
-            continue;
-        }
-        if (ObjectKey(a.header.description) == object) found = i;
-    }
-    return found;
-}
-
-std::optional<std::size_t> NewestEarlierRead(std::span<const ReadOut> reads, std::size_t newer) {
-    std::vector<const ReadOut*> pointers;
-    pointers.reserve(reads.size());
-    for (const ReadOut& read : reads) pointers.push_back(&read);
-    return NewestEarlierRead(pointers, newer);
-}
-
 }  // namespace ork::gauge

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "gauge/file_statistics.h"
@@ -66,10 +67,34 @@ struct ComparisonLine {
 };
 std::vector<ComparisonLine> ComparisonLines(const FileComparison& comparison, const FileNorm* norm);
 
+namespace detail {
+template <class Read>
+const Read& Deref(const Read& read) { return read; }
+template <class Read>
+const Read& Deref(const Read* read) { return *read; }
+}  // namespace detail
+
 // Of `reads`, the one to compare reads[newer] with: the newest read of the same object made at
 // least a day before it (a visit's read and erase are one inspection); nothing when none.
-std::optional<std::size_t> NewestEarlierRead(std::span<const ReadOut> reads, std::size_t newer);
-// The same over reads kept elsewhere (an archive's listing), none copied.
-std::optional<std::size_t> NewestEarlierRead(std::span<const ReadOut* const> reads, std::size_t newer);
+// `reads` holds anything with a read's `time` and `header.description` (reads, a listing's
+// summaries, pointers to either), none copied.
+template <class Reads>
+std::optional<std::size_t> NewestEarlierRead(const Reads& reads, std::size_t newer) {
+    if (newer >= std::size(reads)) return std::nullopt;
+    const auto& b = detail::Deref(reads[newer]);
+    const std::string object = ObjectKey(b.header.description);
+    if (object.empty()) return std::nullopt;
+    std::optional<std::size_t> found;
+    for (std::size_t i = 0; i < std::size(reads); ++i) {
+        const auto& a = detail::Deref(reads[i]);
+        // The cheap test first: an archive holds thousands of reads, most of other days.
+        if (i == newer || DaysBetween(a.time, b.time) < 1.0 ||
+            (found && DaysBetween(detail::Deref(reads[*found]).time, a.time) <= 0)) {
+            continue;
+        }
+        if (ObjectKey(a.header.description) == object) found = i;
+    }
+    return found;
+}
 
 }  // namespace ork::gauge

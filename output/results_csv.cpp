@@ -142,6 +142,20 @@ std::string ResultsCsv(std::span<const gauge::ReadOut> reads, const CsvFormat& f
     return table.Take();
 }
 
+std::string ResultsCsvHeader(const CsvFormat& format) {
+    Table table(format);
+    table.Header();
+    return table.Take();
+}
+
+std::string ResultsCsvRows(const gauge::ReadOut& read, const CsvFormat& format, const gauge::ObjectNorms* norms) {
+    CsvFormat rowsOnly = format;
+    rowsOnly.byteOrderMark = false;
+    Table table(rowsOnly);
+    table.Rows(read, norms);
+    return table.Take();
+}
+
 std::string ResultsCsv(const gauge::ReadOut& read, const CsvFormat& format, const gauge::ObjectNorms* norms) {
     Table table(format);
     table.Header();

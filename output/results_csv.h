@@ -33,4 +33,9 @@ std::string ResultsCsv(const gauge::ReadOut& read, const CsvFormat& format = {},
 std::string ResultsCsv(std::span<const gauge::ReadOut> reads, const CsvFormat& format = {},
                        std::span<const std::optional<gauge::ObjectNorms>> norms = {});
 
+// The same table in pieces, so that a table of every kept read never stands whole in memory:
+// the header (after the byte-order mark when the format has one), then each read's rows.
+std::string ResultsCsvHeader(const CsvFormat& format);
+std::string ResultsCsvRows(const gauge::ReadOut& read, const CsvFormat& format, const gauge::ObjectNorms* norms);
+
 }  // namespace ork::output

@@ -19,6 +19,14 @@
 
 namespace ork::platform {
 
+namespace {
+
+Pieces OnePiece(std::string_view bytes) {
+    return [bytes](const std::function<bool(std::string_view)>& put) { put(bytes); };
+}
+
+}  // namespace
+
 #ifdef _WIN32
 
 namespace {
@@ -47,15 +55,22 @@ std::wstring FolderOf(const std::wstring& path) {
     return slash == std::wstring::npos ? L"." : path.substr(0, slash);
 }
 
-DWORD WriteAndFlush(HANDLE file, std::string_view bytes) {
-    DWORD written = 0;
-    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size() && FlushFileBuffers(file);
-    return ok ? 0 : (GetLastError() != 0 ? GetLastError() : ERROR_WRITE_FAULT);
+DWORD WriteAndFlush(HANDLE file, const Pieces& pieces) {
+    DWORD error = 0;
+    pieces([file, &error](std::string_view bytes) {
+        DWORD written = 0;
+        if (error == 0 && (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+                           written != bytes.size())) {
+            error = GetLastError() != 0 ? GetLastError() : ERROR_WRITE_FAULT;
+        }
+        return error == 0;
+    });
+    if (error == 0 && !FlushFileBuffers(file)) error = GetLastError() != 0 ? GetLastError() : ERROR_WRITE_FAULT;
+    return error;
 }
 
 // Where no new file can be made beside it: the file is written where it is.
-WriteResult WriteInPlace(const std::wstring& file, const std::string& shown, std::string_view bytes) {
+WriteResult WriteInPlace(const std::wstring& file, const std::string& shown, const Pieces& bytes) {
     HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return Failure("cannot write", shown);
     const DWORD error = WriteAndFlush(handle, bytes);
@@ -84,7 +99,7 @@ WriteResult CheckWritable(const std::string& path) {
     return {};
 }
 
-WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes) {
+WriteResult WriteFileAtomically(const std::string& path, const Pieces& bytes) {
     const std::wstring file = FollowLinks(WindowsPath(path));
     const DWORD attributes = GetFileAttributesW(file.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -119,7 +134,7 @@ WriteResult CreateNewFile(const std::string& path, std::string_view bytes) {
     const std::wstring temporary = FolderOf(file) + L"\\.ork-" + std::to_wstring(random()) + L".tmp";
     HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return Failure("cannot write", path, GetLastError());
-    DWORD error = WriteAndFlush(handle, bytes);
+    DWORD error = WriteAndFlush(handle, OnePiece(bytes));
     CloseHandle(handle);
     // Without MOVEFILE_REPLACE_EXISTING the move refuses a name that is taken.
     if (error == 0 && !MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_WRITE_THROUGH)) error = GetLastError();
@@ -157,13 +172,18 @@ std::string FollowLinks(std::string path) {
     return path;
 }
 
-int WriteAll(int fd, std::string_view bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        done += static_cast<std::size_t>(n);
-    }
+int WriteAll(int fd, const Pieces& pieces) {
+    int error = 0;
+    pieces([fd, &error](std::string_view bytes) {
+        for (std::size_t done = 0; error == 0 && done < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) error = errno;
+            else done += static_cast<std::size_t>(n);
+        }
+        return error == 0;
+    });
+    if (error != 0) return error;
     return ::fsync(fd) != 0 ? errno : 0;
 }
 
@@ -177,7 +197,7 @@ void SyncFolder(const std::string& folder) {
 
 // Where no new file can be made beside it, or the new one could not get the earlier one's
 // owner: the file is written where it is, as a plain overwrite does.
-WriteResult WriteInPlace(const std::string& file, const std::string& shown, std::string_view bytes) {
+WriteResult WriteInPlace(const std::string& file, const std::string& shown, const Pieces& bytes) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) return Failure("cannot write", shown, errno);
     const int error = WriteAll(fd, bytes);
@@ -226,7 +246,7 @@ WriteResult CheckWritable(const std::string& path) {
     return {};
 }
 
-WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes) {
+WriteResult WriteFileAtomically(const std::string& path, const Pieces& bytes) {
     const std::string file = FollowLinks(path);
     if (file != path) {
         if (auto refused = RefusedLink(path, file)) return *refused;
@@ -273,7 +293,7 @@ WriteResult CreateNewFile(const std::string& path, std::string_view bytes) {
     const std::string temporary = FolderOf(path) + "/.ork-" + std::to_string(random()) + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return Failure("cannot write", path, errno);
-    int error = WriteAll(fd, bytes);
+    int error = WriteAll(fd, OnePiece(bytes));
     if (::close(fd) != 0 && error == 0) error = errno;
     // A hard link is made only where the name is free, whatever is there: a file, or a link
     // pointing anywhere; it is never followed.
@@ -285,7 +305,7 @@ WriteResult CreateNewFile(const std::string& path, std::string_view bytes) {
         if (direct < 0) {
             error = errno;
         } else {
-            error = WriteAll(direct, bytes);
+            error = WriteAll(direct, OnePiece(bytes));
             if (::close(direct) != 0 && error == 0) error = errno;
             if (error != 0) ::unlink(path.c_str());
         }
@@ -305,6 +325,10 @@ void LetWritesPastTheSizeLimitFail() {
 #ifndef _WIN32
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+}
+
+WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    return WriteFileAtomically(path, OnePiece(bytes));
 }
 
 std::string OperatorText(const WriteResult& failure) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,12 @@ WriteResult CheckWritable(const std::string& path);
 // over where it is (truncated, written, flushed), as a plain overwrite would. Messages name
 // `path`, never a temporary file.
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
+// The same for content given in pieces, so that a large file never stands whole in memory:
+// `pieces` gives each piece to `put` in order (`put` says false once the writing failed, and
+// the rest may be left out). It may be called again, where the file is then written where
+// it is, and gives the same pieces each time.
+using Pieces = std::function<void(const std::function<bool(std::string_view)>& put)>;
+WriteResult WriteFileAtomically(const std::string& path, const Pieces& pieces);
 
 // Writes `bytes` as a new file at `path`, whole or not at all, never in the place of anything
 // already there (a file, a link, a dangling link: `taken` then), so that writers side by

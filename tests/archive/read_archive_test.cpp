@@ -157,9 +157,9 @@ TEST(ReadArchive, ReadsKeepTheOrderTheyWereKeptInAndOnlyPruneRemovesThem) {
     ASSERT_EQ(archive.Keep(SomeRead(3, 3, false, {2026, 10, 24, 23, 59, 59})), std::nullopt);
     const ArchiveListing listing = archive.List();
     ASSERT_EQ(listing.reads.size(), 3u);
-    EXPECT_EQ(listing.reads[0].read.firstFile, 1);
-    EXPECT_EQ(listing.reads[1].read.firstFile, 2);
-    EXPECT_EQ(listing.reads[2].read.firstFile, 3);
+    EXPECT_EQ(listing.reads[0].firstFile, 1);
+    EXPECT_EQ(listing.reads[1].firstFile, 2);
+    EXPECT_EQ(listing.reads[2].firstFile, 3);
 
     EXPECT_EQ(archive.Prune(5).removed, 0u);
     EXPECT_EQ(archive.Prune(1).removed, 2u);
@@ -202,7 +202,7 @@ TEST(ReadArchive, PruneGoesByTheMomentOfKeepingNotByATimeToCome) {
         archive.Prune(c.keep);
 
         std::vector<int> left;
-        for (const KeptRead& kept : archive.List().reads) left.push_back(kept.read.firstFile);
+        for (const ReadSummary& kept : archive.List().reads) left.push_back(kept.firstFile);
         std::sort(left.begin(), left.end());
         EXPECT_EQ(left, c.left);
     }
@@ -306,7 +306,7 @@ TEST(ReadArchive, ReadsKeptSideBySideAllLand) {
     EXPECT_EQ(failures, 0);
     const ArchiveListing listing = archive.List();
     std::set<std::string> descriptions;
-    for (const KeptRead& kept : listing.reads) descriptions.insert(kept.read.header.description);
+    for (const ReadSummary& kept : listing.reads) descriptions.insert(kept.header.description);
     EXPECT_EQ(descriptions.size(), static_cast<std::size_t>(kWriters * kReadsEach));
 }
 

@@ -357,7 +357,7 @@ TEST_F(DesktopWindow, AKeptReadFoundAndOpenedWithTheKeyboard) {
     PressKeys("Return");
     ASSERT_TRUE(Eventually([&] { return !archiveWindow.isVisible(); })) << "Return opened nothing";
 
-    const auto kept = archive.List().reads[1];
+    const auto kept = testing::LoadedReads(archive)[1];
     MemoryReportView expected;
     gauge::ReportLedger ledger;
     gauge::WriteReadOutReport(kept.read, ledger, expected);
@@ -416,7 +416,7 @@ TEST_F(DesktopWindow, TwoReadsOfAnObjectComparedWithTheKeyboard) {
     ASSERT_TRUE(Eventually([&] { return archiveWindow.comparisonWindow() != nullptr && archiveWindow.comparisonWindow()->isActiveWindow(); }));
     QtComparisonWindow& comparison = *archiveWindow.comparisonWindow();
     EXPECT_EQ(comparison.windowTitle().toStdString(), "Сравнение чтений: Котёл-1");
-    const std::vector<archive::KeptRead> kept = archive::ReadArchive(folder.path()).List().reads;
+    const std::vector<archive::KeptRead> kept = testing::LoadedReads(archive::ReadArchive(folder.path()));
     gauge::TextLineList expected;
     gauge::WriteComparison(gauge::CompareKeptReads(kept[0].read, 1, kept[1].read, 2, testing::NormsOfTheReadsAYearApart()),
                            expected);

@@ -19,6 +19,7 @@
 #include "tests/output/recording_canvas.h"
 #include "tests/link/fake_host.h"
 #include "tests/support/image_builder.h"
+#include "tests/support/kept_reads.h"
 #include "tests/support/temp_folder.h"
 #include "ui/memory_report_view.h"
 
@@ -409,8 +410,8 @@ TEST_F(ArchiveFormTest, TheTableOfTheChosenReadsGoesWhereTheDialogSays) {
     controls.selected = {2, 0};
     saveDialog.path = folder.File("table");
     form.Handle("TableButtonClick");
-    const auto listing = archive.List();
-    const std::vector<gauge::ReadOut> expected = {listing.reads[0].read, listing.reads[2].read};
+    const std::vector<archive::KeptRead> kept = testing::LoadedReads(archive);
+    const std::vector<gauge::ReadOut> expected = {kept[0].read, kept[2].read};
     EXPECT_EQ(testing::ReadWholeFile(folder.File("table.csv")), output::ResultsCsv(expected)) << "in the list's order";
     EXPECT_TRUE(boxes.shown.empty());
 

@@ -15,6 +15,16 @@
 
 namespace ork::testing {
 
+// Every kept read loaded whole, oldest first, for a test to look into.
+inline std::vector<archive::KeptRead> LoadedReads(const archive::ReadArchive& archive) {
+    const archive::ArchiveListing listing = archive.List();
+    std::vector<archive::KeptRead> reads;
+    for (std::size_t i = 0; i < listing.names.size(); ++i) {
+        if (auto kept = archive.Load(listing, i)) reads.push_back(std::move(*kept));
+    }
+    return reads;
+}
+
 inline bool KeepDemoReads(const archive::ReadArchive& archive, int days) {
     const std::span<const std::uint8_t> memory = link::DemoMemoryImage();
     for (int day = 1; day <= days; ++day) {

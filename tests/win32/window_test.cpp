@@ -501,7 +501,7 @@ TEST_F(Win32Window, AKeptReadFoundAndOpenedWithTheKeyboard) {
 
     MemoryReportView expected;
     gauge::ReportLedger ledger;
-    gauge::WriteReadOutReport(archive.List().reads[1].read, ledger, expected);
+    gauge::WriteReadOutReport(testing::LoadedReads(archive)[1].read, ledger, expected);
     EXPECT_EQ(Lines(), expected.lines().Lines());
     EXPECT_EQ(TextOf(window.Control("Edit1")), "Резервуар 2");
     EXPECT_NE(GetMenuState(GetMenu(window.window()), Win32Form1::MenuCommand("MEraseAll"), MF_BYCOMMAND) & MF_GRAYED, 0u)
@@ -566,7 +566,7 @@ TEST_F(Win32Window, TwoReadsOfAnObjectComparedWithTheKeyboard) {
         << "the keyboard at " << ClassName(GetFocus()) << " " << TextOf(GetFocus());
 
     EXPECT_EQ(caption, "Сравнение чтений: Котёл-1");
-    const std::vector<archive::KeptRead> kept = archive.List().reads;
+    const std::vector<archive::KeptRead> kept = testing::LoadedReads(archive);
     gauge::TextLineList expected;
     gauge::WriteComparison(gauge::CompareKeptReads(kept[0].read, 1, kept[1].read, 2, testing::NormsOfTheReadsAYearApart()),
                            expected);

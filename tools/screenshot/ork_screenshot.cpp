@@ -134,8 +134,9 @@ int main(int argc, char** argv) {
             if (!form.archiveWindow()->grab().save(QString::fromLocal8Bit(argv[2]))) status = 1;
             if (argc >= 4 && !GrabNorms(&form, argv[3])) status = 1;
             if (argc == 6) {
-                const std::vector<ork::archive::KeptRead> kept = archive.List().reads;  // the demo read the newest
-                if (kept.empty() || !GrabComparison(&form, kept.back().read, argv[4], argv[5])) status = 1;
+                const ork::archive::ArchiveListing listing = archive.List();  // the demo read the newest
+                const auto kept = archive.Load(listing, listing.names.size() - 1);
+                if (!kept || !GrabComparison(&form, kept->read, argv[4], argv[5])) status = 1;
             }
             QApplication::quit();
         });

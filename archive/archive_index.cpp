@@ -1,0 +1,224 @@
+#include "archive/archive_index.h"
+
+#include <charconv>
+
+#include "archive/read_archive.h"
+#include "gauge/integer_text.h"
+#include "gauge/number_format.h"
+
+namespace ork::archive {
+
+namespace {
+
+constexpr std::string_view kMagic = "ork archive index 1\n";
+constexpr std::string_view kEnd = "end\n";
+constexpr std::size_t kReadFields = 20;
+constexpr std::size_t kOtherFields = 4;
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: out += c;
+        }
+    }
+}
+
+std::optional<std::string> Unescaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (++i == text.size()) return std::nullopt;
+        switch (text[i]) {
+            case '\\': out += '\\'; break;
+            case 't': out += '\t'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            default: return std::nullopt;
+        }
+    }
+    return out;
+}
+
+template <class Number>
+bool Parse(std::string_view text, Number& value, Number least, Number most) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && value >= least && value <= most;
+}
+
+void AppendNumber(std::string& out, std::int64_t value) {
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, error == std::errc() ? end : digits);
+}
+
+// "2026 12 13 10 00 05"
+bool ParseTime(std::string_view text, gauge::LocalTime& time) {
+    int* const parts[] = {&time.year, &time.month, &time.day, &time.hour, &time.minute, &time.second};
+    constexpr int kLeast[] = {1, 1, 1, 0, 0, 0};
+    constexpr int kMost[] = {9999, 12, 31, 23, 59, 60};
+    for (std::size_t i = 0; i < 6; ++i) {
+        const std::size_t blank = i < 5 ? text.find(' ') : text.size();
+        if (blank == std::string_view::npos || !Parse(text.substr(0, blank), *parts[i], kLeast[i], kMost[i])) return false;
+        text.remove_prefix(std::min(text.size(), blank + 1));
+    }
+    return true;
+}
+
+void AppendSummary(std::string& out, const ReadSummary& s) {
+    const auto field = [&out](std::int64_t value) {
+        out += '\t';
+        AppendNumber(out, value);
+    };
+    field(s.utcSeconds);
+    field(s.sequence);
+    out += '\t';
+    text::AppendDecimal(out, s.time.year);
+    for (const int part : {s.time.month, s.time.day, s.time.hour, s.time.minute, s.time.second}) {
+        out += ' ';
+        text::AppendTwoDigits(out, part);
+    }
+    field(s.firstFile);
+    field(s.lastFile);
+    field(s.erase ? 1 : 0);
+    field(s.complete ? 1 : 0);
+    field(s.imageBytes);
+    field(s.beforeBytes);
+    field(s.afterBytes);
+    out += '\t';
+    for (int f = s.firstFile; f <= s.lastFile; ++f) {
+        if (f != s.firstFile) out += ',';
+        AppendNumber(out, s.results[static_cast<std::size_t>(f)]);
+    }
+    for (const std::string* text : {&s.header.description, &s.header.operatorName, &s.header.deviceNumber,
+                                    &s.header.dateTime, &s.connection}) {
+        out += '\t';
+        AppendEscaped(out, *text);
+    }
+}
+
+std::optional<ReadSummary> ParseSummary(const std::string_view* f) {
+    ReadSummary s;
+    if (!Parse<std::int64_t>(f[0], s.utcSeconds, 0, std::int64_t{1} << 40) || !Parse(f[1], s.sequence, 0, 999) ||
+        !ParseTime(f[2], s.time) || !Parse(f[3], s.firstFile, 0, gauge::kMemoryFileCount - 1) ||
+        !Parse(f[4], s.lastFile, s.firstFile, gauge::kMemoryFileCount - 1)) {
+        return std::nullopt;
+    }
+    int erase = 0, complete = 0;
+    constexpr std::uint32_t kMost = static_cast<std::uint32_t>(kMostReadFileBytes);
+    if (!Parse(f[5], erase, 0, 1) || !Parse(f[6], complete, 0, 1) || !Parse(f[7], s.imageBytes, 0u, kMost) ||
+        !Parse(f[8], s.beforeBytes, 0u, kMost) || !Parse(f[9], s.afterBytes, 0u, kMost)) {
+        return std::nullopt;
+    }
+    s.erase = erase == 1;
+    s.complete = complete == 1;
+    s.results.fill(-1);
+    std::string_view counts = f[10];
+    for (int file = s.firstFile; file <= s.lastFile; ++file) {
+        const std::size_t comma = file < s.lastFile ? counts.find(',') : counts.size();
+        if (comma == std::string_view::npos ||
+            !Parse<std::int16_t>(counts.substr(0, comma), s.results[static_cast<std::size_t>(file)], -1, 1000)) {
+            return std::nullopt;
+        }
+        counts.remove_prefix(std::min(counts.size(), comma + 1));
+    }
+    std::string* const texts[] = {&s.header.description, &s.header.operatorName, &s.header.deviceNumber,
+                                  &s.header.dateTime, &s.connection};
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        auto text = Unescaped(f[11 + i]);
+        if (!text) return std::nullopt;
+        *texts[i] = std::move(*text);
+    }
+    return s;
+}
+
+}  // namespace
+
+std::size_t ReadSummary::AnswerLength() const {
+    return firstFile == lastFile ? gauge::kMemoryFileSize : gauge::kAllFilesSize;
+}
+
+ReadSummary SummaryOf(const KeptRead& kept) {
+    const gauge::ReadOut& read = kept.read;
+    ReadSummary s;
+    s.header = read.header;
+    s.time = read.time;
+    s.firstFile = read.firstFile;
+    s.lastFile = read.lastFile;
+    s.erase = read.erase;
+    s.complete = read.complete;
+    s.imageBytes = static_cast<std::uint32_t>(read.image.size());
+    s.beforeBytes = static_cast<std::uint32_t>(read.before.size());
+    s.afterBytes = static_cast<std::uint32_t>(read.after.size());
+    s.results.fill(-1);
+    for (const gauge::DecodedFile& file : read.Files()) {
+        s.results[static_cast<std::size_t>(file.number)] = static_cast<std::int16_t>(file.results.size());
+    }
+    s.connection = kept.connection;
+    s.utcSeconds = kept.utcSeconds;
+    s.sequence = kept.sequence;
+    return s;
+}
+
+std::string EncodeIndex(std::span<const IndexEntry> entries) {
+    std::string out(kMagic);
+    out.reserve(entries.size() * 160);
+    for (const IndexEntry& entry : entries) {
+        AppendEscaped(out, entry.name);
+        out += '\t';
+        AppendNumber(out, static_cast<std::int64_t>(entry.size));
+        out += '\t';
+        AppendNumber(out, entry.modified);
+        out += entry.summary ? "\tread" : "\tother";
+        if (entry.summary) AppendSummary(out, *entry.summary);
+        out += '\n';
+    }
+    out += kEnd;
+    return out;
+}
+
+std::optional<std::vector<IndexEntry>> DecodeIndex(std::string_view bytes) {
+    if (!bytes.starts_with(kMagic) || !bytes.ends_with(kEnd)) return std::nullopt;
+    bytes.remove_prefix(kMagic.size());
+    bytes.remove_suffix(kEnd.size());
+    std::vector<IndexEntry> entries;
+    std::string_view fields[kReadFields + 1];
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        if (end == std::string_view::npos) return std::nullopt;
+        std::string_view line = bytes.substr(0, end);
+        bytes.remove_prefix(end + 1);
+        std::size_t count = 0;
+        while (count <= kReadFields) {
+            const std::size_t tab = line.find('\t');
+            fields[count++] = line.substr(0, tab);
+            if (tab == std::string_view::npos) break;
+            line.remove_prefix(tab + 1);
+        }
+        const bool read = count == kReadFields && fields[3] == "read";
+        if (!read && !(count == kOtherFields && fields[3] == "other")) return std::nullopt;
+        IndexEntry entry;
+        auto name = Unescaped(fields[0]);
+        if (!name || name->empty() ||
+            !Parse<std::uint64_t>(fields[1], entry.size, 0, std::uint64_t{1} << 62) ||
+            !Parse<std::int64_t>(fields[2], entry.modified, INT64_MIN, INT64_MAX)) {
+            return std::nullopt;
+        }
+        entry.name = std::move(*name);
+        if (read) {
+            entry.summary = ParseSummary(fields + kOtherFields);
+            if (!entry.summary) return std::nullopt;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+}  // namespace ork::archive

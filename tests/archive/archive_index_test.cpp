@@ -1,0 +1,212 @@
+// The archive's index against the folder it caches: whatever is done to the folder or the
+// index behind its back, a listing lists what the folder holds, and the index it leaves
+// knows exactly that; writers and a reader side by side never leave a read out for good.
+#include "archive/archive_index.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "archive/read_archive.h"
+#include "platform/folder_listing.h"
+#include "platform/utf8_paths.h"
+#include "tests/support/image_builder.h"
+#include "tests/support/temp_folder.h"
+
+namespace ork::archive {
+namespace {
+
+KeptRead ReadOf(const std::string& description, std::uint16_t tenths) {
+    KeptRead kept;
+    kept.read.firstFile = kept.read.lastFile = 3;
+    kept.read.image =
+        testing::ImageBuilder::OneFile().Results(0, gauge::ValueKind::vkThicknessTenths, {tenths, 100, 95}).bytes();
+    kept.read.header = {description, "Иванов", "1024", ""};
+    kept.read.time = {2026, 12, 13, 10, 0, 5};
+    kept.connection = "demo";
+    return kept;
+}
+
+// A summary as text, to compare two at once.
+std::string TextOf(const ReadSummary& summary) { return EncodeIndex(std::vector<IndexEntry>{{"x", 0, 0, summary}}); }
+
+// What the folder holds, read file by file without the index: the names of its whole reads
+// with their summaries, oldest first, and how many read-named files are not whole reads.
+struct Truth {
+    std::vector<std::string> names;
+    std::vector<std::string> summaries;
+    std::size_t passedOver = 0;
+};
+Truth WhatTheFolderHolds(const ReadArchive& archive) {
+    std::vector<std::pair<std::tuple<std::int64_t, int, std::string>, std::string>> reads;
+    Truth truth;
+    for (const auto& entry : std::filesystem::directory_iterator(archive.folder())) {
+        const std::string name = platform::Utf8FromPath(entry.path().filename());
+        if (!name.ends_with(".orkread")) continue;
+        if (const std::optional<KeptRead> kept = archive.Load(name)) {
+            reads.push_back({{kept->utcSeconds, kept->sequence, name}, TextOf(SummaryOf(*kept))});
+        } else {
+            ++truth.passedOver;
+        }
+    }
+    std::sort(reads.begin(), reads.end());
+    for (const auto& [key, summary] : reads) {
+        truth.names.push_back(std::get<2>(key));
+        truth.summaries.push_back(summary);
+    }
+    return truth;
+}
+
+std::string IndexPath(const ReadArchive& archive) { return platform::Utf8FromPath(archive.folder() / std::string(kIndexName)); }
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(platform::PathFromUtf8(path), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(platform::PathFromUtf8(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+class ArchiveIndex : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* object : {"Котёл-1", "Котёл-2", "Бак"}) ASSERT_EQ(archive.Keep(ReadOf(object, 120)), std::nullopt);
+        ASSERT_EQ(archive.List().names.size(), 3u);  // the index made
+        ASSERT_TRUE(std::filesystem::exists(platform::PathFromUtf8(IndexPath(archive))));
+    }
+
+    // Another writer's read, as another computer or an older version keeps it: the file alone.
+    void WriteRead(const std::string& name, const KeptRead& kept) {
+        WriteFile(platform::Utf8FromPath(archive.folder() / name), EncodeRead(kept));
+    }
+
+    testing::TemporaryFolder folder;
+    ReadArchive archive{platform::PathFromUtf8(folder.path())};
+};
+
+TEST_F(ArchiveIndex, AListingListsWhatTheFolderHoldsWhateverWasDoneBehindItsBack) {
+    const std::string index = IndexPath(archive);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"a read added by another writer", [&] {
+             KeptRead kept = ReadOf("Котёл-3", 110);
+             kept.utcSeconds = 4102444800;  // kept later than the others, elsewhere
+             kept.sequence = 1;
+             WriteRead("20991231-000000Z-001.orkread", kept);
+         }},
+        {"a read removed", [&] { std::filesystem::remove(archive.folder() / archive.List().names[0]); }},
+        {"a read replaced by one of the same size", [&] {
+             const std::string name = archive.List().names[0];
+             std::optional<KeptRead> kept = archive.Load(name);
+             kept->read.header.description = "Котёл-9";  // as long as "Котёл-2"
+             const std::string bytes = EncodeRead(*kept);
+             ASSERT_EQ(bytes.size(), std::filesystem::file_size(archive.folder() / name));
+             std::this_thread::sleep_for(std::chrono::milliseconds(20));  // another moment of writing
+             WriteFile(platform::Utf8FromPath(archive.folder() / name), bytes);
+         }},
+        {"a damaged read", [&] { WriteFile(platform::Utf8FromPath(archive.folder() / "20261213-100000Z-007.orkread"), "ork read 1\nbroken"); }},
+        {"the index deleted", [&] { std::filesystem::remove(platform::PathFromUtf8(index)); }},
+        {"the index cut short", [&] {
+             const std::string bytes = ReadFile(index);
+             WriteFile(index, bytes.substr(0, bytes.size() / 2));
+         }},
+        {"a foreign index", [&] { WriteFile(index, "PK\x03\x04 not an index of ours\n"); }},
+        {"an index of an older version", [&] {
+             std::string bytes = ReadFile(index);
+             bytes.replace(0, bytes.find('\n'), "ork archive index 0");
+             WriteFile(index, bytes);
+         }},
+        {"an index that names reads the folder never held", [&] {
+             std::vector<IndexEntry> entries = *DecodeIndex(ReadFile(index));
+             entries.push_back(entries.front());
+             entries.back().name = "20200101-000000Z-001.orkread";
+             WriteFile(index, EncodeIndex(entries));
+         }},
+        {"an index that is a folder", [&] {
+             std::filesystem::remove(platform::PathFromUtf8(index));
+             std::filesystem::create_directory(platform::PathFromUtf8(index));
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        if (HasFatalFailure()) return;
+        const Truth truth = WhatTheFolderHolds(archive);
+        for (int again = 0; again < 2; ++again) {  // as changed, then from the index it left
+            const ArchiveListing listing = archive.List();
+            EXPECT_EQ(listing.names, truth.names);
+            std::vector<std::string> summaries;
+            for (const ReadSummary& summary : listing.reads) summaries.push_back(TextOf(summary));
+            EXPECT_EQ(summaries, truth.summaries);
+            EXPECT_EQ(listing.passedOver, truth.passedOver);
+        }
+        if (std::filesystem::is_directory(platform::PathFromUtf8(index))) {
+            std::filesystem::remove(platform::PathFromUtf8(index));
+            continue;
+        }
+        // The index left knows each read-named file of the folder, and nothing else.
+        const std::optional<std::vector<IndexEntry>> left = DecodeIndex(ReadFile(index));
+        ASSERT_TRUE(left.has_value());
+        EXPECT_EQ(left->size(), truth.names.size() + truth.passedOver);
+    }
+}
+
+// An index is a cache: deleting it loses nothing, and the listing made anew is the same.
+TEST_F(ArchiveIndex, ItsEntriesComeBackAsTheyWereWritten) {
+    const std::string bytes = ReadFile(IndexPath(archive));
+    const std::optional<std::vector<IndexEntry>> entries = DecodeIndex(bytes);
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_EQ(EncodeIndex(*entries), bytes);
+    KeptRead odd = ReadOf("tab\there, line\nbreak, back\\slash", 120);
+    odd.connection = "serial:\\\\.\\COM3";
+    const std::vector<IndexEntry> written = {{"a.orkread", 1, -5, SummaryOf(odd)}, {"b.orkread", 2, 7, std::nullopt}};
+    const std::optional<std::vector<IndexEntry>> back = DecodeIndex(EncodeIndex(written));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(EncodeIndex(*back), EncodeIndex(written));
+    EXPECT_EQ((*back)[0].summary->header.description, odd.read.header.description);
+    EXPECT_EQ((*back)[0].summary->results[3], 3);
+    EXPECT_FALSE((*back)[1].summary.has_value());
+}
+
+// Two writers, each listing after each keep as the window does, and a reader listing all the
+// while: no listing fails or loses a read kept before it began, and the last lists them all.
+TEST_F(ArchiveIndex, WritersAndAReaderSideBySide) {
+    constexpr int kEach = 40;
+    std::atomic<bool> writing{true};
+    std::atomic<int> kept{3};
+    std::atomic<int> faults{0};
+    const auto writer = [&](const char* object) {
+        const ReadArchive mine(archive.folder());
+        for (int i = 0; i < kEach; ++i) {
+            if (mine.Keep(ReadOf(object, static_cast<std::uint16_t>(100 + i))) != std::nullopt) ++faults;
+            ++kept;
+            if (!mine.List().problem.empty()) ++faults;
+        }
+    };
+    std::thread reader([&] {
+        const ReadArchive mine(archive.folder());
+        while (writing) {
+            const int before = kept;
+            const ArchiveListing listing = mine.List();
+            if (!listing.problem.empty() || static_cast<int>(listing.names.size()) < before || listing.passedOver != 0) ++faults;
+        }
+    });
+    std::thread one(writer, "Котёл-1");
+    std::thread two(writer, "Котёл-2");
+    one.join();
+    two.join();
+    writing = false;
+    reader.join();
+    EXPECT_EQ(faults, 0);
+    EXPECT_EQ(archive.List().names.size(), 3u + 2 * kEach);
+    EXPECT_EQ(archive.List().names, WhatTheFolderHolds(archive).names);
+}
+
+}  // namespace
+}  // namespace ork::archive
