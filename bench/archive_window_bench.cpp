@@ -1,9 +1,11 @@
-// The archive window's speed goals with 5,000 kept reads, on Qt's offscreen platform:
-// - opening it (listing the archive, decoding every read, filling the list): at most 100 ms;
+// The archive window's speed goals with 5,000 and 50,000 kept reads (the archive's index made
+// by an earlier listing), on Qt's offscreen platform:
+// - opening it (the folder looked at, the index read, the list filled): at most 100 ms at
+//   5,000 reads, 300 ms at 50,000;
 // - each key typed into the search field, the list filtered and shown again: at most 50 ms;
 // - a click on a column's header, the list ordered and shown again: at most 100 ms;
 // - "Сравнить" with one read chosen, the newest earlier read of its object found among them
-//   all, both compared and the comparison's window shown: at most 100 ms.
+//   all, both loaded and compared and the comparison's window shown: at most 100 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,60 +18,42 @@
 #include "app/qt_archive_window.h"
 #include "archive/read_archive.h"
 #include "gauge/comparison.h"
+#include "bench/kept_archive.h"
 #include "bench/qt_benchmark_main.h"
-#include "link/demo_image.h"
 
 namespace {
 
 using namespace ork;
 
-constexpr int kReads = 5000;
-
-// An inspector's years: reads of all ten files and of one, under a few dozen descriptions.
-// Kept once in the system's temporary folder and used again by later runs (writing 5,000
-// files, each whole or not at all, takes a while).
-std::filesystem::path ArchiveOf5000Reads() {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ork-bench-archive-5000";
-    const archive::ReadArchive archive(folder);
-    if (archive.Names().size() == kReads) return folder;
-    std::filesystem::remove_all(folder);
-    const std::span<const std::uint8_t> memory = link::DemoMemoryImage();
-    for (int i = 0; i < kReads; ++i) {
-        archive::KeptRead kept;
-        const int file = i % 11 == 10 ? -1 : i % 10;
-        kept.read.firstFile = file < 0 ? 0 : file;
-        kept.read.lastFile = file < 0 ? 9 : file;
-        kept.read.image.assign(memory.begin() + kept.read.firstFile * 256, memory.begin() + (kept.read.lastFile + 1) * 256);
-        kept.read.header = {"Резервуар РВС-" + std::to_string(1000 + i % 37), i % 2 ? "Иванов И.И." : "Петров П.П.",
-                            std::to_string(1000 + i % 5), ""};
-        kept.read.time = {2020 + i / 1000, 1 + i % 12, 1 + i % 28, 9, i % 60, 0};
-        archive.Keep(kept);
-    }
+// The archive of `reads` kept reads, its index made by a first listing (a warm cache).
+std::filesystem::path ArchiveOf(benchmark::State& state) {
+    const std::filesystem::path folder = bench::DataHomeWith(static_cast<int>(state.range(0))) / "ork";
+    archive::ReadArchive(folder).List();
+    state.counters["reads"] = static_cast<double>(state.range(0));
     return folder;
 }
 
-// Listing alone: every kept read's file read and decoded.
-void BM_ListArchiveOf5000Reads(benchmark::State& state) {
-    const archive::ReadArchive archive(ArchiveOf5000Reads());
+// Listing alone: the folder looked at, the index read.
+void BM_ListArchive(benchmark::State& state) {
+    const archive::ReadArchive archive(ArchiveOf(state));
     for (auto _ : state) benchmark::DoNotOptimize(archive.List().reads.size());
 }
-BENCHMARK(BM_ListArchiveOf5000Reads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListArchive)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-void BM_OpenArchiveWindowWith5000Reads(benchmark::State& state) {
-    const std::filesystem::path folder = ArchiveOf5000Reads();
+void BM_OpenArchiveWindow(benchmark::State& state) {
+    const std::filesystem::path folder = ArchiveOf(state);
     for (auto _ : state) {
         app::QtArchiveWindow window(folder, nullptr, nullptr, nullptr);
         window.Present();
         QApplication::processEvents();
         benchmark::DoNotOptimize(window.ReadList->model()->rowCount());
     }
-    state.counters["reads"] = kReads;
 }
-BENCHMARK(BM_OpenArchiveWindowWith5000Reads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenArchiveWindow)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // Typing "рвс-1012" a key at a time, then taking it back: each key one round.
-void BM_SearchKeyWith5000Reads(benchmark::State& state) {
-    app::QtArchiveWindow window(ArchiveOf5000Reads(), nullptr, nullptr, nullptr);
+void BM_SearchKey(benchmark::State& state) {
+    app::QtArchiveWindow window(ArchiveOf(state), nullptr, nullptr, nullptr);
     window.Present();
     QApplication::processEvents();
     const QString typed = QString::fromUtf8("рвс-1012");
@@ -83,11 +67,11 @@ void BM_SearchKeyWith5000Reads(benchmark::State& state) {
     }
     state.counters["shown"] = window.ReadList->model()->rowCount();
 }
-BENCHMARK(BM_SearchKeyWith5000Reads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchKey)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // Clicks on the description's, the device's and the date's headers in turn.
-void BM_SortByAColumnWith5000Reads(benchmark::State& state) {
-    app::QtArchiveWindow window(ArchiveOf5000Reads(), nullptr, nullptr, nullptr);
+void BM_SortByAColumn(benchmark::State& state) {
+    app::QtArchiveWindow window(ArchiveOf(state), nullptr, nullptr, nullptr);
     window.Present();
     QApplication::processEvents();
     constexpr int kColumns[] = {3, 4, 0};
@@ -99,12 +83,12 @@ void BM_SortByAColumnWith5000Reads(benchmark::State& state) {
     }
     state.counters["shown"] = window.ReadList->model()->rowCount();
 }
-BENCHMARK(BM_SortByAColumnWith5000Reads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByAColumn)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // "Сравнить" on the newest read that has an earlier read of its object to compare with, its
 // window shown and painted, then closed (the closing outside the measure).
-void BM_CompareWith5000Reads(benchmark::State& state) {
-    const std::filesystem::path folder = ArchiveOf5000Reads();
+void BM_Compare(benchmark::State& state) {
+    const std::filesystem::path folder = ArchiveOf(state);
     const archive::ReadArchive archive(folder);
     const archive::ArchiveListing listing = archive.List();
     const std::vector<archive::ReadSummary>& reads = listing.reads;
@@ -140,9 +124,8 @@ void BM_CompareWith5000Reads(benchmark::State& state) {
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["reads"] = static_cast<double>(reads.size());
 }
-BENCHMARK(BM_CompareWith5000Reads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compare)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,9 +1,12 @@
-// The archive's decoders over any bytes, a kept read's and an object's norms': they must
-// never fail, and whatever they accept must encode to bytes that decode to the same.
+// The archive's decoders over any bytes, a kept read's, the archive index's and an object's
+// norms': they must never fail, and whatever they accept must encode to bytes that decode to
+// the same.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
+#include "archive/archive_index.h"
 #include "archive/norms_store.h"
 #include "archive/read_archive.h"
 
@@ -30,6 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto again = DecodeNorms(EncodeNorms(*norms));
         if (!again || *again != *norms) {
             std::fprintf(stderr, "decoded norms do not survive encoding\n");
+            std::abort();
+        }
+    }
+    if (const auto entries = DecodeIndex(bytes)) {
+        const std::string encoded = EncodeIndex(*entries);
+        const auto again = DecodeIndex(encoded);
+        if (!again || EncodeIndex(*again) != encoded) {
+            std::fprintf(stderr, "a decoded index does not survive encoding\n");
             std::abort();
         }
     }
