@@ -1,6 +1,7 @@
 #include "archive/archive_index.h"
 
 #include <charconv>
+#include <limits>
 
 #include "archive/read_archive.h"
 #include "gauge/integer_text.h"
@@ -10,7 +11,10 @@ namespace ork::archive {
 
 namespace {
 
-constexpr std::string_view kMagic = "ork archive index 1\n";
+constexpr std::string_view kMagic = "ork archive index 2\n";
+constexpr std::string_view kNamesMagic = "ork archive names 1\n";
+constexpr std::string_view kFolderField = "folder\t";
+constexpr std::string_view kReadsField = "reads\t";
 constexpr std::string_view kEnd = "end\n";
 constexpr std::size_t kReadFields = 20;
 constexpr std::size_t kOtherFields = 4;
@@ -167,10 +171,39 @@ ReadSummary SummaryOf(const KeptRead& kept) {
     return s;
 }
 
-std::string EncodeIndex(std::span<const IndexEntry> entries) {
+namespace {
+
+void AppendHeader(std::string& out, const ArchiveIndex& index) {
+    out += kFolderField;
+    if (index.folderModified) AppendNumber(out, *index.folderModified);
+    out += '\n';
+    out += kReadsField;
+    std::int64_t reads = 0;
+    for (const IndexEntry& entry : index.entries) reads += entry.summary ? 1 : 0;
+    AppendNumber(out, reads);
+    out += '\n';
+}
+
+}  // namespace
+
+std::string EncodeNames(const ArchiveIndex& index) {
+    std::string out(kNamesMagic);
+    out.reserve(index.entries.size() * 30);
+    AppendHeader(out, index);
+    for (const IndexEntry& entry : index.entries) {
+        if (!entry.summary) continue;
+        AppendEscaped(out, entry.name);
+        out += '\n';
+    }
+    out += kEnd;
+    return out;
+}
+
+std::string EncodeIndex(const ArchiveIndex& index) {
     std::string out(kMagic);
-    out.reserve(entries.size() * 160);
-    for (const IndexEntry& entry : entries) {
+    out.reserve(index.entries.size() * 160);
+    AppendHeader(out, index);
+    for (const IndexEntry& entry : index.entries) {
         AppendEscaped(out, entry.name);
         out += '\t';
         AppendNumber(out, static_cast<std::int64_t>(entry.size));
@@ -184,11 +217,57 @@ std::string EncodeIndex(std::span<const IndexEntry> entries) {
     return out;
 }
 
-std::optional<std::vector<IndexEntry>> DecodeIndex(std::string_view bytes) {
-    if (!bytes.starts_with(kMagic) || !bytes.ends_with(kEnd)) return std::nullopt;
-    bytes.remove_prefix(kMagic.size());
+namespace {
+
+// The header: the magic, the folder's time of change and the count of reads; `bytes` is left
+// at the first entry, without the end mark.
+bool TakeHeader(std::string_view& bytes, std::string_view magic, std::optional<std::int64_t>& folderModified,
+                std::size_t& reads) {
+    if (!bytes.starts_with(magic) || !bytes.ends_with(kEnd)) return false;
+    bytes.remove_prefix(magic.size());
     bytes.remove_suffix(kEnd.size());
-    std::vector<IndexEntry> entries;
+    const std::size_t folderEnd = bytes.find('\n');
+    if (!bytes.starts_with(kFolderField) || folderEnd == std::string_view::npos) return false;
+    if (const std::string_view time = bytes.substr(kFolderField.size(), folderEnd - kFolderField.size()); !time.empty()) {
+        std::int64_t modified = 0;
+        if (!Parse(time, modified, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max())) {
+            return false;
+        }
+        folderModified = modified;
+    }
+    bytes.remove_prefix(folderEnd + 1);
+    const std::size_t readsEnd = bytes.find('\n');
+    if (!bytes.starts_with(kReadsField) || readsEnd == std::string_view::npos ||
+        !Parse<std::size_t>(bytes.substr(kReadsField.size(), readsEnd - kReadsField.size()), reads, 0, std::size_t{1} << 40)) {
+        return false;
+    }
+    bytes.remove_prefix(readsEnd + 1);
+    return true;
+}
+
+}  // namespace
+
+std::optional<NumberedName> NameInNames(std::string_view bytes, std::size_t number) {
+    NumberedName found;
+    if (!TakeHeader(bytes, kNamesMagic, found.folderModified, found.reads)) return std::nullopt;
+    if (number < 1 || number > found.reads) return found;
+    for (std::size_t line = 1; line < number; ++line) {
+        const std::size_t end = bytes.find('\n');
+        if (end == std::string_view::npos) return std::nullopt;
+        bytes.remove_prefix(end + 1);
+    }
+    const std::size_t end = bytes.find_first_of("\t\n");
+    if (end == std::string_view::npos) return std::nullopt;
+    found.name = Unescaped(bytes.substr(0, end));
+    if (!found.name || found.name->empty()) return std::nullopt;
+    return found;
+}
+
+std::optional<ArchiveIndex> DecodeIndex(std::string_view bytes) {
+    ArchiveIndex index;
+    std::size_t reads = 0;
+    if (!TakeHeader(bytes, kMagic, index.folderModified, reads)) return std::nullopt;
+    std::vector<IndexEntry>& entries = index.entries;
     std::string_view fields[kReadFields + 1];
     while (!bytes.empty()) {
         const std::size_t end = bytes.find('\n');
@@ -208,7 +287,8 @@ std::optional<std::vector<IndexEntry>> DecodeIndex(std::string_view bytes) {
         auto name = Unescaped(fields[0]);
         if (!name || name->empty() ||
             !Parse<std::uint64_t>(fields[1], entry.size, 0, std::uint64_t{1} << 62) ||
-            !Parse<std::int64_t>(fields[2], entry.modified, INT64_MIN, INT64_MAX)) {
+            !Parse(fields[2], entry.modified, std::numeric_limits<std::int64_t>::min(),
+                   std::numeric_limits<std::int64_t>::max())) {
             return std::nullopt;
         }
         entry.name = std::move(*name);
@@ -216,9 +296,12 @@ std::optional<std::vector<IndexEntry>> DecodeIndex(std::string_view bytes) {
             entry.summary = ParseSummary(fields + kOtherFields);
             if (!entry.summary) return std::nullopt;
         }
+        // The reads first, as many as the header says, then the other files.
+        if (entry.summary.has_value() != (entries.size() < reads)) return std::nullopt;
         entries.push_back(std::move(entry));
     }
-    return entries;
+    if (entries.size() < reads) return std::nullopt;
+    return index;
 }
 
 }  // namespace ork::archive

@@ -53,10 +53,37 @@ struct IndexEntry {
     std::optional<ReadSummary> summary;
 };
 
-inline constexpr std::string_view kIndexName = ".orkindex";
+// The index lives in a folder of its own inside the archive's, so that writing it changes
+// nothing of the archive's folder itself, whose time of change then tells whether a read was
+// added, removed or replaced since the index was made.
+inline constexpr std::string_view kIndexFolder = ".orkcache";
+inline constexpr std::string_view kIndexName = "index";
+// Beside it, the reads' names alone in the listing's order, so that one read is found by its
+// number without reading what the index knows of all the others.
+inline constexpr std::string_view kNamesName = "names";
 
-std::string EncodeIndex(std::span<const IndexEntry> entries);
+struct ArchiveIndex {
+    // The archive folder's time of change when its files were last looked at; nothing when
+    // unknown.
+    std::optional<std::int64_t> folderModified;
+    // The reads in the listing's order (oldest first), then the files that are not whole reads.
+    std::vector<IndexEntry> entries;
+};
+
+std::string EncodeIndex(const ArchiveIndex& index);
 // Nothing when the bytes are no index of this version (damaged, foreign, older, cut short).
-std::optional<std::vector<IndexEntry>> DecodeIndex(std::string_view bytes);
+std::optional<ArchiveIndex> DecodeIndex(std::string_view bytes);
+
+// The names file of an index: the folder's time of change it saw, and its reads' names.
+std::string EncodeNames(const ArchiveIndex& index);
+// Of a names file's bytes: the folder's time of change it saw, how many whole reads there are
+// and the name of the one numbered `number` (1 the oldest), when there is one; nothing when
+// the bytes are no names file of this version.
+struct NumberedName {
+    std::optional<std::int64_t> folderModified;
+    std::size_t reads = 0;
+    std::optional<std::string> name;
+};
+std::optional<NumberedName> NameInNames(std::string_view bytes, std::size_t number);
 
 }  // namespace ork::archive

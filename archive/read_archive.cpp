@@ -260,37 +260,44 @@ std::optional<std::string> ReadArchive::Keep(KeptRead kept, Wording wording) con
     return operatorWords ? "слишком много чтений за одну секунду" : "too many reads within one second";
 }
 
-ArchiveListing ReadArchive::List() const {
-    ArchiveListing listing;
-    if (folder_.empty()) {
-        listing.problem = "there is no home folder to keep reads in";
-        return listing;
-    }
-    std::error_code error;
-    const auto status = std::filesystem::status(folder_, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        listing.missing = true;
-        return listing;
-    }
-    if (status.type() != std::filesystem::file_type::directory) {
-        listing.problem = platform::Utf8FromPath(folder_) + " is not a folder";
-        return listing;
-    }
+namespace {
+
+// An index is taken as it is when the folder has not changed since its files were looked at,
+// and that change lay well before the index was written (a coarse clock shows no later change
+// within the same tick).
+bool Trusted(std::optional<std::int64_t> seen, std::optional<std::int64_t> folderModified,
+             std::optional<std::int64_t> indexModified) {
+    return seen && folderModified && indexModified && *seen == *folderModified &&
+           *indexModified - *folderModified > 2 * platform::kTicksASecond;
+}
+
+}  // namespace
+
+ReadArchive::Numbered ReadArchive::NameOf(std::size_t number) const {
+    // From the names beside a trusted index, the one line alone; else from the whole listing.
     const std::string folder = platform::Utf8FromPath(folder_);
+    const std::string namesPath = platform::Utf8FromPath(folder_ / std::string(kIndexFolder) / std::string(kNamesName));
+    const std::optional<std::int64_t> folderModified = platform::ModifiedTime(folder);
+    constexpr std::size_t kMostNamesBytes = std::size_t{1} << 28;
+    const platform::FileRead namesFile = platform::ReadRegularFile(namesPath, kMostNamesBytes, platform::Links::Refuse);
+    const std::optional<std::int64_t> namesModified = platform::ModifiedTime(namesPath);
+    if (namesFile.bytes) {
+        const std::optional<NumberedName> found = NameInNames(*namesFile.bytes, number);
+        if (found && Trusted(found->folderModified, folderModified, namesModified)) return {found->reads, found->name, {}};
+    }
+    ArchiveListing listing = List();
+    Numbered numbered{listing.names.size(), std::nullopt, std::move(listing.problem)};
+    if (number >= 1 && number <= listing.names.size()) numbered.name = std::move(listing.names[number - 1]);
+    return numbered;
+}
+
+std::vector<IndexEntry> ReadArchive::LookAtTheFolder(const std::string& folder, std::vector<IndexEntry> known,
+                                                     std::string& problem) const {
     platform::FolderListing found = platform::ListFolder(folder);
-    listing.problem = std::move(found.problem);
+    problem = std::move(found.problem);
     std::erase_if(found.entries, [](const platform::FolderEntry& entry) {
         return !entry.name.ends_with(kExtension) || entry.name.starts_with(".");
     });
-
-    // What the index knew of each file; a file it does not know as it is now is read.
-    const std::string indexPath = platform::Utf8FromPath(folder_ / std::string(kIndexName));
-    constexpr std::size_t kMostIndexBytes = std::size_t{1} << 30;
-    const platform::FileRead indexFile = platform::ReadRegularFile(indexPath, kMostIndexBytes, platform::Links::Refuse);
-    std::vector<IndexEntry> known = indexFile.bytes ? DecodeIndex(*indexFile.bytes).value_or(std::vector<IndexEntry>{})
-                                                    : std::vector<IndexEntry>{};
-    // An empty folder gets no index: there is nothing to know of it.
-    bool changed = indexFile.bytes ? known.size() != found.entries.size() : !found.entries.empty();
     std::unordered_map<std::string_view, IndexEntry*> byName;
     byName.reserve(known.size());
     for (IndexEntry& entry : known) byName.emplace(entry.name, &entry);
@@ -309,7 +316,6 @@ ArchiveListing ReadArchive::List() const {
         }
         entries[i] = {std::move(file.name), file.size, file.modified, std::nullopt};
         if (file.regular) toRead.push_back(i);
-        changed = true;
     }
 
     // Reading and decoding the files the index does not know (all of them, the first time) is
@@ -321,36 +327,79 @@ ArchiveListing ReadArchive::List() const {
             if (const std::optional<KeptRead> kept = Load(entry.name)) entry.summary = SummaryOf(*kept);
         }
     };
-    {
-        constexpr std::size_t kFilesWorthAThread = 256;
-        const std::size_t helpers = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()) - 1,
-                                                          toRead.size() / kFilesWorthAThread);
-        std::vector<std::jthread> threads;
-        for (std::size_t i = 0; i < std::min<std::size_t>(helpers, 7); ++i) threads.emplace_back(load);
-        load();
-    }
-    // A cache: when it cannot be written, the next listing reads again what it did not know.
-    if (changed && listing.problem.empty()) platform::WriteFileAtomically(indexPath, EncodeIndex(entries));
+    constexpr std::size_t kFilesWorthAThread = 256;
+    const std::size_t helpers = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()) - 1,
+                                                      toRead.size() / kFilesWorthAThread);
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 0; i < std::min<std::size_t>(helpers, 7); ++i) threads.emplace_back(load);
+    load();
+    return entries;
+}
 
+ArchiveListing ReadArchive::List() const {
+    ArchiveListing listing;
+    if (folder_.empty()) {
+        listing.problem = "there is no home folder to keep reads in";
+        return listing;
+    }
+    std::error_code error;
+    const auto status = std::filesystem::status(folder_, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        listing.missing = true;
+        return listing;
+    }
+    if (status.type() != std::filesystem::file_type::directory) {
+        listing.problem = platform::Utf8FromPath(folder_) + " is not a folder";
+        return listing;
+    }
+    const std::string folder = platform::Utf8FromPath(folder_);
+    const std::string cache = platform::Utf8FromPath(folder_ / std::string(kIndexFolder));
+    const std::string indexPath = platform::Utf8FromPath(folder_ / std::string(kIndexFolder) / std::string(kIndexName));
+    // The folder's time of change is taken before its files are looked at: a read kept
+    // meanwhile changes it again, and the next listing looks anew.
+    const std::optional<std::int64_t> folderModified = platform::ModifiedTime(folder);
+    constexpr std::size_t kMostIndexBytes = std::size_t{1} << 30;
+    const platform::FileRead indexFile = platform::ReadRegularFile(indexPath, kMostIndexBytes, platform::Links::Refuse);
+    const std::optional<std::int64_t> indexModified = platform::ModifiedTime(indexPath);
+    std::optional<ArchiveIndex> index = indexFile.bytes ? DecodeIndex(*indexFile.bytes) : std::nullopt;
+
+    const bool trusted = index && Trusted(index->folderModified, folderModified, indexModified);
+    std::vector<IndexEntry> entries =
+        trusted ? std::move(index->entries)
+                : LookAtTheFolder(folder, index ? std::move(index->entries) : std::vector<IndexEntry>{}, listing.problem);
+
+    // The reads in the order they were kept, whatever the clock's zone did meanwhile; then
+    // the files that are not whole reads.
     std::vector<std::size_t> order;
     order.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].summary) {
-            order.push_back(i);
-        } else {
-            ++listing.passedOver;
-        }
+        if (entries[i].summary) order.push_back(i);
     }
     std::sort(order.begin(), order.end(), [&entries](std::size_t a, std::size_t b) {
         const ReadSummary& x = *entries[a].summary;
         const ReadSummary& y = *entries[b].summary;
         return std::tie(x.utcSeconds, x.sequence, entries[a].name) < std::tie(y.utcSeconds, y.sequence, entries[b].name);
     });
+    ArchiveIndex ordered{folderModified, {}};
+    ordered.entries.reserve(entries.size());
+    for (const std::size_t i : order) ordered.entries.push_back(std::move(entries[i]));
+    for (IndexEntry& entry : entries) {
+        if (!entry.summary) ordered.entries.push_back(std::move(entry));
+    }
+    listing.passedOver = ordered.entries.size() - order.size();
+    // A cache: when it cannot be written, the next listing looks at the folder again.
+    const std::string namesPath = platform::Utf8FromPath(folder_ / std::string(kIndexFolder) / std::string(kNamesName));
+    if (!trusted && listing.problem.empty() && !ordered.entries.empty() && !platform::MakePrivateFolder(cache)) {
+        platform::WriteFileAtomically(indexPath, EncodeIndex(ordered));
+        platform::WriteFileAtomically(namesPath, EncodeNames(ordered));
+    } else if (trusted && !platform::ModifiedTime(namesPath)) {
+        platform::WriteFileAtomically(namesPath, EncodeNames(ordered));  // lost, or never made
+    }
     listing.names.reserve(order.size());
     listing.reads.reserve(order.size());
-    for (const std::size_t i : order) {
-        listing.names.push_back(std::move(entries[i].name));
-        listing.reads.push_back(std::move(*entries[i].summary));
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        listing.names.push_back(std::move(ordered.entries[i].name));
+        listing.reads.push_back(std::move(*ordered.entries[i].summary));
     }
     return listing;
 }

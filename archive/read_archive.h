@@ -62,14 +62,24 @@ public:
     // Keeps a read under a new name (its time and sequence set now); nullopt when kept,
     // else why not.
     std::optional<std::string> Keep(KeptRead kept, Wording wording = Wording::English) const;
-    // The reads the folder holds, from the index beside them: a read it does not know (kept
-    // by another computer into a shared folder, or by an older version) is read and added,
-    // one gone is dropped, one changed is read again, each by its name, size and time; an
-    // index that is missing, damaged or foreign is made anew from the reads. The index is
-    // written (whole, as the reads are) when it changed; a folder that takes no file leaves
-    // it as it was, nothing lost.
+    // The reads the folder holds, from the index beside them. While the folder is as the
+    // index saw it (its time of change the same) the index is the listing; once a read was
+    // added, removed or replaced (kept by another computer into a shared folder, or by an
+    // older version), the folder is looked at: a read the index does not know by its name,
+    // size and time of writing is read, one gone is dropped. An index that is missing,
+    // damaged or foreign is made anew from the reads. The index is written whole, as the
+    // reads are; a folder that takes no file leaves it as it was, nothing lost.
     ArchiveListing List() const;
     std::vector<std::string> Names() const { return List().names; }
+    // The name of the read numbered `number` (1 the oldest) and how many reads there are, as
+    // List gives them, but read off the index's one line when the index can be taken as it
+    // is: what showing one read of a large archive needs.
+    struct Numbered {
+        std::size_t reads = 0;
+        std::optional<std::string> name;  // none when there is no such read
+        std::string problem;              // the folder could not be read: why
+    };
+    Numbered NameOf(std::size_t number) const;
     // A read whole, its bytes decoded; nothing when it is gone or not a whole read.
     std::optional<KeptRead> Load(const std::string& name) const;
     // The read listed at `index` of `listing`, loaded.
@@ -82,6 +92,11 @@ public:
     PruneResult Remove(std::span<const std::string> names) const;
 
 private:
+    // The folder's reads as they are now, each read again unless `known` (the index) knows it
+    // by its name, size and time of writing; `problem` says why the folder could not be read.
+    std::vector<IndexEntry> LookAtTheFolder(const std::string& folder, std::vector<IndexEntry> known,
+                                            std::string& problem) const;
+
     std::filesystem::path folder_;
 };
 

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <fstream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,9 +30,12 @@ struct Run {
     int status = -1;
 };
 
-// ork-cli with `args` and XDG_DATA_HOME at `home`, its output to /dev/null.
+// ork-cli with `args` and XDG_DATA_HOME at `home`, its output to /dev/null. Its peak memory
+// is measured by time(1), whose own small process starts it: a process this one starts
+// directly would count this one's memory too, which it shares until it runs ork-cli.
 Run RunCli(const std::filesystem::path& home, const std::vector<std::string>& args) {
-    std::vector<std::string> words = {ORK_CLI_PATH};
+    const std::filesystem::path peakFile = std::filesystem::temp_directory_path() / "ork-bench-peak";
+    std::vector<std::string> words = {"/usr/bin/time", "-f", "%M", "-o", peakFile.string(), ORK_CLI_PATH};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -48,12 +52,13 @@ Run RunCli(const std::filesystem::path& home, const std::vector<std::string>& ar
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
     if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        rusage usage{};
-        int status = 0;
-        wait4(child, &status, 0, &usage);
+        int code = 0;
+        waitpid(child, &code, 0);
         run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.status = WIFEXITED(code) ? WEXITSTATUS(code) : -1;
+        double kilobytes = 0;
+        std::ifstream(peakFile) >> kilobytes;
+        run.peakMegabytes = kilobytes / 1024.0;
     }
     posix_spawn_file_actions_destroy(&actions);
     return run;

@@ -19,15 +19,17 @@ namespace ork::bench {
 inline std::filesystem::path DataHomeWith(int reads) {
     const std::filesystem::path home = std::filesystem::temp_directory_path() / ("ork-bench-data-" + std::to_string(reads));
     const std::filesystem::path done = home / "complete";
-    if (std::filesystem::exists(done)) return home;
-    std::filesystem::remove_all(home);
     const archive::ReadArchive archive(home / "ork");
+    // Made before, whole: used again; made in part (a run cut short), topped up.
+    const int have = std::filesystem::exists(done) ? static_cast<int>(archive.List().names.size()) : 0;
+    if (have >= reads) return home;
+    if (have == 0) std::filesystem::remove_all(home);
     const std::span<const std::uint8_t> memory = link::DemoMemoryImage();
     // Keepers side by side, as the keep allows: each read is flushed to the disk before the
     // next, and one keeper alone would wait for the disk most of the time.
     constexpr int kKeepers = 16;
     const auto keep = [&](int keeper) {
-        for (int i = keeper; i < reads; i += kKeepers) {
+        for (int i = have + keeper; i < reads; i += kKeepers) {
             archive::KeptRead kept;
             const int file = i % 11 == 10 ? -1 : i % 10;
             kept.read.firstFile = file < 0 ? 0 : file;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <array>
 #include <ostream>
@@ -254,16 +255,35 @@ archive::KeptRead ChosenKeptRead(const archive::ReadArchive& archive, const arch
     return std::move(*kept);
 }
 
+archive::KeptRead ChosenKeptRead(const archive::ReadArchive& archive, const std::string& number) {
+    int asked = 0;
+    try {
+        asked = ParseNumber("the read's number", number, 1, std::numeric_limits<int>::max());
+    } catch (const UsageError&) {
+        asked = 0;  // said below with the range the archive has
+    }
+    const archive::ReadArchive::Numbered found = archive.NameOf(static_cast<std::size_t>(asked));
+    if (!found.problem.empty()) throw ArchiveUnreadable(found.problem);
+    if (found.reads == 0) throw UsageError("no read is kept yet");
+    if (!found.name) ParseNumber("the read's number", number, 1, static_cast<int>(found.reads));  // says the range
+    std::optional<archive::KeptRead> kept = archive.Load(*found.name);
+    if (!kept) throw std::runtime_error("read " + number + " (" + *found.name + ") is gone or no whole read any more");
+    return std::move(*kept);
+}
+
 int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostream& err, const ComparisonPdf& pdf) {
     try {
         const ParsedArguments parsed = ParseArguments(args, kHistoryOptions);
         if (parsed.positional.empty()) throw UsageError("say what to do: list, show, dump, export or prune");
         const std::string& what = parsed.positional[0];
         const archive::ReadArchive archive(archive::DefaultArchiveFolder());
-        const archive::ArchiveListing listing = ListArchive(archive);
-        const auto chosen = [&parsed, &archive, &listing] {
+        // One read named by its number is found from the index's one line; the whole listing
+        // only for what needs it.
+        const bool one = (what == "show" || what == "dump" || (what == "export" && !parsed.Has("--all")));
+        const archive::ArchiveListing listing = one ? archive::ArchiveListing{} : ListArchive(archive);
+        const auto chosen = [&parsed, &archive] {
             if (parsed.positional.size() != 2) throw UsageError("name the read by its number in the list");
-            return ChosenKeptRead(archive, listing, parsed.positional[1]);
+            return ChosenKeptRead(archive, parsed.positional[1]);
         };
         if (what == "list") {
             if (listing.missing) {

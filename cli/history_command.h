@@ -26,6 +26,8 @@ int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostrea
 // there is none, std::runtime_error when it is gone or no whole read since the listing.
 archive::KeptRead ChosenKeptRead(const archive::ReadArchive& archive, const archive::ArchiveListing& listing,
                                  const std::string& number);
+// The same without a listing at hand: found from the archive's index.
+archive::KeptRead ChosenKeptRead(const archive::ReadArchive& archive, const std::string& number);
 
 // What a kept read's report or table leaves out or cannot vouch for, a line each on `err`
 // after `who`: the files of a broken exchange that did not arrive whole, an older gauge's

@@ -113,7 +113,7 @@ int RunHistoryPrint(std::span<const std::string> args, std::ostream&, std::ostre
         if (!pdf) throw UsageError("say where the PDF goes: --pdf FILE");
         if (p.positional.size() != 1) throw UsageError("name the read by its number in the list");
         const archive::ReadArchive archive(archive::DefaultArchiveFolder());
-        const archive::KeptRead kept = ChosenKeptRead(archive, ListArchive(archive), p.positional[0]);
+        const archive::KeptRead kept = ChosenKeptRead(archive, p.positional[0]);
         // Of an exchange that broke, the files that arrived whole.
         SayWhatTheReportLeavesOut(kept.read, "ork-cli history print: ", err);
         const auto read = kept.read.WholeFiles();

@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
-    if (const auto entries = DecodeIndex(bytes)) {
-        const std::string encoded = EncodeIndex(*entries);
+    if (const auto index = DecodeIndex(bytes)) {
+        const std::string encoded = EncodeIndex(*index);
         const auto again = DecodeIndex(encoded);
         if (!again || EncodeIndex(*again) != encoded) {
             std::fprintf(stderr, "a decoded index does not survive encoding\n");

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,14 @@ struct FolderListing {
 };
 
 FolderListing ListFolder(const std::string& path);
+
+// The time of the last change of a file or folder (for a folder: a name made, removed or
+// renamed in it), in the same ticks as FolderEntry::modified; nothing when it is not there.
+std::optional<std::int64_t> ModifiedTime(const std::string& path);
+#ifdef _WIN32
+inline constexpr std::int64_t kTicksASecond = 10'000'000;  // FILETIME's 100 ns
+#else
+inline constexpr std::int64_t kTicksASecond = 1'000'000'000;  // nanoseconds
+#endif
 
 }  // namespace ork::platform

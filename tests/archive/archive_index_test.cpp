@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -31,7 +32,7 @@ KeptRead ReadOf(const std::string& description, std::uint16_t tenths) {
 }
 
 // A summary as text, to compare two at once.
-std::string TextOf(const ReadSummary& summary) { return EncodeIndex(std::vector<IndexEntry>{{"x", 0, 0, summary}}); }
+std::string TextOf(const ReadSummary& summary) { return EncodeIndex({std::nullopt, {{"x", 0, 0, summary}}}); }
 
 // What the folder holds, read file by file without the index: the names of its whole reads
 // with their summaries, oldest first, and how many read-named files are not whole reads.
@@ -60,7 +61,9 @@ Truth WhatTheFolderHolds(const ReadArchive& archive) {
     return truth;
 }
 
-std::string IndexPath(const ReadArchive& archive) { return platform::Utf8FromPath(archive.folder() / std::string(kIndexName)); }
+std::string IndexPath(const ReadArchive& archive) {
+    return platform::Utf8FromPath(archive.folder() / std::string(kIndexFolder) / std::string(kIndexName));
+}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(platform::PathFromUtf8(path), std::ios::binary | std::ios::trunc) << bytes;
@@ -71,7 +74,7 @@ std::string ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-class ArchiveIndex : public ::testing::Test {
+class IndexedArchive : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* object : {"Котёл-1", "Котёл-2", "Бак"}) ASSERT_EQ(archive.Keep(ReadOf(object, 120)), std::nullopt);
@@ -79,16 +82,30 @@ protected:
         ASSERT_TRUE(std::filesystem::exists(platform::PathFromUtf8(IndexPath(archive))));
     }
 
-    // Another writer's read, as another computer or an older version keeps it: the file alone.
-    void WriteRead(const std::string& name, const KeptRead& kept) {
-        WriteFile(platform::Utf8FromPath(archive.folder() / name), EncodeRead(kept));
+    // Another writer's read, as another computer or an older version keeps it: the file alone,
+    // written whole beside and renamed into its place, as a writer of whole files does.
+    void WriteRead(const std::string& name, const std::string& bytes) {
+        WriteFile(platform::Utf8FromPath(archive.folder() / ".writing"), bytes);
+        std::filesystem::rename(archive.folder() / ".writing", archive.folder() / name);
+    }
+
+    // The index as if written well after the folder's last change, as a listing a while after
+    // the last keep leaves it: a listing then takes it as it is.
+    void AgeTheIndex() {
+        const auto folderTime = std::filesystem::last_write_time(archive.folder());
+        for (const std::string_view file : {kIndexName, kNamesName}) {
+            const std::filesystem::path path = archive.folder() / std::string(kIndexFolder) / std::string(file);
+            if (std::filesystem::is_regular_file(path)) {
+                std::filesystem::last_write_time(path, folderTime + std::chrono::seconds(10));
+            }
+        }
     }
 
     testing::TemporaryFolder folder;
     ReadArchive archive{platform::PathFromUtf8(folder.path())};
 };
 
-TEST_F(ArchiveIndex, AListingListsWhatTheFolderHoldsWhateverWasDoneBehindItsBack) {
+TEST_F(IndexedArchive, AListingListsWhatTheFolderHoldsWhateverWasDoneBehindItsBack) {
     const std::string index = IndexPath(archive);
     const struct {
         const char* name;
@@ -98,7 +115,7 @@ TEST_F(ArchiveIndex, AListingListsWhatTheFolderHoldsWhateverWasDoneBehindItsBack
              KeptRead kept = ReadOf("Котёл-3", 110);
              kept.utcSeconds = 4102444800;  // kept later than the others, elsewhere
              kept.sequence = 1;
-             WriteRead("20991231-000000Z-001.orkread", kept);
+             WriteRead("20991231-000000Z-001.orkread", EncodeRead(kept));
          }},
         {"a read removed", [&] { std::filesystem::remove(archive.folder() / archive.List().names[0]); }},
         {"a read replaced by one of the same size", [&] {
@@ -108,9 +125,9 @@ TEST_F(ArchiveIndex, AListingListsWhatTheFolderHoldsWhateverWasDoneBehindItsBack
              const std::string bytes = EncodeRead(*kept);
              ASSERT_EQ(bytes.size(), std::filesystem::file_size(archive.folder() / name));
              std::this_thread::sleep_for(std::chrono::milliseconds(20));  // another moment of writing
-             WriteFile(platform::Utf8FromPath(archive.folder() / name), bytes);
+             WriteRead(name, bytes);
          }},
-        {"a damaged read", [&] { WriteFile(platform::Utf8FromPath(archive.folder() / "20261213-100000Z-007.orkread"), "ork read 1\nbroken"); }},
+        {"a damaged read", [&] { WriteRead("20261213-100000Z-007.orkread", "ork read 1\nbroken"); }},
         {"the index deleted", [&] { std::filesystem::remove(platform::PathFromUtf8(index)); }},
         {"the index cut short", [&] {
              const std::string bytes = ReadFile(index);
@@ -123,10 +140,10 @@ TEST_F(ArchiveIndex, AListingListsWhatTheFolderHoldsWhateverWasDoneBehindItsBack
              WriteFile(index, bytes);
          }},
         {"an index that names reads the folder never held", [&] {
-             std::vector<IndexEntry> entries = *DecodeIndex(ReadFile(index));
-             entries.push_back(entries.front());
-             entries.back().name = "20200101-000000Z-001.orkread";
-             WriteFile(index, EncodeIndex(entries));
+             ArchiveIndex known = *DecodeIndex(ReadFile(index));
+             known.entries.push_back(known.entries.front());
+             known.entries.back().name = "20200101-000000Z-001.orkread";
+             WriteFile(index, EncodeIndex(known));
          }},
         {"an index that is a folder", [&] {
              std::filesystem::remove(platform::PathFromUtf8(index));
@@ -135,6 +152,8 @@ TEST_F(ArchiveIndex, AListingListsWhatTheFolderHoldsWhateverWasDoneBehindItsBack
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.name);
+        // Each change meets an index that a listing would take as it is.
+        if (std::filesystem::is_regular_file(platform::PathFromUtf8(index))) AgeTheIndex();
         c.change();
         if (HasFatalFailure()) return;
         const Truth truth = WhatTheFolderHolds(archive);
@@ -146,37 +165,47 @@ TEST_F(ArchiveIndex, AListingListsWhatTheFolderHoldsWhateverWasDoneBehindItsBack
             EXPECT_EQ(summaries, truth.summaries);
             EXPECT_EQ(listing.passedOver, truth.passedOver);
         }
+        // One read found by its number, from the names beside an index taken as it is, or
+        // from the listing when there is none to take.
+        AgeTheIndex();
+        for (std::size_t number = 0; number <= truth.names.size() + 1; ++number) {
+            const ReadArchive::Numbered found = archive.NameOf(number);
+            EXPECT_EQ(found.reads, truth.names.size());
+            const bool listed = number >= 1 && number <= truth.names.size();
+            EXPECT_EQ(found.name, listed ? std::optional(truth.names[number - 1]) : std::nullopt) << number;
+        }
         if (std::filesystem::is_directory(platform::PathFromUtf8(index))) {
             std::filesystem::remove(platform::PathFromUtf8(index));
             continue;
         }
         // The index left knows each read-named file of the folder, and nothing else.
-        const std::optional<std::vector<IndexEntry>> left = DecodeIndex(ReadFile(index));
+        const std::optional<ArchiveIndex> left = DecodeIndex(ReadFile(index));
         ASSERT_TRUE(left.has_value());
-        EXPECT_EQ(left->size(), truth.names.size() + truth.passedOver);
+        EXPECT_EQ(left->entries.size(), truth.names.size() + truth.passedOver);
     }
 }
 
 // An index is a cache: deleting it loses nothing, and the listing made anew is the same.
-TEST_F(ArchiveIndex, ItsEntriesComeBackAsTheyWereWritten) {
+TEST_F(IndexedArchive, ItsEntriesComeBackAsTheyWereWritten) {
     const std::string bytes = ReadFile(IndexPath(archive));
-    const std::optional<std::vector<IndexEntry>> entries = DecodeIndex(bytes);
-    ASSERT_TRUE(entries.has_value());
-    EXPECT_EQ(EncodeIndex(*entries), bytes);
+    const std::optional<ArchiveIndex> known = DecodeIndex(bytes);
+    ASSERT_TRUE(known.has_value());
+    EXPECT_EQ(EncodeIndex(*known), bytes);
+    EXPECT_TRUE(known->folderModified.has_value());
     KeptRead odd = ReadOf("tab\there, line\nbreak, back\\slash", 120);
     odd.connection = "serial:\\\\.\\COM3";
-    const std::vector<IndexEntry> written = {{"a.orkread", 1, -5, SummaryOf(odd)}, {"b.orkread", 2, 7, std::nullopt}};
-    const std::optional<std::vector<IndexEntry>> back = DecodeIndex(EncodeIndex(written));
+    const ArchiveIndex written{std::nullopt, {{"a.orkread", 1, -5, SummaryOf(odd)}, {"b.orkread", 2, 7, std::nullopt}}};
+    const std::optional<ArchiveIndex> back = DecodeIndex(EncodeIndex(written));
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(EncodeIndex(*back), EncodeIndex(written));
-    EXPECT_EQ((*back)[0].summary->header.description, odd.read.header.description);
-    EXPECT_EQ((*back)[0].summary->results[3], 3);
-    EXPECT_FALSE((*back)[1].summary.has_value());
+    EXPECT_EQ(back->entries[0].summary->header.description, odd.read.header.description);
+    EXPECT_EQ(back->entries[0].summary->results[3], 3);
+    EXPECT_FALSE(back->entries[1].summary.has_value());
 }
 
 // Two writers, each listing after each keep as the window does, and a reader listing all the
 // while: no listing fails or loses a read kept before it began, and the last lists them all.
-TEST_F(ArchiveIndex, WritersAndAReaderSideBySide) {
+TEST_F(IndexedArchive, WritersAndAReaderSideBySide) {
     constexpr int kEach = 40;
     std::atomic<bool> writing{true};
     std::atomic<int> kept{3};
