@@ -156,9 +156,7 @@ void QtArchiveWindow::SetText(std::string_view name, std::string_view text) {
 
 void QtArchiveWindow::SetFileChoices(const std::vector<std::string>& choices, int chosen) {
     settingChoices_ = true;
-    FileChoiceBox->clear();
-    for (const std::string& choice : choices) FileChoiceBox->addItem(QtText(choice));
-    FileChoiceBox->setCurrentIndex(chosen);
+    SetChoices(*FileChoiceBox, choices, chosen);
     settingChoices_ = false;
 }
 

@@ -53,9 +53,7 @@ void QtComparisonWindow::SetCaption(std::string_view caption) { setWindowTitle(Q
 
 void QtComparisonWindow::SetFileChoices(const std::vector<std::string>& choices, int chosen) {
     settingChoices_ = true;
-    FileChoiceBox->clear();
-    for (const std::string& choice : choices) FileChoiceBox->addItem(QtText(choice));
-    FileChoiceBox->setCurrentIndex(chosen);
+    SetChoices(*FileChoiceBox, choices, chosen);
     settingChoices_ = false;
 }
 

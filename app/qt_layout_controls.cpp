@@ -91,6 +91,12 @@ QWidget* MakeControl(const form::DialogControlSpec& entry, QWidget* parent, doub
 
 }  // namespace
 
+void SetChoices(QComboBox& box, const std::vector<std::string>& choices, int chosen) {
+    box.clear();
+    for (const std::string& choice : choices) box.addItem(QtText(choice));
+    box.setCurrentIndex(chosen);
+}
+
 LayoutControls::LayoutControls(const form::DialogLayout& layout, QWidget& window) : layout_(layout), window_(window) {
     // Unlike the main window, which keeps its pixels, these windows follow the desktop's
     // pixel density and grow with their frame.

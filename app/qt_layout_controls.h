@@ -2,12 +2,14 @@
 // as the layout names it, in the layout's tab order, placed by its rule as the window grows.
 #pragma once
 
+#include <QComboBox>
 #include <QFont>
 #include <QPainter>
 #include <QWidget>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "form/dialog_layout.h"
 #include "output/file_chart.h"
@@ -29,6 +31,9 @@ private:
     const output::FileChart* chart_ = nullptr;
     double scale_ = 1;  // the desktop's pixel density against 96 dpi
 };
+
+// A combo box's choices as a form gives them, `chosen` (-1: none) chosen.
+void SetChoices(QComboBox& box, const std::vector<std::string>& choices, int chosen);
 
 class LayoutControls {
 public:
