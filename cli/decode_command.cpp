@@ -5,6 +5,9 @@
 
 #include "cli/arguments.h"
 #include "cli/csv_options.h"
+#ifdef ORK_HAVE_WORKBOOK
+#include "output/results_workbook.h"
+#endif
 #include "cli/image_file.h"
 #include "cli/norms_command.h"
 #include "commands/local_clock.h"
@@ -16,7 +19,7 @@ namespace ork::cli {
 
 namespace {
 
-constexpr std::array<OptionSpec, 11> kDecodeOptions = {{
+constexpr std::array<OptionSpec, 12> kDecodeOptions = {{
     kNoNormsOption,
     {"--file", true},
     {"--description", true},
@@ -26,6 +29,7 @@ constexpr std::array<OptionSpec, 11> kDecodeOptions = {{
     {"--ledger", false},
     {"--encoding", true},
     {"--csv", false},
+    {"--xlsx", true},
     kSeparatorOption,
     kDecimalPointOption,
 }};
@@ -51,6 +55,28 @@ FileRange RangeOfImage(std::size_t imageSize, const ParsedArguments& parsed) {
     return {0, gauge::kMemoryFileCount - 1};
 }
 
+namespace {
+
+// The read's workbook; where this build has no workbook writer, said.
+int WriteWorkbook(const std::string& path, const gauge::ReadOut& read, const std::optional<gauge::ObjectNorms>& norms,
+                  std::ostream& err) {
+#ifdef ORK_HAVE_WORKBOOK
+    const std::optional<gauge::ObjectNorms> each[] = {norms};
+    if (const auto why = output::WriteResultsWorkbook(path, std::span(&read, 1), each)) {
+        err << "ork-cli decode: " << *why << '\n';
+        return 1;
+    }
+    return 0;
+#else
+    (void)path;
+    (void)read;
+    (void)norms;
+    throw UsageError("--xlsx is not available in this build: it has no workbook writer; use --csv");
+#endif
+}
+
+}  // namespace
+
 int RunDecode(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     try {
         const ParsedArguments parsed = ParseArguments(args, kDecodeOptions);
@@ -61,15 +87,15 @@ int RunDecode(std::span<const std::string> args, std::ostream& out, std::ostream
         std::vector<std::uint8_t> image = ReadImageFile(parsed.positional[0]);
         const FileRange range = RangeOfImage(image.size(), parsed);
         const std::optional<gauge::ObjectNorms> norms = NormsFor(parsed, header.description, err);
-        if (parsed.Has("--csv")) {  // the results as a table instead of the report
-            const output::CsvFormat format = CsvFormatFrom(parsed);
+        if (parsed.Has("--csv") || parsed.Has("--xlsx")) {  // the results as a table instead of the report
             gauge::ReadOut read;
             read.image = image;
             read.firstFile = range.first;
             read.lastFile = range.last;
             read.header = header;
             read.time = commands::LocalTimeNow();  // an image's table is dated as a read now would be
-            out << output::ResultsCsv(read, format, norms ? &*norms : nullptr);
+            if (const auto workbook = parsed.Value("--xlsx")) return WriteWorkbook(*workbook, read, norms, err);
+            out << output::ResultsCsv(read, CsvFormatFrom(parsed), norms ? &*norms : nullptr);
             out.flush();
             return 0;
         }

@@ -1,0 +1,287 @@
+#include "output/results_workbook.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "gauge/file_statistics.h"
+#include "gauge/measurement_text.h"
+#include "platform/utf8_paths.h"
+
+namespace ork::output {
+
+namespace {
+
+using gauge::ValueKind;
+
+constexpr const char* kResultsSheet = "Результаты";
+constexpr const char* kStatisticsSheet = "Статистика";
+constexpr const char* kChartsSheet = "Графики";
+
+// The number format of a figure as the report writes it: as many decimals as it has.
+const char* FormatOfDecimals(std::size_t decimals) {
+    constexpr const char* kFormats[] = {"0", "0.0", "0.00", "0.000"};
+    return kFormats[std::min<std::size_t>(decimals, 3)];
+}
+
+std::size_t DecimalsOf(std::string_view figure) {
+    const std::size_t point = figure.find('.');
+    return point == std::string_view::npos ? 0 : figure.size() - point - 1;
+}
+
+double ValueOf(std::string_view figure) { return std::stod(std::string(figure)); }
+
+class Workbook {
+public:
+    explicit Workbook(const std::string& path) {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;  // rows written in order, none kept
+        book_ = workbook_new_opt(path.c_str(), &options);
+    }
+    ~Workbook() {
+        if (book_ != nullptr) workbook_close(book_);
+    }
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    bool ok() const { return book_ != nullptr; }
+    lxw_workbook* get() const { return book_; }
+    lxw_error Close() {
+        const lxw_error error = workbook_close(book_);
+        book_ = nullptr;
+        return error;
+    }
+
+    // A format of `numFormat`, red-filled when `red`; one of each, kept by the workbook.
+    lxw_format* Format(const char* numFormat, bool red = false) {
+        for (const auto& [key, format] : formats_) {
+            if (key.first == numFormat && key.second == red) return format;
+        }
+        lxw_format* format = workbook_add_format(book_);
+        if (numFormat[0] != '\0') format_set_num_format(format, numFormat);
+        if (red) {
+            format_set_bg_color(format, 0xFF9999);
+            format_set_pattern(format, LXW_PATTERN_SOLID);
+        }
+        formats_.push_back({{numFormat, red}, format});
+        return format;
+    }
+
+private:
+    lxw_workbook* book_ = nullptr;
+    std::vector<std::pair<std::pair<std::string, bool>, lxw_format*>> formats_;
+};
+
+struct Column {
+    const char* title;
+    double width;
+};
+
+void Header(Workbook& book, lxw_worksheet* sheet, std::span<const Column> columns, lxw_row_t rows) {
+    lxw_format* bold = book.Format("");
+    format_set_bold(bold);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const auto column = static_cast<lxw_col_t>(i);
+        worksheet_set_column(sheet, column, column, columns[i].width, nullptr);
+        worksheet_write_string(sheet, 0, column, columns[i].title, bold);
+    }
+    worksheet_freeze_panes(sheet, 1, 0);
+    worksheet_autofilter(sheet, 0, 0, std::max<lxw_row_t>(rows, 1), static_cast<lxw_col_t>(columns.size() - 1));
+}
+
+lxw_datetime DateTimeOf(const gauge::LocalTime& t) {
+    return {t.year, t.month, t.day, t.hour, t.minute, static_cast<double>(t.second)};
+}
+
+constexpr Column kResultColumns[] = {
+    {"Дата и время", 19}, {"Описание", 24}, {"Номер прибора", 14}, {"Оператор", 16}, {"Файл", 6}, {"№", 6},
+    {"Вид", 10}, {"Значение", 10}, {"Единица", 8}, {"Элемент", 16}, {"Номинальная толщина", 20},
+    {"Отбраковочная толщина", 22}, {"Утонение (мм)", 14}, {"Утонение (%)", 13}, {"Ниже отбраковочной", 19},
+};
+
+constexpr Column kStatisticsColumns[] = {
+    {"Дата и время", 19}, {"Описание", 24}, {"Файл", 6}, {"Величина", 10}, {"Среднее", 10}, {"Минимум", 10},
+    {"Максимум", 10}, {"Единица", 8},
+};
+
+const gauge::FileNorm* NormOf(const std::optional<gauge::ObjectNorms>* norms, int file) {
+    if (norms == nullptr || !*norms) return nullptr;
+    const gauge::FileNorm& norm = (**norms).files[static_cast<std::size_t>(file)];
+    return norm.nominal || norm.rejection || !norm.element.empty() ? &norm : nullptr;
+}
+
+std::size_t RowsOf(std::span<const gauge::ReadOut> reads) {
+    std::size_t rows = 0;
+    for (const gauge::ReadOut& read : reads) {
+        for (const gauge::DecodedFile& file : read.Files()) rows += file.results.size();
+    }
+    return rows;
+}
+
+void WriteResults(Workbook& book, std::span<const gauge::ReadOut> reads,
+                  std::span<const std::optional<gauge::ObjectNorms>> norms) {
+    lxw_worksheet* sheet = workbook_add_worksheet(book.get(), kResultsSheet);
+    Header(book, sheet, kResultColumns, static_cast<lxw_row_t>(RowsOf(reads)));
+    lxw_format* dateTime = book.Format("dd.mm.yyyy hh:mm:ss");
+    lxw_format* whole = book.Format("0");
+    lxw_row_t row = 1;
+    for (std::size_t r = 0; r < reads.size(); ++r) {
+        const gauge::ReadOut& read = reads[r];
+        lxw_datetime when = DateTimeOf(read.time);
+        for (const gauge::DecodedFile& file : read.Files()) {
+            const gauge::FileNorm* norm = NormOf(r < norms.size() ? &norms[r] : nullptr, file.number);
+            for (std::size_t i = 0; i < file.results.size(); ++i, ++row) {
+                const gauge::MeasurementWord word = file.results[i];
+                worksheet_write_datetime(sheet, row, 0, &when, dateTime);
+                worksheet_write_string(sheet, row, 1, read.header.description.c_str(), nullptr);
+                worksheet_write_string(sheet, row, 2, read.header.deviceNumber.c_str(), nullptr);
+                worksheet_write_string(sheet, row, 3, read.header.operatorName.c_str(), nullptr);
+                worksheet_write_number(sheet, row, 4, file.number, whole);
+                worksheet_write_number(sheet, row, 5, static_cast<double>(i + 1), whole);
+                if (word.kind == ValueKind::vkNone) {
+                    worksheet_write_string(sheet, row, 6, "метка", nullptr);
+                    continue;
+                }
+                const bool thickness = word.kind != ValueKind::vkVelocity;
+                const std::string shown = gauge::MeasurementToText(word.kind, word.value);  // "12.3 мм"
+                const std::size_t blank = shown.find(' ');
+                const std::string figure = shown.substr(0, blank);
+                const int hundredths = word.kind == ValueKind::vkThicknessTenths ? word.value * 10 : word.value;
+                const bool under = thickness && norm != nullptr && norm->rejection && hundredths < *norm->rejection;
+                worksheet_write_string(sheet, row, 6, thickness ? "толщина" : "скорость", nullptr);
+                worksheet_write_number(sheet, row, 7, ValueOf(figure), book.Format(FormatOfDecimals(DecimalsOf(figure)), under));
+                if (blank != std::string::npos) worksheet_write_string(sheet, row, 8, shown.substr(blank + 1).c_str(), nullptr);
+                if (norm == nullptr) continue;
+                worksheet_write_string(sheet, row, 9, norm->element.c_str(), nullptr);
+                if (norm->nominal) worksheet_write_number(sheet, row, 10, *norm->nominal / 100.0, book.Format("0.00"));
+                if (norm->rejection) worksheet_write_number(sheet, row, 11, *norm->rejection / 100.0, book.Format("0.00"));
+                if (!thickness) continue;
+                if (norm->nominal) {
+                    const int lost = std::max(0, *norm->nominal - hundredths);
+                    worksheet_write_number(sheet, row, 12, lost / 100.0, book.Format("0.00"));
+                    worksheet_write_number(sheet, row, 13, (lost * 100 + *norm->nominal / 2) / *norm->nominal, whole);
+                }
+                if (norm->rejection) worksheet_write_string(sheet, row, 14, under ? "да" : "нет", under ? book.Format("", true) : nullptr);
+            }
+        }
+    }
+}
+
+void WriteStatistics(Workbook& book, std::span<const gauge::ReadOut> reads) {
+    lxw_worksheet* sheet = workbook_add_worksheet(book.get(), kStatisticsSheet);
+    Header(book, sheet, kStatisticsColumns, static_cast<lxw_row_t>(2 * reads.size() * gauge::kMemoryFileCount));
+    lxw_format* dateTime = book.Format("dd.mm.yyyy hh:mm:ss");
+    lxw_row_t row = 1;
+    for (const gauge::ReadOut& read : reads) {
+        lxw_datetime when = DateTimeOf(read.time);
+        for (const gauge::DecodedFile& file : read.Files()) {
+            const gauge::FileStatistics statistics = gauge::StatisticsOf(file.results);
+            const struct {
+                const char* quantity;
+                const gauge::QuantityStats& stats;
+                std::string mean, least, greatest;
+                const char* unit;
+            } quantities[] = {
+                {"толщина", statistics.thickness, gauge::ThicknessMeanText(statistics.thickness),
+                 gauge::ThicknessMinText(statistics.thickness), gauge::ThicknessMaxText(statistics.thickness), "мм"},
+                {"скорость", statistics.velocity, gauge::VelocityMeanText(statistics.velocity),
+                 gauge::VelocityMinText(statistics.velocity), gauge::VelocityMaxText(statistics.velocity), "м/с"},
+            };
+            for (const auto& q : quantities) {
+                if (q.stats.count == 0) continue;
+                worksheet_write_datetime(sheet, row, 0, &when, dateTime);
+                worksheet_write_string(sheet, row, 1, read.header.description.c_str(), nullptr);
+                worksheet_write_number(sheet, row, 2, file.number, book.Format("0"));
+                worksheet_write_string(sheet, row, 3, q.quantity, nullptr);
+                lxw_col_t column = 4;
+                for (const std::string* figure : {&q.mean, &q.least, &q.greatest}) {
+                    worksheet_write_number(sheet, row, column++, ValueOf(*figure), book.Format(FormatOfDecimals(DecimalsOf(*figure))));
+                }
+                worksheet_write_string(sheet, row, 7, q.unit, nullptr);
+                ++row;
+            }
+        }
+    }
+}
+
+// A chart per file with thickness results, each beside its own figures: the result's number,
+// its thickness (none where it holds none, so that the line breaks), the nominal and the
+// rejection thickness.
+void WriteCharts(Workbook& book, const gauge::ReadOut& read, const std::optional<gauge::ObjectNorms>& norms) {
+    lxw_worksheet* sheet = workbook_add_worksheet(book.get(), kChartsSheet);
+    worksheet_set_column(sheet, 0, 3, 14, nullptr);
+    constexpr lxw_row_t kChartRows = 22;
+    lxw_row_t top = 0;
+    for (const gauge::DecodedFile& file : read.Files()) {
+        const gauge::FileNorm* norm = NormOf(&norms, file.number);
+        if (gauge::StatisticsOf(file.results).thickness.count == 0) continue;
+        const std::string title = "Файл " + std::to_string(file.number) +
+                                  (norm != nullptr && !norm->element.empty() ? " — " + norm->element : std::string());
+        worksheet_write_string(sheet, top, 0, title.c_str(), nullptr);
+        const char* names[] = {"№", "Толщина, мм", "Номинальная", "Отбраковочная"};
+        for (lxw_col_t c = 0; c < 4; ++c) worksheet_write_string(sheet, top + 1, c, names[c], nullptr);
+        const lxw_row_t first = top + 2;
+        lxw_row_t row = first;
+        for (std::size_t i = 0; i < file.results.size(); ++i, ++row) {
+            const gauge::MeasurementWord word = file.results[i];
+            worksheet_write_number(sheet, row, 0, static_cast<double>(i + 1), book.Format("0"));
+            if (word.kind == ValueKind::vkThicknessTenths) worksheet_write_number(sheet, row, 1, word.value / 10.0, book.Format("0.0"));
+            if (word.kind == ValueKind::vkThicknessHundredths) worksheet_write_number(sheet, row, 1, word.value / 100.0, book.Format("0.00"));
+            if (norm != nullptr && norm->nominal) worksheet_write_number(sheet, row, 2, *norm->nominal / 100.0, book.Format("0.00"));
+            if (norm != nullptr && norm->rejection) worksheet_write_number(sheet, row, 3, *norm->rejection / 100.0, book.Format("0.00"));
+        }
+        const lxw_row_t last = row - 1;
+        lxw_chart* chart = workbook_add_chart(book.get(), LXW_CHART_SCATTER_STRAIGHT_WITH_MARKERS);
+        chart_title_set_name(chart, title.c_str());
+        chart_axis_set_name(chart->x_axis, "№");
+        chart_axis_set_name(chart->y_axis, "Толщина, мм");
+        const struct {
+            lxw_col_t column;
+            const char* name;
+            bool shown;
+        } series[] = {{1, "Толщина", true}, {2, "ном.", norm != nullptr && norm->nominal.has_value()},
+                      {3, "отбр.", norm != nullptr && norm->rejection.has_value()}};
+        for (const auto& s : series) {
+            if (!s.shown) continue;
+            lxw_chart_series* line = chart_add_series(chart, nullptr, nullptr);
+            chart_series_set_categories(line, kChartsSheet, first, 0, last, 0);
+            chart_series_set_values(line, kChartsSheet, first, s.column, last, s.column);
+            chart_series_set_name(line, s.name);
+            if (s.column != 1) chart_series_set_marker_type(line, LXW_CHART_MARKER_NONE);
+        }
+        worksheet_insert_chart(sheet, top, 5, chart);
+        top = std::max(last + 2, top + kChartRows);
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> WriteResultsWorkbook(const std::string& path, std::span<const gauge::ReadOut> reads,
+                                                std::span<const std::optional<gauge::ObjectNorms>> norms) {
+    // Written beside, then put in place: the file appears whole or not at all.
+    const std::string partial = path + ".ork-partial";
+    {
+        Workbook book(partial);
+        if (!book.ok()) return "cannot write " + path;
+        WriteResults(book, reads, norms);
+        WriteStatistics(book, reads);
+        if (reads.size() == 1) WriteCharts(book, reads.front(), norms.empty() ? std::nullopt : norms.front());
+        if (const lxw_error error = book.Close(); error != LXW_NO_ERROR) {
+            std::error_code ignored;
+            std::filesystem::remove(platform::PathFromUtf8(partial), ignored);
+            return "cannot write " + path + ": " + lxw_strerror(error);
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(platform::PathFromUtf8(partial), platform::PathFromUtf8(path), error);
+    if (error) {
+        std::filesystem::remove(platform::PathFromUtf8(partial), error);
+        return "cannot write " + path;
+    }
+    return std::nullopt;
+}
+
+}  // namespace ork::output

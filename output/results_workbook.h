@@ -1,0 +1,24 @@
+// The results as a workbook for Excel and LibreOffice: every value a number in the format it
+// was measured at (tenths of a millimetre "0.0", hundredths "0.00", m/s "0"), result and file
+// numbers as whole numbers, the read's date and time as a date-time; the header row frozen
+// and filtered; with norms their columns, and the results under the rejection thickness
+// filled red; each file's statistics on a sheet of their own; and a chart per file with
+// thickness results (against the result's number, with the nominal and rejection lines).
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "gauge/norms.h"
+#include "gauge/read_out.h"
+
+namespace ork::output {
+
+// The reads' workbook at `path` (written whole by the library and then put in place); nothing
+// when written, else why not (in English). `norms` is empty or one for each read. The charts
+// are drawn for a workbook of one read.
+std::optional<std::string> WriteResultsWorkbook(const std::string& path, std::span<const gauge::ReadOut> reads,
+                                                std::span<const std::optional<gauge::ObjectNorms>> norms);
+
+}  // namespace ork::output

@@ -1,0 +1,107 @@
+#!/usr/bin/python3
+"""ork-cli decode --xlsx read back by a reader of its own (openpyxl), against the results table
+ork-cli writes of the same image: every value a number at the report's precision, the file's
+and result's numbers whole numbers, the date a date-time, the header frozen and filtered, the
+norms' columns and the results under the rejection thickness filled red, the statistics on a
+sheet of their own, one chart per file with thickness results.
+
+    workbook_test.py ORK-CLI IMAGE
+"""
+import csv
+import datetime
+import io
+import os
+import subprocess
+import sys
+import tempfile
+
+import openpyxl
+
+cli, image = sys.argv[1], sys.argv[2]
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+
+
+def decimals(figure):
+    return len(figure.split(".")[1]) if "." in figure else 0
+
+
+def run(args, env):
+    return subprocess.run([cli] + args, env=env, check=True, capture_output=True).stdout
+
+
+CASES = [
+    ("no norms", []),
+    ("norms of two files", [
+        ["--file", "0", "--element", "Обечайка 1", "--nominal", "8.5", "--reject", "7.9"],
+        ["--file", "8", "--nominal", "12.0", "--reject", "11.5"],
+    ]),
+]
+
+for name, norms in CASES:
+    with tempfile.TemporaryDirectory() as home:
+        env = dict(os.environ, XDG_DATA_HOME=home, HOME=home)
+        for norm in norms:
+            run(["norms", "set", "Котёл-1"] + norm, env)
+        book_path = os.path.join(home, "results.xlsx")
+        header = ["--description", "Котёл-1", "--operator", "Иванов", "--device", "1024"]
+        run(["decode", image, "--xlsx", book_path] + header, env)
+        table = run(["decode", image, "--csv", "--decimal-point", "."] + header, env).decode("utf-8-sig")
+        rows = list(csv.reader(io.StringIO(table), delimiter=";"))[1:]
+        results = [r for r in rows if r[5] != ""]
+        statistics = [r for r in rows if r[5] == ""]
+
+        book = openpyxl.load_workbook(book_path)
+        check(book.sheetnames == ["Результаты", "Статистика", "Графики"], f"{name}: sheets {book.sheetnames}")
+        sheet = book["Результаты"]
+        check(sheet.freeze_panes == "A2", f"{name}: the header row is not frozen")
+        check(sheet.auto_filter.ref == f"A1:O{len(results) + 1}", f"{name}: filter {sheet.auto_filter.ref}")
+        cells = list(sheet.iter_rows(min_row=2, values_only=False))
+        check(len(cells) == len(results), f"{name}: {len(cells)} rows for {len(results)} results")
+        reds = 0
+        for row, expected in zip(cells, results):
+            where = f"{name}: file {expected[4]} № {expected[5]}"
+            check(isinstance(row[0].value, datetime.datetime) and row[0].number_format == "dd.mm.yyyy hh:mm:ss",
+                  f"{where}: the date {row[0].value!r} {row[0].number_format}")
+            check([row[1].value, row[2].value, row[3].value] == ["Котёл-1", "1024", "Иванов"], f"{where}: header texts")
+            for cell, figure in ((row[4], expected[4]), (row[5], expected[5])):
+                check(type(cell.value) is int and cell.value == int(figure) and cell.number_format == "0",
+                      f"{where}: number {cell.value!r} {cell.number_format}")
+            check(row[6].value == expected[6], f"{where}: kind {row[6].value}")
+            value = row[7]
+            if expected[7] == "":
+                check(value.value is None, f"{where}: a метка holds {value.value!r}")
+            else:
+                check(isinstance(value.value, (int, float)) and abs(value.value - float(expected[7])) < 1e-9,
+                      f"{where}: value {value.value!r} for {expected[7]}")
+                wanted = "0" if decimals(expected[7]) == 0 else "0." + "0" * decimals(expected[7])
+                check(value.number_format == wanted, f"{where}: format {value.number_format} for {expected[7]}")
+            check((row[8].value or "") == expected[8], f"{where}: unit {row[8].value}")
+            check((row[9].value or "") == expected[9], f"{where}: element {row[9].value}")
+            for cell, figure in zip(row[10:14], expected[10:14]):
+                check((cell.value is None and figure == "") or (cell.value is not None and abs(cell.value - float(figure)) < 1e-9),
+                      f"{where}: norm column {cell.value!r} for {figure!r}")
+            check((row[14].value or "") == expected[14], f"{where}: under {row[14].value}")
+            red = value.fill.fgColor.rgb == "FFFF9999" and value.fill.fill_type == "solid"
+            check(red == (expected[14] == "да"), f"{where}: filled {red} for {expected[14]!r}")
+            reds += red
+        check((reds > 0) == bool(norms), f"{name}: {reds} red results")
+
+        stats = list(book["Статистика"].iter_rows(min_row=2, values_only=False))
+        check(len(stats) == len(statistics) // 3, f"{name}: {len(stats)} statistics rows for {len(statistics) // 3}")
+        for row, group in zip(stats, [statistics[i:i + 3] for i in range(0, len(statistics), 3)]):
+            for cell, expected in zip(row[4:7], group):
+                check(abs(cell.value - float(expected[7])) < 1e-9 and decimals(expected[7]) == decimals(cell.number_format),
+                      f"{name}: statistic {cell.value!r} {cell.number_format} for {expected[7]}")
+
+        thick_files = {r[4] for r in results if r[6] == "толщина"}
+        check(len(book["Графики"]._charts) == len(thick_files),
+              f"{name}: {len(book['Графики']._charts)} charts for {len(thick_files)} files with thickness")
+
+for failure in failures[:30]:
+    print(failure)
+sys.exit(1 if failures else 0)
