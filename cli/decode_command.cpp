@@ -71,6 +71,7 @@ int WriteWorkbook(const std::string& path, const gauge::ReadOut& read, const std
     (void)path;
     (void)read;
     (void)norms;
+    (void)err;
     throw UsageError("--xlsx is not available in this build: it has no workbook writer; use --csv");
 #endif
 }
