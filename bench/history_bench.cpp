@@ -3,7 +3,7 @@
 // - history list: at most 1 s at 50,000 reads;
 // - history show N: at 50,000 reads at most 3 × its time at 500;
 // - history export --all: at most 128 MB of memory at its peak, whatever the archive's size
-//   (the counter peak_MB), and its time.
+//   (the counter peak_MB), and its time; as a workbook at 5,000 reads, at most 10 s too.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -102,6 +102,14 @@ void BM_HistoryExportAll(benchmark::State& state) {
     std::filesystem::remove(table);
 }
 BENCHMARK(BM_HistoryExportAll)->Arg(5000)->Arg(50000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same as a workbook (where this build writes workbooks): at most 10 s and 128 MB at 5,000.
+void BM_HistoryExportAllWorkbook(benchmark::State& state) {
+    const std::filesystem::path book = std::filesystem::temp_directory_path() / "ork-bench-export.xlsx";
+    Measure(state, {"history", "export", "--all", "--xlsx", book.string()});
+    std::filesystem::remove(book);
+}
+BENCHMARK(BM_HistoryExportAllWorkbook)->Arg(5000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <ostream>
+#include <utility>
 
 #include "cli/arguments.h"
 #include "cli/csv_options.h"
@@ -61,8 +62,12 @@ namespace {
 int WriteWorkbook(const std::string& path, const gauge::ReadOut& read, const std::optional<gauge::ObjectNorms>& norms,
                   std::ostream& err) {
 #ifdef ORK_HAVE_WORKBOOK
-    const std::optional<gauge::ObjectNorms> each[] = {norms};
-    if (const auto why = output::WriteResultsWorkbook(path, std::span(&read, 1), each)) {
+    bool given = false;
+    const auto next = [&]() -> std::optional<output::WorkbookRead> {
+        if (std::exchange(given, true)) return std::nullopt;
+        return output::WorkbookRead{read, norms};
+    };
+    if (const auto why = output::WriteResultsWorkbook(path, next)) {
         err << "ork-cli decode: " << *why << '\n';
         return 1;
     }

@@ -18,6 +18,9 @@
 #include "gauge/utf8.h"
 #include "output/comparison_csv.h"
 #include "output/comparison_print.h"
+#ifdef ORK_HAVE_WORKBOOK
+#include "output/results_workbook.h"
+#endif
 #include "output/results_csv.h"
 #include "platform/atomic_file.h"
 #include "platform/utf8_paths.h"
@@ -26,7 +29,8 @@ namespace ork::cli {
 
 namespace {
 
-constexpr std::array<OptionSpec, 11> kHistoryOptions = {{
+constexpr std::array<OptionSpec, 12> kHistoryOptions = {{
+    {"--xlsx", true},
     {"--pdf", true},
     kNoNormsOption,
     {"-o", true},
@@ -237,6 +241,53 @@ int ExportAll(const ParsedArguments& parsed, const archive::ReadArchive& archive
     return 1;
 }
 
+// The workbook of read N, or of every kept read (read by read, as the CSV table is written).
+int ExportWorkbook(const ParsedArguments& parsed, const archive::ReadArchive& archive,
+                   const archive::ArchiveListing& listing, const std::string& path, std::ostream& err) {
+#ifdef ORK_HAVE_WORKBOOK
+    std::map<std::string, std::optional<gauge::ObjectNorms>> norms;
+    const auto normsOf = [&](const gauge::ReadOut& read) {
+        const std::string key = gauge::ObjectKey(read.header.description);
+        auto found = norms.find(key);
+        if (found == norms.end()) found = norms.emplace(key, NormsFor(parsed, read.header.description, err)).first;
+        return found->second;
+    };
+    std::size_t next = 0;
+    std::optional<archive::KeptRead> one;
+    if (!parsed.Has("--all")) {
+        if (parsed.positional.size() != 2) throw UsageError("name the read by its number in the list");
+        one = ChosenKeptRead(archive, parsed.positional[1]);
+    }
+    const auto reads = [&]() -> std::optional<output::WorkbookRead> {
+        if (one) {
+            if (next++ > 0) return std::nullopt;
+            SayWhatTheReportLeavesOut(one->read, kWho, err);
+            return output::WorkbookRead{one->read, normsOf(one->read)};
+        }
+        for (; next < listing.names.size(); ++next) {
+            if (std::optional<archive::KeptRead> kept = archive.Load(listing.names[next])) {
+                SayWhatTheReportLeavesOut(kept->read, std::string(kWho) + "read " + std::to_string(++next) + ": ", err);
+                return output::WorkbookRead{kept->read, normsOf(kept->read)};
+            }
+            err << kWho << "read " << next + 1 << " is gone or no whole read any more: left out\n";
+        }
+        return std::nullopt;
+    };
+    if (const auto why = output::WriteResultsWorkbook(path, reads)) {
+        err << kWho << *why << '\n';
+        return 1;
+    }
+    return 0;
+#else
+    (void)parsed;
+    (void)archive;
+    (void)listing;
+    (void)path;
+    (void)err;
+    throw UsageError("--xlsx is not available in this build: it has no workbook writer; use --csv");
+#endif
+}
+
 }  // namespace
 
 archive::ArchiveListing ListArchive(const archive::ReadArchive& archive) {
@@ -326,8 +377,12 @@ int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostrea
                          out, err);
         }
         if (what == "export") {
+            if (const auto workbook = parsed.Value("--xlsx")) {
+                if (parsed.Has("--all") && parsed.positional.size() != 1) throw UsageError("--all takes no read's number");
+                return ExportWorkbook(parsed, archive, listing, *workbook, err);
+            }
             const auto target = parsed.Value("--csv");
-            if (!target) throw UsageError("say where the table goes: --csv FILE (- for standard output)");
+            if (!target) throw UsageError("say where the table goes: --csv FILE (- for standard output) or --xlsx FILE");
             const output::CsvFormat format = CsvFormatFrom(parsed);
             if (parsed.Has("--all")) {  // every kept read in one table, oldest first
                 if (parsed.positional.size() != 1) throw UsageError("--all takes no read's number");

@@ -80,7 +80,7 @@ struct Column {
     double width;
 };
 
-void Header(Workbook& book, lxw_worksheet* sheet, std::span<const Column> columns, lxw_row_t rows) {
+void Header(Workbook& book, lxw_worksheet* sheet, std::span<const Column> columns) {
     lxw_format* bold = book.Format("");
     format_set_bold(bold);
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -89,6 +89,10 @@ void Header(Workbook& book, lxw_worksheet* sheet, std::span<const Column> column
         worksheet_write_string(sheet, 0, column, columns[i].title, bold);
     }
     worksheet_freeze_panes(sheet, 1, 0);
+}
+
+// The filter over the header and the rows written.
+void Filter(lxw_worksheet* sheet, std::span<const Column> columns, lxw_row_t rows) {
     worksheet_autofilter(sheet, 0, 0, std::max<lxw_row_t>(rows, 1), static_cast<lxw_col_t>(columns.size() - 1));
 }
 
@@ -113,26 +117,15 @@ const gauge::FileNorm* NormOf(const std::optional<gauge::ObjectNorms>* norms, in
     return norm.nominal || norm.rejection || !norm.element.empty() ? &norm : nullptr;
 }
 
-std::size_t RowsOf(std::span<const gauge::ReadOut> reads) {
-    std::size_t rows = 0;
-    for (const gauge::ReadOut& read : reads) {
-        for (const gauge::DecodedFile& file : read.Files()) rows += file.results.size();
-    }
-    return rows;
-}
-
-void WriteResults(Workbook& book, std::span<const gauge::ReadOut> reads,
-                  std::span<const std::optional<gauge::ObjectNorms>> norms) {
-    lxw_worksheet* sheet = workbook_add_worksheet(book.get(), kResultsSheet);
-    Header(book, sheet, kResultColumns, static_cast<lxw_row_t>(RowsOf(reads)));
+// A read's rows on "Результаты" from `row` on; returns the row after them.
+lxw_row_t WriteResults(Workbook& book, lxw_worksheet* sheet, lxw_row_t row, const WorkbookRead& next) {
     lxw_format* dateTime = book.Format("dd.mm.yyyy hh:mm:ss");
     lxw_format* whole = book.Format("0");
-    lxw_row_t row = 1;
-    for (std::size_t r = 0; r < reads.size(); ++r) {
-        const gauge::ReadOut& read = reads[r];
+    {
+        const gauge::ReadOut& read = next.read;
         lxw_datetime when = DateTimeOf(read.time);
         for (const gauge::DecodedFile& file : read.Files()) {
-            const gauge::FileNorm* norm = NormOf(r < norms.size() ? &norms[r] : nullptr, file.number);
+            const gauge::FileNorm* norm = NormOf(&next.norms, file.number);
             for (std::size_t i = 0; i < file.results.size(); ++i, ++row) {
                 const gauge::MeasurementWord word = file.results[i];
                 worksheet_write_datetime(sheet, row, 0, &when, dateTime);
@@ -168,14 +161,13 @@ void WriteResults(Workbook& book, std::span<const gauge::ReadOut> reads,
             }
         }
     }
+    return row;
 }
 
-void WriteStatistics(Workbook& book, std::span<const gauge::ReadOut> reads) {
-    lxw_worksheet* sheet = workbook_add_worksheet(book.get(), kStatisticsSheet);
-    Header(book, sheet, kStatisticsColumns, static_cast<lxw_row_t>(2 * reads.size() * gauge::kMemoryFileCount));
+// A read's rows on "Статистика" from `row` on; returns the row after them.
+lxw_row_t WriteStatistics(Workbook& book, lxw_worksheet* sheet, lxw_row_t row, const gauge::ReadOut& read) {
     lxw_format* dateTime = book.Format("dd.mm.yyyy hh:mm:ss");
-    lxw_row_t row = 1;
-    for (const gauge::ReadOut& read : reads) {
+    {
         lxw_datetime when = DateTimeOf(read.time);
         for (const gauge::DecodedFile& file : read.Files()) {
             const gauge::FileStatistics statistics = gauge::StatisticsOf(file.results);
@@ -205,6 +197,7 @@ void WriteStatistics(Workbook& book, std::span<const gauge::ReadOut> reads) {
             }
         }
     }
+    return row;
 }
 
 // A chart per file with thickness results, each beside its own figures: the result's number,
@@ -259,16 +252,29 @@ void WriteCharts(Workbook& book, const gauge::ReadOut& read, const std::optional
 
 }  // namespace
 
-std::optional<std::string> WriteResultsWorkbook(const std::string& path, std::span<const gauge::ReadOut> reads,
-                                                std::span<const std::optional<gauge::ObjectNorms>> norms) {
+std::optional<std::string> WriteResultsWorkbook(const std::string& path, const WorkbookReads& next) {
     // Written beside, then put in place: the file appears whole or not at all.
     const std::string partial = path + ".ork-partial";
     {
         Workbook book(partial);
         if (!book.ok()) return "cannot write " + path;
-        WriteResults(book, reads, norms);
-        WriteStatistics(book, reads);
-        if (reads.size() == 1) WriteCharts(book, reads.front(), norms.empty() ? std::nullopt : norms.front());
+        lxw_worksheet* results = workbook_add_worksheet(book.get(), kResultsSheet);
+        lxw_worksheet* statistics = workbook_add_worksheet(book.get(), kStatisticsSheet);
+        Header(book, results, kResultColumns);
+        Header(book, statistics, kStatisticsColumns);
+        lxw_row_t resultRow = 1;
+        lxw_row_t statisticsRow = 1;
+        std::optional<WorkbookRead> first;  // kept for its charts while it may be the only one
+        std::size_t reads = 0;
+        for (std::optional<WorkbookRead> read; (read = next());) {
+            resultRow = WriteResults(book, results, resultRow, *read);
+            statisticsRow = WriteStatistics(book, statistics, statisticsRow, read->read);
+            if (++reads == 1) first = std::move(read);
+            else first.reset();
+        }
+        Filter(results, kResultColumns, resultRow - 1);
+        Filter(statistics, kStatisticsColumns, statisticsRow - 1);
+        if (first) WriteCharts(book, first->read, first->norms);
         if (const lxw_error error = book.Close(); error != LXW_NO_ERROR) {
             std::error_code ignored;
             std::filesystem::remove(platform::PathFromUtf8(partial), ignored);

@@ -6,8 +6,8 @@
 // thickness results (against the result's number, with the nominal and rejection lines).
 #pragma once
 
+#include <functional>
 #include <optional>
-#include <span>
 #include <string>
 
 #include "gauge/norms.h"
@@ -15,10 +15,18 @@
 
 namespace ork::output {
 
-// The reads' workbook at `path` (written whole by the library and then put in place); nothing
-// when written, else why not (in English). `norms` is empty or one for each read. The charts
-// are drawn for a workbook of one read.
-std::optional<std::string> WriteResultsWorkbook(const std::string& path, std::span<const gauge::ReadOut> reads,
-                                                std::span<const std::optional<gauge::ObjectNorms>> norms);
+// A read and its object's norms, as a workbook takes them one after another.
+struct WorkbookRead {
+    gauge::ReadOut read;
+    std::optional<gauge::ObjectNorms> norms;
+};
+// Gives the next read, or nothing when there are no more; each is let go before the next, so
+// that a workbook of every kept read never holds them all.
+using WorkbookReads = std::function<std::optional<WorkbookRead>()>;
+
+// The reads' workbook at `path` (written by the library beside it, rows never kept, and then
+// put in place); nothing when written, else why not (in English). The charts are drawn for a
+// workbook of one read.
+std::optional<std::string> WriteResultsWorkbook(const std::string& path, const WorkbookReads& next);
 
 }  // namespace ork::output

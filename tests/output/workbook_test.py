@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""ork-cli decode --xlsx read back by a reader of its own (openpyxl), against the results table
+"""ork-cli decode --xlsx and history export --xlsx read back by a reader of its own (openpyxl), against the results table
 ork-cli writes of the same image: every value a number at the report's precision, the file's
 and result's numbers whole numbers, the date a date-time, the header frozen and filtered, the
 norms' columns and the results under the rejection thickness filled red, the statistics on a
@@ -101,6 +101,23 @@ for name, norms in CASES:
         thick_files = {r[4] for r in results if r[6] == "толщина"}
         check(len(book["Графики"]._charts) == len(thick_files),
               f"{name}: {len(book['Графики']._charts)} charts for {len(thick_files)} files with thickness")
+
+# Kept reads: one read's workbook has its charts; every kept read's, read by read, has the rows
+# of each and no charts.
+with tempfile.TemporaryDirectory() as home:
+    env = dict(os.environ, XDG_DATA_HOME=home, HOME=home)
+    for _ in range(2):
+        run(["read", "--all", "--demo", "--description", "Котёл-1"], env)
+    one = os.path.join(home, "one.xlsx")
+    every = os.path.join(home, "all.xlsx")
+    run(["history", "export", "2", "--xlsx", one], env)
+    run(["history", "export", "--all", "--xlsx", every], env)
+    table = run(["history", "export", "--all", "--csv", "-"], env).decode("utf-8-sig")
+    results = [r for r in list(csv.reader(io.StringIO(table), delimiter=";"))[1:] if r[5] != ""]
+    book = openpyxl.load_workbook(every)
+    check(book.sheetnames == ["Результаты", "Статистика"], f"kept reads: sheets {book.sheetnames}")
+    check(book["Результаты"].max_row == len(results) + 1, f"kept reads: {book['Результаты'].max_row - 1} rows for {len(results)}")
+    check(openpyxl.load_workbook(one).sheetnames == ["Результаты", "Статистика", "Графики"], "one kept read: no charts")
 
 for failure in failures[:30]:
     print(failure)
