@@ -202,6 +202,16 @@ int Compare(const ParsedArguments& parsed, const archive::ReadArchive& archive, 
             return written;
         }
     }
+    if (const auto workbook = parsed.Value("--xlsx")) {
+#ifdef ORK_HAVE_WORKBOOK
+        if (const auto why = output::WriteComparisonWorkbook(*workbook, comparison)) {
+            err << kWho << *why << '\n';
+            return 1;
+        }
+#else
+        throw UsageError("--xlsx is not available in this build: it has no workbook writer; use --csv");
+#endif
+    }
     if (pdfPath) pdf(*pdfPath, comparison, output::ComparisonPrintInputs(comparison));
     return 0;
 }

@@ -1,6 +1,5 @@
 #include "output/comparison_csv.h"
 
-#include <array>
 #include <optional>
 
 #include "gauge/number_format.h"
@@ -9,22 +8,19 @@ namespace ork::output {
 
 namespace {
 
-constexpr std::array kColumns = {"Объект", "Чтение A", "Чтение B", "Интервал (лет)", "Файл", "Элемент", "Точка",
-                                 "A (мм)", "B (мм)", "Утонение (мм)", "Скорость (мм/год)", "Расчётная скорость (мм/год)",
-                                 "Остаточный ресурс (лет)", "Следующее обследование", "Ниже отбраковочной"};
-
 std::string Fixed(double value, int decimals) {
     std::string text;
     text::AppendFixed(text, static_cast<float>(value), decimals);
     return text;
 }
 
-class ComparisonTable {
-public:
-    ComparisonTable(const gauge::ReadComparison& comparison, const CsvFormat& format) : c_(comparison), csv_(format) {}
+std::string Mm(int hundredths) { return gauge::ThicknessText(hundredths, true); }
 
-    std::string Write() {
-        for (std::size_t i = 0; i < kColumns.size(); ++i) csv_.Field(kColumns[i], i + 1 == kColumns.size());
+class ComparisonRowsWriter {
+public:
+    explicit ComparisonRowsWriter(const gauge::ReadComparison& comparison) : c_(comparison) {}
+
+    std::vector<ComparisonRow> Write() {
         for (const gauge::FileComparison& file : c_.files) {
             const gauge::FileNorm* norm = c_.NormOf(file.file);
             const auto under = [norm](int b) -> std::string {
@@ -41,39 +37,50 @@ public:
                     Fixed(point.rate, 2), under(point.b));
             }
         }
-        return csv_.Take();
+        return std::move(rows_);
     }
 
 private:
-    static std::string Mm(int hundredths) { return gauge::ThicknessText(hundredths, true); }
-
     void Row(const gauge::FileComparison& file, const gauge::FileNorm* norm, const std::string& point, const std::string& a,
              const std::string& b, const std::string& loss, const std::string& rate, const std::string& under) {
-        csv_.Field(c_.newer.header.description);
-        csv_.Field(gauge::LocalTimeText(c_.older.time));
-        csv_.Field(gauge::LocalTimeText(c_.newer.time));
-        csv_.Field(csv_.Number(Fixed(file.years, 2)));
-        csv_.Field(std::to_string(file.file));
-        csv_.Field(norm != nullptr ? std::string_view(norm->element) : std::string_view());
-        csv_.Field(point);
-        csv_.Field(csv_.Number(a));
-        csv_.Field(csv_.Number(b));
-        csv_.Field(csv_.Number(loss));
-        csv_.Field(csv_.Number(rate));
-        csv_.Field(file.governingRate > 0 ? csv_.Number(Fixed(file.governingRate, 2)) : std::string());
-        csv_.Field(file.remainingYears ? csv_.Number(Fixed(*file.remainingYears, 1)) : std::string());
-        csv_.Field(file.nextInspection ? gauge::DateText(*file.nextInspection) : std::string());
-        csv_.Field(under, true);
+        rows_.push_back({c_.newer.header.description,
+                         gauge::LocalTimeText(c_.older.time),
+                         gauge::LocalTimeText(c_.newer.time),
+                         Fixed(file.years, 2),
+                         std::to_string(file.file),
+                         norm != nullptr ? norm->element : std::string(),
+                         point,
+                         a,
+                         b,
+                         loss,
+                         rate,
+                         file.governingRate > 0 ? Fixed(file.governingRate, 2) : std::string(),
+                         file.remainingYears ? Fixed(*file.remainingYears, 1) : std::string(),
+                         file.nextInspection ? gauge::DateText(*file.nextInspection) : std::string(),
+                         under});
     }
 
     const gauge::ReadComparison& c_;
-    CsvWriter csv_;
+    std::vector<ComparisonRow> rows_;
 };
 
 }  // namespace
 
+std::vector<ComparisonRow> ComparisonRows(const gauge::ReadComparison& comparison) {
+    return ComparisonRowsWriter(comparison).Write();
+}
+
+bool IsComparisonNumber(std::size_t column) { return column == 3 || (column >= 7 && column <= 12); }
+
 std::string ComparisonCsv(const gauge::ReadComparison& comparison, const CsvFormat& format) {
-    return ComparisonTable(comparison, format).Write();
+    CsvWriter csv(format);
+    for (std::size_t i = 0; i < kComparisonColumns.size(); ++i) csv.Field(kComparisonColumns[i], i + 1 == kComparisonColumns.size());
+    for (const ComparisonRow& row : ComparisonRows(comparison)) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            csv.Field(IsComparisonNumber(i) ? csv.Number(row[i]) : row[i], i + 1 == row.size());
+        }
+    }
+    return csv.Take();
 }
 
 }  // namespace ork::output

@@ -4,7 +4,9 @@
 // and next inspection, so that a filter on any column keeps the whole answer.
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "gauge/comparison_report.h"
 #include "output/csv_writer.h"
@@ -12,5 +14,16 @@
 namespace ork::output {
 
 std::string ComparisonCsv(const gauge::ReadComparison& comparison, const CsvFormat& format = {});
+
+// The same table's columns and rows, a text a field, figures with "." as the decimal mark, for
+// every writer of the table (the CSV, the workbook).
+inline constexpr std::array<const char*, 15> kComparisonColumns = {
+    "Объект", "Чтение A", "Чтение B", "Интервал (лет)", "Файл", "Элемент", "Точка", "A (мм)", "B (мм)",
+    "Утонение (мм)", "Скорость (мм/год)", "Расчётная скорость (мм/год)", "Остаточный ресурс (лет)",
+    "Следующее обследование", "Ниже отбраковочной"};
+using ComparisonRow = std::array<std::string, kComparisonColumns.size()>;
+std::vector<ComparisonRow> ComparisonRows(const gauge::ReadComparison& comparison);
+// Whether a column holds figures.
+bool IsComparisonNumber(std::size_t column);
 
 }  // namespace ork::output

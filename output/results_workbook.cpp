@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gauge/file_statistics.h"
+#include "output/comparison_csv.h"
 #include "gauge/measurement_text.h"
 #include "platform/utf8_paths.h"
 
@@ -250,31 +251,15 @@ void WriteCharts(Workbook& book, const gauge::ReadOut& read, const std::optional
     }
 }
 
-}  // namespace
 
-std::optional<std::string> WriteResultsWorkbook(const std::string& path, const WorkbookReads& next) {
-    // Written beside, then put in place: the file appears whole or not at all.
+// Writes the workbook `write` fills beside `path`, then puts it in place: the file appears
+// whole or not at all.
+std::optional<std::string> WriteBeside(const std::string& path, const std::function<void(Workbook&)>& write) {
     const std::string partial = path + ".ork-partial";
     {
         Workbook book(partial);
         if (!book.ok()) return "cannot write " + path;
-        lxw_worksheet* results = workbook_add_worksheet(book.get(), kResultsSheet);
-        lxw_worksheet* statistics = workbook_add_worksheet(book.get(), kStatisticsSheet);
-        Header(book, results, kResultColumns);
-        Header(book, statistics, kStatisticsColumns);
-        lxw_row_t resultRow = 1;
-        lxw_row_t statisticsRow = 1;
-        std::optional<WorkbookRead> first;  // kept for its charts while it may be the only one
-        std::size_t reads = 0;
-        for (std::optional<WorkbookRead> read; (read = next());) {
-            resultRow = WriteResults(book, results, resultRow, *read);
-            statisticsRow = WriteStatistics(book, statistics, statisticsRow, read->read);
-            if (++reads == 1) first = std::move(read);
-            else first.reset();
-        }
-        Filter(results, kResultColumns, resultRow - 1);
-        Filter(statistics, kStatisticsColumns, statisticsRow - 1);
-        if (first) WriteCharts(book, first->read, first->norms);
+        write(book);
         if (const lxw_error error = book.Close(); error != LXW_NO_ERROR) {
             std::error_code ignored;
             std::filesystem::remove(platform::PathFromUtf8(partial), ignored);
@@ -288,6 +273,128 @@ std::optional<std::string> WriteResultsWorkbook(const std::string& path, const W
         return "cannot write " + path;
     }
     return std::nullopt;
+}
+
+void WriteComparisonSheet(Workbook& book, const gauge::ReadComparison& comparison) {
+    lxw_worksheet* sheet = workbook_add_worksheet(book.get(), "Сравнение");
+    std::vector<Column> columns;
+    for (const char* title : kComparisonColumns) columns.push_back({title, std::max(10.0, static_cast<double>(std::string_view(title).size()) * 0.6)});
+    columns[1].width = columns[2].width = 19;
+    Header(book, sheet, columns);
+    lxw_datetime older = DateTimeOf(comparison.older.time);
+    lxw_datetime newer = DateTimeOf(comparison.newer.time);
+    lxw_format* dateTime = book.Format("dd.mm.yyyy hh:mm:ss");
+    const std::vector<ComparisonRow> rows = ComparisonRows(comparison);
+    lxw_row_t row = 1;
+    for (const ComparisonRow& fields : rows) {
+        const bool under = fields[14] == "да";
+        worksheet_write_string(sheet, row, 0, fields[0].c_str(), nullptr);
+        worksheet_write_datetime(sheet, row, 1, &older, dateTime);
+        worksheet_write_datetime(sheet, row, 2, &newer, dateTime);
+        worksheet_write_number(sheet, row, 4, std::stoi(fields[4]), book.Format("0"));
+        worksheet_write_string(sheet, row, 5, fields[5].c_str(), nullptr);
+        if (fields[6].find_first_not_of("0123456789") == std::string::npos) {
+            worksheet_write_number(sheet, row, 6, std::stoi(fields[6]), book.Format("0"));
+        } else {
+            worksheet_write_string(sheet, row, 6, fields[6].c_str(), nullptr);
+        }
+        for (lxw_col_t column = 3; column <= 12; ++column) {
+            if (!IsComparisonNumber(column) || fields[column].empty()) continue;
+            const bool red = under && column == 8;  // B under the rejection thickness
+            worksheet_write_number(sheet, row, column, ValueOf(fields[column]),
+                                   book.Format(FormatOfDecimals(DecimalsOf(fields[column])), red));
+        }
+        if (!fields[13].empty()) {  // "01.12.2027"
+            lxw_datetime date{std::stoi(fields[13].substr(6)), std::stoi(fields[13].substr(3, 2)),
+                              std::stoi(fields[13].substr(0, 2)), 0, 0, 0};
+            worksheet_write_datetime(sheet, row, 13, &date, book.Format("dd.mm.yyyy"));
+        }
+        if (!fields[14].empty()) worksheet_write_string(sheet, row, 14, fields[14].c_str(), under ? book.Format("", true) : nullptr);
+        ++row;
+    }
+    Filter(sheet, columns, row - 1);
+}
+
+void WriteComparisonCharts(Workbook& book, const gauge::ReadComparison& comparison) {
+    lxw_worksheet* sheet = workbook_add_worksheet(book.get(), kChartsSheet);
+    worksheet_set_column(sheet, 0, 3, 14, nullptr);
+    constexpr lxw_row_t kChartRows = 22;
+    lxw_row_t top = 0;
+    for (const gauge::FileComparison& file : comparison.files) {
+        if (file.points.empty()) continue;
+        const gauge::FileNorm* norm = comparison.NormOf(file.file);
+        const bool rejection = norm != nullptr && norm->rejection.has_value();
+        const std::string title = "Файл " + std::to_string(file.file) +
+                                  (norm != nullptr && !norm->element.empty() ? " — " + norm->element : std::string());
+        worksheet_write_string(sheet, top, 0, title.c_str(), nullptr);
+        const std::string a = "A " + gauge::DateText(comparison.older.time);
+        const std::string b = "B " + gauge::DateText(comparison.newer.time);
+        const char* names[] = {"№", a.c_str(), b.c_str(), "Отбраковочная"};
+        for (lxw_col_t c = 0; c < 4; ++c) worksheet_write_string(sheet, top + 1, c, names[c], nullptr);
+        const lxw_row_t first = top + 2;
+        lxw_row_t row = first;
+        for (const gauge::PointComparison& point : file.points) {
+            worksheet_write_number(sheet, row, 0, point.number, book.Format("0"));
+            worksheet_write_number(sheet, row, 1, point.a / 100.0, book.Format("0.00"));
+            worksheet_write_number(sheet, row, 2, point.b / 100.0, book.Format("0.00"));
+            if (rejection) worksheet_write_number(sheet, row, 3, *norm->rejection / 100.0, book.Format("0.00"));
+            ++row;
+        }
+        const lxw_row_t last = row - 1;
+        lxw_chart* chart = workbook_add_chart(book.get(), LXW_CHART_SCATTER_STRAIGHT_WITH_MARKERS);
+        chart_title_set_name(chart, title.c_str());
+        chart_axis_set_name(chart->x_axis, "№");
+        chart_axis_set_name(chart->y_axis, "Толщина, мм");
+        const struct {
+            lxw_col_t column;
+            const char* name;
+            bool shown;
+        } series[] = {{1, a.c_str(), true}, {2, b.c_str(), true}, {3, "отбр.", rejection}};
+        for (const auto& s : series) {
+            if (!s.shown) continue;
+            lxw_chart_series* line = chart_add_series(chart, nullptr, nullptr);
+            chart_series_set_categories(line, kChartsSheet, first, 0, last, 0);
+            chart_series_set_values(line, kChartsSheet, first, s.column, last, s.column);
+            chart_series_set_name(line, s.name);
+            if (s.column == 3) chart_series_set_marker_type(line, LXW_CHART_MARKER_NONE);
+        }
+        worksheet_insert_chart(sheet, top, 5, chart);
+        top = std::max(last + 2, top + kChartRows);
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> WriteComparisonWorkbook(const std::string& path, const gauge::ReadComparison& comparison) {
+    return WriteBeside(path, [&comparison](Workbook& book) {
+        WriteComparisonSheet(book, comparison);
+        WriteComparisonCharts(book, comparison);
+    });
+}
+
+std::optional<std::string> WriteResultsWorkbook(const std::string& path, const WorkbookReads& next) {
+    return WriteBeside(path, [&next](Workbook& book) {
+        lxw_worksheet* results = workbook_add_worksheet(book.get(), kResultsSheet);
+        lxw_worksheet* statistics = workbook_add_worksheet(book.get(), kStatisticsSheet);
+        Header(book, results, kResultColumns);
+        Header(book, statistics, kStatisticsColumns);
+        lxw_row_t resultRow = 1;
+        lxw_row_t statisticsRow = 1;
+        std::optional<WorkbookRead> first;  // kept for its charts while it may be the only one
+        std::size_t reads = 0;
+        for (std::optional<WorkbookRead> read; (read = next());) {
+            resultRow = WriteResults(book, results, resultRow, *read);
+            statisticsRow = WriteStatistics(book, statistics, statisticsRow, read->read);
+            if (++reads == 1) {
+                first = std::move(read);
+            } else {
+                first.reset();
+            }
+        }
+        Filter(results, kResultColumns, resultRow - 1);
+        Filter(statistics, kStatisticsColumns, statisticsRow - 1);
+        if (first) WriteCharts(book, first->read, first->norms);
+    });
 }
 
 }  // namespace ork::output

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "gauge/comparison_report.h"
 #include "gauge/norms.h"
 #include "gauge/read_out.h"
 
@@ -28,5 +29,11 @@ using WorkbookReads = std::function<std::optional<WorkbookRead>()>;
 // put in place); nothing when written, else why not (in English). The charts are drawn for a
 // workbook of one read.
 std::optional<std::string> WriteResultsWorkbook(const std::string& path, const WorkbookReads& next);
+
+// A comparison of two kept reads as a workbook: "Сравнение" with the comparison table's rows
+// (the reads' dates as date-times, the next inspection as a date, every figure a number at its
+// precision, a point under the rejection thickness filled red), and "Графики" with a chart per
+// file compared point by point (A and B against the point's number, the rejection line).
+std::optional<std::string> WriteComparisonWorkbook(const std::string& path, const gauge::ReadComparison& comparison);
 
 }  // namespace ork::output

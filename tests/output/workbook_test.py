@@ -119,6 +119,33 @@ with tempfile.TemporaryDirectory() as home:
     check(book["Результаты"].max_row == len(results) + 1, f"kept reads: {book['Результаты'].max_row - 1} rows for {len(results)}")
     check(openpyxl.load_workbook(one).sheetnames == ["Результаты", "Статистика", "Графики"], "one kept read: no charts")
 
+    # The comparison of the two: its table's rows, the dates as date-times, the figures numbers.
+    compared = os.path.join(home, "compare.xlsx")
+    run(["norms", "set", "Котёл-1", "--file", "8", "--nominal", "12.0", "--reject", "11.5"], env)
+    run(["history", "compare", "2", "1", "--xlsx", compared], env)
+    table = run(["history", "compare", "2", "1", "--csv", "-", "--decimal-point", "."], env).decode("utf-8-sig")
+    rows = list(csv.reader(io.StringIO(table), delimiter=";"))
+    book = openpyxl.load_workbook(compared)
+    check(book.sheetnames == ["Сравнение", "Графики"], f"comparison: sheets {book.sheetnames}")
+    sheet = book["Сравнение"]
+    check([c.value for c in sheet[1]] == rows[0], "comparison: its columns")
+    cells = list(sheet.iter_rows(min_row=2))
+    check(len(cells) == len(rows) - 1, f"comparison: {len(cells)} rows for {len(rows) - 1}")
+    for row, expected in zip(cells, rows[1:]):
+        where = f"comparison: file {expected[4]} {expected[6]}"
+        check(all(isinstance(row[i].value, datetime.datetime) for i in (1, 2)), f"{where}: the reads' dates")
+        check(row[4].value == int(expected[4]), f"{where}: file {row[4].value!r}")
+        check(row[6].value == (int(expected[6]) if expected[6].isdigit() else expected[6]), f"{where}: point {row[6].value!r}")
+        for i in (3, 7, 8, 9, 10, 11, 12):
+            if expected[i] == "":
+                check(row[i].value is None, f"{where}: column {i} holds {row[i].value!r}")
+            else:
+                check(abs(row[i].value - float(expected[i])) < 1e-9 and decimals(expected[i]) == decimals(row[i].number_format),
+                      f"{where}: column {i} {row[i].value!r} {row[i].number_format} for {expected[i]}")
+        red = row[8].fill.fill_type == "solid"
+        check(red == (expected[14] == "да"), f"{where}: B filled {red} for {expected[14]!r}")
+    check(len(book["Графики"]._charts) >= 1, "comparison: no chart")
+
 for failure in failures[:30]:
     print(failure)
 sys.exit(1 if failures else 0)
