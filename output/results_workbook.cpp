@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -201,6 +202,33 @@ lxw_row_t WriteStatistics(Workbook& book, lxw_worksheet* sheet, lxw_row_t row, c
     return row;
 }
 
+// A line of a chart: a column of the figures beside it, named.
+struct ChartLine {
+    lxw_col_t column;
+    std::string name;
+    bool shown;
+    bool marked;  // the results' own lines are marked at each point; the norms' are plain
+};
+
+// A chart of thickness against the number at `top`, right of its figures in rows first..last
+// (the numbers in column A).
+void InsertChart(Workbook& book, lxw_worksheet* sheet, lxw_row_t top, const std::string& title, lxw_row_t first,
+                 lxw_row_t last, std::initializer_list<ChartLine> lines) {
+    lxw_chart* chart = workbook_add_chart(book.get(), LXW_CHART_SCATTER_STRAIGHT_WITH_MARKERS);
+    chart_title_set_name(chart, title.c_str());
+    chart_axis_set_name(chart->x_axis, "№");
+    chart_axis_set_name(chart->y_axis, "Толщина, мм");
+    for (const ChartLine& line : lines) {
+        if (!line.shown) continue;
+        lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+        chart_series_set_categories(series, kChartsSheet, first, 0, last, 0);
+        chart_series_set_values(series, kChartsSheet, first, line.column, last, line.column);
+        chart_series_set_name(series, line.name.c_str());
+        if (!line.marked) chart_series_set_marker_type(series, LXW_CHART_MARKER_NONE);
+    }
+    worksheet_insert_chart(sheet, top, 5, chart);
+}
+
 // A chart per file with thickness results, each beside its own figures: the result's number,
 // its thickness (none where it holds none, so that the line breaks), the nominal and the
 // rejection thickness.
@@ -228,25 +256,9 @@ void WriteCharts(Workbook& book, const gauge::ReadOut& read, const std::optional
             if (norm != nullptr && norm->rejection) worksheet_write_number(sheet, row, 3, *norm->rejection / 100.0, book.Format("0.00"));
         }
         const lxw_row_t last = row - 1;
-        lxw_chart* chart = workbook_add_chart(book.get(), LXW_CHART_SCATTER_STRAIGHT_WITH_MARKERS);
-        chart_title_set_name(chart, title.c_str());
-        chart_axis_set_name(chart->x_axis, "№");
-        chart_axis_set_name(chart->y_axis, "Толщина, мм");
-        const struct {
-            lxw_col_t column;
-            const char* name;
-            bool shown;
-        } series[] = {{1, "Толщина", true}, {2, "ном.", norm != nullptr && norm->nominal.has_value()},
-                      {3, "отбр.", norm != nullptr && norm->rejection.has_value()}};
-        for (const auto& s : series) {
-            if (!s.shown) continue;
-            lxw_chart_series* line = chart_add_series(chart, nullptr, nullptr);
-            chart_series_set_categories(line, kChartsSheet, first, 0, last, 0);
-            chart_series_set_values(line, kChartsSheet, first, s.column, last, s.column);
-            chart_series_set_name(line, s.name);
-            if (s.column != 1) chart_series_set_marker_type(line, LXW_CHART_MARKER_NONE);
-        }
-        worksheet_insert_chart(sheet, top, 5, chart);
+        InsertChart(book, sheet, top, title, first, last,
+                    {{1, "Толщина", true, true}, {2, "ном.", norm != nullptr && norm->nominal.has_value(), false},
+                     {3, "отбр.", norm != nullptr && norm->rejection.has_value(), false}});
         top = std::max(last + 2, top + kChartRows);
     }
 }
@@ -341,24 +353,7 @@ void WriteComparisonCharts(Workbook& book, const gauge::ReadComparison& comparis
             ++row;
         }
         const lxw_row_t last = row - 1;
-        lxw_chart* chart = workbook_add_chart(book.get(), LXW_CHART_SCATTER_STRAIGHT_WITH_MARKERS);
-        chart_title_set_name(chart, title.c_str());
-        chart_axis_set_name(chart->x_axis, "№");
-        chart_axis_set_name(chart->y_axis, "Толщина, мм");
-        const struct {
-            lxw_col_t column;
-            const char* name;
-            bool shown;
-        } series[] = {{1, a.c_str(), true}, {2, b.c_str(), true}, {3, "отбр.", rejection}};
-        for (const auto& s : series) {
-            if (!s.shown) continue;
-            lxw_chart_series* line = chart_add_series(chart, nullptr, nullptr);
-            chart_series_set_categories(line, kChartsSheet, first, 0, last, 0);
-            chart_series_set_values(line, kChartsSheet, first, s.column, last, s.column);
-            chart_series_set_name(line, s.name);
-            if (s.column == 3) chart_series_set_marker_type(line, LXW_CHART_MARKER_NONE);
-        }
-        worksheet_insert_chart(sheet, top, 5, chart);
+        InsertChart(book, sheet, top, title, first, last, {{1, a, true, true}, {2, b, true, true}, {3, "отбр.", rejection, false}});
         top = std::max(last + 2, top + kChartRows);
     }
 }
