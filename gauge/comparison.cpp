@@ -108,12 +108,6 @@ std::vector<FileComparison> CompareReads(const ReadOut& older, const ReadOut& ne
 
 namespace {
 
-std::string Fixed(double value, int decimals) {
-    std::string text;
-    text::AppendFixed(text, static_cast<float>(value), decimals);
-    return text;
-}
-
 std::string Millimetres(int hundredths) { return ThicknessText(hundredths, true) + " мм"; }
 
 }  // namespace
@@ -123,31 +117,31 @@ std::vector<ComparisonLine> ComparisonLines(const FileComparison& c, const FileN
     std::string heading = " Файл " + std::to_string(c.file);
     if (norm != nullptr && !norm->element.empty()) heading += " — " + norm->element;
     lines.push_back({heading});
-    lines.push_back({" Интервал между чтениями: " + Fixed(c.years, 2) + " г."});
+    lines.push_back({" Интервал между чтениями: " + text::FixedText(c.years, 2) + " г."});
     if (c.shortInterval) lines.push_back({" Интервал короче 30 дней: скорости по нему мало что говорят", true});
     lines.push_back({" Наименьшая толщина: " + Millimetres(c.a.min) + " → " + Millimetres(c.b.min) + ", потеря " +
                      Millimetres(c.lossOfLeast)});
     const auto mean = [](const QuantityStats& s) { return static_cast<double>(s.sum) / s.count / 100.0; };
-    lines.push_back({" Средняя толщина: " + Fixed(mean(c.a), 3) + " мм → " + Fixed(mean(c.b), 3) + " мм"});
-    lines.push_back({" Скорость утонения по наименьшей: " + Fixed(c.rateByLeast, 2) + " мм/год"});
+    lines.push_back({" Средняя толщина: " + text::FixedText(mean(c.a), 3) + " мм → " + text::FixedText(mean(c.b), 3) + " мм"});
+    lines.push_back({" Скорость утонения по наименьшей: " + text::FixedText(c.rateByLeast, 2) + " мм/год"});
     if (c.overflowed) {
         lines.push_back({" Память файла переполнялась: порядок результатов не тот, что при измерении; по точкам не сравнивается"});
     } else if (!c.sameCount) {
         lines.push_back({" Число результатов в чтениях разное: по точкам не сравнивается"});
     } else if (c.fastestPoint) {
-        lines.push_back({" Наибольшая скорость в точке: " + Fixed(c.fastestPoint->rate, 2) + " мм/год, № " +
+        lines.push_back({" Наибольшая скорость в точке: " + text::FixedText(c.fastestPoint->rate, 2) + " мм/год, № " +
                          std::to_string(c.fastestPoint->number)});
     }
-    if (c.longTermRate) lines.push_back({" Скорость с ввода в эксплуатацию: " + Fixed(*c.longTermRate, 2) + " мм/год"});
+    if (c.longTermRate) lines.push_back({" Скорость с ввода в эксплуатацию: " + text::FixedText(*c.longTermRate, 2) + " мм/год"});
     if (c.governingRate <= 0) {
         lines.push_back({" Утонение не выявлено"});
     } else {
-        lines.push_back({" Расчётная скорость утонения: " + Fixed(c.governingRate, 2) + " мм/год"});
+        lines.push_back({" Расчётная скорость утонения: " + text::FixedText(c.governingRate, 2) + " мм/год"});
     }
     if (c.underRejection) {
         lines.push_back({" Наименьшая толщина ниже отбраковочной: остаточный ресурс исчерпан", true});
     } else if (c.remainingYears) {
-        lines.push_back({" Остаточный ресурс: " + Fixed(*c.remainingYears, 1) + " г.", *c.remainingYears < 1.0});
+        lines.push_back({" Остаточный ресурс: " + text::FixedText(*c.remainingYears, 1) + " г.", *c.remainingYears < 1.0});
         lines.push_back({" Следующее обследование: " + DateText(*c.nextInspection)});
     }
     return lines;

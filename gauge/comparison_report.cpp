@@ -7,12 +7,6 @@ namespace ork::gauge {
 
 namespace {
 
-std::string Fixed(double value, int decimals) {
-    std::string text;
-    text::AppendFixed(text, static_cast<float>(value), decimals);
-    return text;
-}
-
 void AppendRight(std::string& line, std::string_view column, const std::string& figure) {
     const std::size_t width = text::CharCount(column);
     if (figure.size() < width) line.append(width - figure.size(), ' ');
@@ -45,7 +39,7 @@ void WriteComparisonHeading(const ReadComparison& comparison, LineList& out) {
 
 std::array<std::string, 5> PointFigures(const PointComparison& point) {
     return {std::to_string(point.number), ThicknessText(point.a, true), ThicknessText(point.b, true),
-            ThicknessText(point.a - point.b, true), Fixed(point.rate, 2)};
+            ThicknessText(point.a - point.b, true), text::FixedText(point.rate, 2)};
 }
 
 bool UnderRejection(const PointComparison& point, const FileNorm* norm) {

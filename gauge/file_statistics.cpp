@@ -6,12 +6,6 @@ namespace ork::gauge {
 
 namespace {
 
-std::string Fixed(float value, int decimals) {
-    std::string text;
-    text::AppendFixed(text, value, decimals);
-    return text;
-}
-
 std::string Decimal(std::int32_t value) {
     std::string text;
     text::AppendDecimal(text, value);
@@ -37,12 +31,12 @@ FileStatistics StatisticsOf(std::span<const MeasurementWord> results) {
 
 // The mean is taken in double and shown as the single-precision value it is stored in.
 std::string ThicknessMeanText(const QuantityStats& t) {
-    return Fixed(static_cast<float>(static_cast<double>(t.sum) / (t.count * 100.0)), 3);
+    return text::FixedText(static_cast<float>(static_cast<double>(t.sum) / (t.count * 100.0)), 3);
 }
-std::string ThicknessMinText(const QuantityStats& t) { return Fixed(static_cast<float>(t.min * 0.01), 2); }
-std::string ThicknessMaxText(const QuantityStats& t) { return Fixed(static_cast<float>(t.max * 0.01), 2); }
+std::string ThicknessMinText(const QuantityStats& t) { return text::FixedText(static_cast<float>(t.min * 0.01), 2); }
+std::string ThicknessMaxText(const QuantityStats& t) { return text::FixedText(static_cast<float>(t.max * 0.01), 2); }
 std::string VelocityMeanText(const QuantityStats& v) {
-    return Fixed(static_cast<float>(static_cast<double>(v.sum) / v.count), 0);
+    return text::FixedText(static_cast<float>(static_cast<double>(v.sum) / v.count), 0);
 }
 std::string VelocityMinText(const QuantityStats& v) { return Decimal(v.min); }
 std::string VelocityMaxText(const QuantityStats& v) { return Decimal(v.max); }

@@ -37,4 +37,10 @@ void AppendFixed(std::string& out, float value, int decimals) {
     AppendChars(out, static_cast<double>(value), std::chars_format::fixed, decimals);
 }
 
+std::string FixedText(double value, int decimals) {
+    std::string text;
+    AppendFixed(text, static_cast<float>(value), decimals);
+    return text;
+}
+
 }  // namespace ork::text

@@ -19,5 +19,7 @@ void AppendHex(std::string& out, std::uint32_t value);
 // "%.Nf" of a single-precision value: its exact binary value rounded to `decimals` places,
 // ties to the even digit, with a full stop as the separator.
 void AppendFixed(std::string& out, float value, int decimals);
+// The same as a text of its own, the value taken at single precision as AppendFixed takes it.
+std::string FixedText(double value, int decimals);
 
 }  // namespace ork::text

@@ -8,12 +8,6 @@ namespace ork::output {
 
 namespace {
 
-std::string Fixed(double value, int decimals) {
-    std::string text;
-    text::AppendFixed(text, static_cast<float>(value), decimals);
-    return text;
-}
-
 std::string Mm(int hundredths) { return gauge::ThicknessText(hundredths, true); }
 
 class ComparisonRowsWriter {
@@ -28,13 +22,13 @@ public:
                 return b < norm->rejection.value() ? "да" : "нет";
             };
             Row(file, norm, "наименьшая", Mm(file.a.min), Mm(file.b.min), Mm(file.lossOfLeast),
-                Fixed(file.rateByLeast, 2), under(file.b.min));
+                text::FixedText(file.rateByLeast, 2), under(file.b.min));
             const double meanA = static_cast<double>(file.a.sum) / file.a.count / 100.0;
             const double meanB = static_cast<double>(file.b.sum) / file.b.count / 100.0;
-            Row(file, norm, "средняя", Fixed(meanA, 3), Fixed(meanB, 3), Fixed(meanA - meanB, 3), "", "");
+            Row(file, norm, "средняя", text::FixedText(meanA, 3), text::FixedText(meanB, 3), text::FixedText(meanA - meanB, 3), "", "");
             for (const gauge::PointComparison& point : file.points) {
                 Row(file, norm, std::to_string(point.number), Mm(point.a), Mm(point.b), Mm(point.a - point.b),
-                    Fixed(point.rate, 2), under(point.b));
+                    text::FixedText(point.rate, 2), under(point.b));
             }
         }
         return std::move(rows_);
@@ -46,7 +40,7 @@ private:
         rows_.push_back({c_.newer.header.description,
                          gauge::LocalTimeText(c_.older.time),
                          gauge::LocalTimeText(c_.newer.time),
-                         Fixed(file.years, 2),
+                         text::FixedText(file.years, 2),
                          std::to_string(file.file),
                          norm != nullptr ? norm->element : std::string(),
                          point,
@@ -54,8 +48,8 @@ private:
                          b,
                          loss,
                          rate,
-                         file.governingRate > 0 ? Fixed(file.governingRate, 2) : std::string(),
-                         file.remainingYears ? Fixed(*file.remainingYears, 1) : std::string(),
+                         file.governingRate > 0 ? text::FixedText(file.governingRate, 2) : std::string(),
+                         file.remainingYears ? text::FixedText(*file.remainingYears, 1) : std::string(),
                          file.nextInspection ? gauge::DateText(*file.nextInspection) : std::string(),
                          under});
     }
