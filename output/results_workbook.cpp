@@ -3,6 +3,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <initializer_list>
 #include <string_view>
@@ -12,6 +13,10 @@
 #include "output/comparison_csv.h"
 #include "gauge/measurement_text.h"
 #include "platform/utf8_paths.h"
+
+#if !defined(_WIN32)
+#include <locale.h>
+#endif
 
 namespace ork::output {
 
@@ -34,7 +39,45 @@ std::size_t DecimalsOf(std::string_view figure) {
     return point == std::string_view::npos ? 0 : figure.size() - point - 1;
 }
 
-double ValueOf(std::string_view figure) { return std::stod(std::string(figure)); }
+// The figure's value, read with a full stop whatever the program's locale (the report writes
+// one; a Qt program on a Russian desktop runs under a comma).
+double ValueOf(std::string_view figure) {
+    double value = 0;
+    std::from_chars(figure.data(), figure.data() + figure.size(), value);
+    return value;
+}
+
+// The library writes its numbers with the C library's printf, which follows the locale: under
+// a Qt program on a Russian desktop 8.5 would go into the sheet as "8,5", which no spreadsheet
+// reads as a number. While a workbook is written, this thread writes numbers as C does. (The
+// library as built for Windows writes numbers with its own writer, free of any locale.)
+class NumbersInTheCLocale {
+public:
+    NumbersInTheCLocale();
+    ~NumbersInTheCLocale();
+    NumbersInTheCLocale(const NumbersInTheCLocale&) = delete;
+    NumbersInTheCLocale& operator=(const NumbersInTheCLocale&) = delete;
+
+#if !defined(_WIN32)
+private:
+    locale_t c_;
+    locale_t previous_ = static_cast<locale_t>(nullptr);
+#endif
+};
+
+#if defined(_WIN32)
+NumbersInTheCLocale::NumbersInTheCLocale() = default;
+NumbersInTheCLocale::~NumbersInTheCLocale() = default;
+#else
+NumbersInTheCLocale::NumbersInTheCLocale() : c_(newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr))) {
+    if (c_ != static_cast<locale_t>(nullptr)) previous_ = uselocale(c_);
+}
+NumbersInTheCLocale::~NumbersInTheCLocale() {
+    if (c_ == static_cast<locale_t>(nullptr)) return;
+    uselocale(previous_);
+    freelocale(c_);
+}
+#endif
 
 class Workbook {
 public:
@@ -269,6 +312,7 @@ void WriteCharts(Workbook& book, const gauge::ReadOut& read, const std::optional
 std::optional<std::string> WriteBeside(const std::string& path, const std::function<void(Workbook&)>& write) {
     const std::string partial = path + ".ork-partial";
     {
+        const NumbersInTheCLocale numbers;
         Workbook book(partial);
         if (!book.ok()) return "cannot write " + path;
         write(book);
