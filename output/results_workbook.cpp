@@ -6,6 +6,7 @@
 #include <charconv>
 #include <filesystem>
 #include <initializer_list>
+#include <random>
 #include <string_view>
 #include <vector>
 
@@ -308,24 +309,28 @@ void WriteCharts(Workbook& book, const gauge::ReadOut& read, const std::optional
 
 
 // Writes the workbook `write` fills beside `path`, then puts it in place: the file appears
-// whole or not at all.
+// whole or not at all. The library opens its file by a narrow name (on Windows in the ANSI
+// code page), so the file it writes has a plain name in a folder named as it can take it.
 std::optional<std::string> WriteBeside(const std::string& path, const std::function<void(Workbook&)>& write) {
-    const std::string partial = path + ".ork-partial";
+    const std::filesystem::path target = platform::PathFromUtf8(path);
+    const std::string partialName = ".ork-workbook-" + std::to_string(std::random_device()()) + ".partial";
+    const std::filesystem::path partial = target.parent_path() / partialName;
+    const std::optional<std::string> narrow = platform::NarrowPathIn(platform::Utf8FromPath(target.parent_path()), partialName);
+    if (!narrow) return "cannot write " + path + ": its folder has no name the workbook's library can open";
+    std::error_code error;
     {
         const NumbersInTheCLocale numbers;
-        Workbook book(partial);
+        Workbook book(*narrow);
         if (!book.ok()) return "cannot write " + path;
         write(book);
-        if (const lxw_error error = book.Close(); error != LXW_NO_ERROR) {
-            std::error_code ignored;
-            std::filesystem::remove(platform::PathFromUtf8(partial), ignored);
-            return "cannot write " + path + ": " + lxw_strerror(error);
+        if (const lxw_error closed = book.Close(); closed != LXW_NO_ERROR) {
+            std::filesystem::remove(partial, error);
+            return "cannot write " + path + ": " + lxw_strerror(closed);
         }
     }
-    std::error_code error;
-    std::filesystem::rename(platform::PathFromUtf8(partial), platform::PathFromUtf8(path), error);
+    std::filesystem::rename(partial, target, error);
     if (error) {
-        std::filesystem::remove(platform::PathFromUtf8(partial), error);
+        std::filesystem::remove(partial, error);
         return "cannot write " + path;
     }
     return std::nullopt;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,12 @@ inline std::string Utf8FromPath(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
 }
+
+// The file `name` (plain ASCII) in the existing `folder` (UTF-8), as a library that opens files
+// with the C library's narrow functions (fopen, open) takes it: as it is where those take
+// UTF-8; on Windows in the ANSI code page, or through the folder's short name where the code
+// page lacks one of its letters. Nothing when neither can name it.
+std::optional<std::string> NarrowPathIn(const std::string& folder, std::string_view name);
 
 #ifdef _WIN32
 std::wstring WideFromUtf8(std::string_view utf8);

@@ -5,19 +5,27 @@ and result's numbers whole numbers, the date a date-time, the header frozen and 
 norms' columns and the results under the rejection thickness filled red, the statistics on a
 sheet of their own, one chart per file with thickness results.
 
-    workbook_test.py ORK-CLI IMAGE
+    workbook_test.py IMAGE ORK-CLI            (Linux)
+    workbook_test.py IMAGE wine ORK-CLI.EXE   (Windows, WINEPREFIX naming the prefix)
+
+The workbooks go into a folder with a Russian name, as an operator's documents are, which the
+Windows program has to name to its library in the ANSI code page (or by the short name where
+that lacks the letters: run under LC_ALL=C.UTF-8, Wine's code page is 1252).
 """
 import csv
 import datetime
 import io
+import glob
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 
 import openpyxl
 
-cli, image = sys.argv[1], sys.argv[2]
+image, cli = sys.argv[1], sys.argv[2:]
+under_wine = os.path.basename(cli[0]) == "wine"
 failures = []
 
 
@@ -31,7 +39,24 @@ def decimals(figure):
 
 
 def run(args, env):
-    return subprocess.run([cli] + args, env=env, check=True, capture_output=True).stdout
+    done = subprocess.run(cli + args, env=env, capture_output=True)
+    if done.returncode != 0:
+        sys.exit(f"{' '.join(args)}: exit {done.returncode}: {done.stderr.decode('utf-8', 'replace')}")
+    return done.stdout
+
+
+def data_home(home):
+    """The environment of a program whose kept reads and norms are its own, in `home`."""
+    if under_wine:  # Wine sets the user's folders itself: the prefix's are emptied instead
+        for folder in glob.glob(os.path.join(os.environ["WINEPREFIX"], "drive_c/users/*/AppData/Local/ork")):
+            shutil.rmtree(folder)
+    return dict(os.environ, XDG_DATA_HOME=home, HOME=home)
+
+
+def documents(home):
+    folder = os.path.join(home, "Отчёты")
+    os.makedirs(folder, exist_ok=True)
+    return folder
 
 
 CASES = [
@@ -44,10 +69,10 @@ CASES = [
 
 for name, norms in CASES:
     with tempfile.TemporaryDirectory() as home:
-        env = dict(os.environ, XDG_DATA_HOME=home, HOME=home)
+        env = data_home(home)
         for norm in norms:
             run(["norms", "set", "Котёл-1"] + norm, env)
-        book_path = os.path.join(home, "results.xlsx")
+        book_path = os.path.join(documents(home), "результаты.xlsx")
         header = ["--description", "Котёл-1", "--operator", "Иванов", "--device", "1024"]
         run(["decode", image, "--xlsx", book_path] + header, env)
         table = run(["decode", image, "--csv", "--decimal-point", "."] + header, env).decode("utf-8-sig")
@@ -105,11 +130,11 @@ for name, norms in CASES:
 # Kept reads: one read's workbook has its charts; every kept read's, read by read, has the rows
 # of each and no charts.
 with tempfile.TemporaryDirectory() as home:
-    env = dict(os.environ, XDG_DATA_HOME=home, HOME=home)
+    env = data_home(home)
     for _ in range(2):
         run(["read", "--all", "--demo", "--description", "Котёл-1"], env)
-    one = os.path.join(home, "one.xlsx")
-    every = os.path.join(home, "all.xlsx")
+    one = os.path.join(documents(home), "одно.xlsx")
+    every = os.path.join(documents(home), "все.xlsx")
     run(["history", "export", "2", "--xlsx", one], env)
     run(["history", "export", "--all", "--xlsx", every], env)
     table = run(["history", "export", "--all", "--csv", "-"], env).decode("utf-8-sig")
@@ -120,7 +145,7 @@ with tempfile.TemporaryDirectory() as home:
     check(openpyxl.load_workbook(one).sheetnames == ["Результаты", "Статистика", "Графики"], "one kept read: no charts")
 
     # The comparison of the two: its table's rows, the dates as date-times, the figures numbers.
-    compared = os.path.join(home, "compare.xlsx")
+    compared = os.path.join(documents(home), "сравнение.xlsx")
     run(["norms", "set", "Котёл-1", "--file", "8", "--nominal", "12.0", "--reject", "11.5"], env)
     run(["history", "compare", "2", "1", "--xlsx", compared], env)
     table = run(["history", "compare", "2", "1", "--csv", "-", "--decimal-point", "."], env).decode("utf-8-sig")

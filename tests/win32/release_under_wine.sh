@@ -19,7 +19,7 @@ zip=$(ls "$work"/new/*.zip) msi=$(ls "$work"/new/*.msi) old=$(ls "$work"/old/*.m
 
 wine "$build/cli/ork-cli.exe" decode "$image" --date d > "$work/reference.txt"
 mkdir "$work/unzipped" && (cd "$work/unzipped" && unzip -q "$zip")
-[ "$(cd "$work/unzipped" && ls | tr '\n' ' ')" = "README.txt ork-cli.exe ork.exe " ] || fail "the zip holds $(ls "$work/unzipped")"
+[ "$(cd "$work/unzipped" && ls | tr '\n' ' ')" = "LICENSES.txt README.txt ork-cli.exe ork.exe " ] || fail "the zip holds $(ls "$work/unzipped")"
 head -c 3 "$work/unzipped/README.txt" | cmp -s - <(printf '\xef\xbb\xbf') || fail "README.txt has no UTF-8 mark"
 wine "$work/unzipped/ork-cli.exe" decode "$image" --date d > "$work/zip.txt"
 cmp -s "$work/zip.txt" "$work/reference.txt" || fail "the zip's ork-cli.exe decodes otherwise"
@@ -46,7 +46,7 @@ msi_step() {
 }
 msi_step /i "$old" older || fail "the older installer failed: $(tail -5 "$work/older.log")"
 msi_step /i "$msi" install || fail "the installer failed over the older version: $(tail -5 "$work/install.log")"
-for file in ork.exe ork-cli.exe README.txt; do [ -f "$installed/$file" ] || fail "$file not installed"; done
+for file in ork.exe ork-cli.exe README.txt LICENSES.txt; do [ -f "$installed/$file" ] || fail "$file not installed"; done
 [ -n "$(shortcut)" ] || fail "no Start-menu shortcut"
 products=$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r' |
            grep -c 'DisplayName.*REG_SZ.*ork$' || true)
