@@ -55,7 +55,8 @@ QtArchiveWindow::QtArchiveWindow(std::filesystem::path folder, std::function<boo
       controls_(form::ArchiveLayout(), *this),
       form_(*this, archive::ReadArchive(std::move(folder)),
             {boxes_.get(), saveDialog_.get(), printers_.get(), std::move(open), std::move(printFormat), std::move(norms),
-             [this](gauge::ReadComparison comparison) { ShowComparison(std::move(comparison)); }}) {
+             [this](gauge::ReadComparison comparison) { ShowComparison(std::move(comparison)); },
+             output::ProgramWorkbooks()}) {
     setObjectName("ArchiveWindow");
     setSizeGripEnabled(true);
     SearchEdit = controls_.As<QLineEdit>("SearchEdit");

@@ -18,7 +18,7 @@ QtComparisonWindow::QtComparisonWindow(gauge::ReadComparison comparison, QWidget
       saveDialog_(std::make_unique<output::QtSaveDialog>(this)),
       printers_(std::make_unique<output::QtPrinters>(this)),
       controls_(form::ComparisonLayout(), *this),
-      form_(*this, std::move(comparison), {boxes_.get(), saveDialog_.get(), printers_.get()}) {
+      form_(*this, std::move(comparison), {boxes_.get(), saveDialog_.get(), printers_.get(), output::ProgramWorkbooks()}) {
     setObjectName("ComparisonWindow");
     setSizeGripEnabled(true);
     ComparisonView = static_cast<RichReportView*>(controls_.Named("ComparisonView"));

@@ -301,13 +301,22 @@ void ArchiveForm::TableButtonClick() {
         }
     }
     if (reads.empty()) return;
-    const auto where = services_.saveDialog->Execute(kTableTitle, kTableFilter);
+    const auto where = output::AskForTableFile(*services_.saveDialog, kTableTitle, services_.workbooks != nullptr);
     if (!where) return;
-    const std::string path = output::WithCsvExtension(*where);
-    const platform::WriteResult written = platform::WriteFileAtomically(path, output::ResultsCsv(reads, {}, norms));
-    if (!written.ok()) {
-        services_.messages->Show("Не удаётся записать файл " + path + ": " + written.message, kCaption, kMbIconError);
+    std::optional<std::string> failure;
+    if (where->kind == output::TableKind::kCsv) {
+        const platform::WriteResult written = platform::WriteFileAtomically(where->path, output::ResultsCsv(reads, {}, norms));
+        if (!written.ok()) failure = written.message;
+    } else {
+        std::size_t next = 0;
+        failure = services_.workbooks->WriteReads(where->path, [&]() -> std::optional<output::WorkbookRead> {
+            if (next == reads.size()) return std::nullopt;
+            output::WorkbookRead read{std::move(reads[next]), std::move(norms[next])};
+            ++next;
+            return read;
+        });
     }
+    if (failure) services_.messages->Show("Не удаётся записать файл " + where->path + ": " + *failure, kCaption, kMbIconError);
 }
 
 void ArchiveForm::PrintButtonClick() {

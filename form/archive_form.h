@@ -21,6 +21,7 @@
 #include "output/printers.h"
 #include "output/csv_writer.h"
 #include "output/results_files.h"
+#include "output/workbooks.h"
 #include "ui/message_boxes.h"
 
 namespace ork::form {
@@ -68,6 +69,8 @@ public:
         std::function<std::optional<gauge::ObjectNorms>(std::string_view description)> norms;
         // Shows a comparison of two kept reads in a window of its own.
         std::function<void(gauge::ReadComparison)> compare;
+        // Writes workbooks; none: tables are CSV only.
+        output::Workbooks* workbooks = nullptr;
     };
     ArchiveForm(ArchiveControls& controls, archive::ReadArchive archive, Services services);
 
@@ -134,6 +137,5 @@ private:
 // The texts the archive window asks and tells with.
 inline constexpr std::string_view kDeleteQuestionCaption = "Подтвердите удаление";
 inline constexpr std::string_view kTableTitle = "Сохранить таблицу результатов";
-inline constexpr std::string_view kTableFilter = output::kCsvFilter;
 
 }  // namespace ork::form

@@ -109,12 +109,17 @@ void ComparisonForm::PrintButtonClick() {
 }
 
 void ComparisonForm::TableButtonClick() {
-    const auto chosen = services_.saveDialog->Execute(kComparisonTableTitle, output::kCsvFilter);
-    if (!chosen) return;
-    const std::string path = output::WithCsvExtension(*chosen);
-    const platform::WriteResult written = platform::WriteFileAtomically(path, output::ComparisonCsv(comparison_));
-    if (!written.ok()) {
-        services_.messages->Show("Не удаётся записать файл " + path + ": " + written.message, kComparisonCaption,
+    const auto where = output::AskForTableFile(*services_.saveDialog, kComparisonTableTitle, services_.workbooks != nullptr);
+    if (!where) return;
+    std::optional<std::string> failure;
+    if (where->kind == output::TableKind::kCsv) {
+        const platform::WriteResult written = platform::WriteFileAtomically(where->path, output::ComparisonCsv(comparison_));
+        if (!written.ok()) failure = written.message;
+    } else {
+        failure = services_.workbooks->WriteComparison(where->path, comparison_);
+    }
+    if (failure) {
+        services_.messages->Show("Не удаётся записать файл " + where->path + ": " + *failure, kComparisonCaption,
                                  kMbIconError);
     }
 }

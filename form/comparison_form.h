@@ -14,6 +14,7 @@
 #include "output/file_chart.h"
 #include "output/printers.h"
 #include "output/results_files.h"
+#include "output/workbooks.h"
 #include "ui/message_boxes.h"
 #include "ui/report_view.h"
 
@@ -43,6 +44,7 @@ public:
         MessageBoxes* messages = nullptr;
         output::SaveDialog* saveDialog = nullptr;
         output::Printers* printers = nullptr;
+        output::Workbooks* workbooks = nullptr;  // none: the table is CSV only
     };
     ComparisonForm(ComparisonControls& controls, gauge::ReadComparison comparison, Services services);
 

@@ -2,6 +2,7 @@
 // (so that tests can make them fail) and the rule for the chosen name.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,18 @@ public:
     virtual ~SaveDialog() = default;
     // Shows the dialog; the chosen full path (UTF-8), or nullopt when the operator cancels.
     virtual std::optional<std::string> Execute(std::string_view title, std::string_view filter) = 0;
+
+    struct Choice {
+        std::string path;
+        std::size_t filterEntry = 0;  // which of the filter's entries was chosen, from 0
+    };
+    // The same, telling also which entry of the filter the operator left chosen. A dialog that
+    // cannot tell gives the first, which the dialog starts with.
+    virtual std::optional<Choice> Choose(std::string_view title, std::string_view filter) {
+        std::optional<std::string> path = Execute(title, filter);
+        if (!path) return std::nullopt;
+        return Choice{std::move(*path), 0};
+    }
 };
 
 // The file operations of the save command, so that tests can make them fail.

@@ -13,6 +13,7 @@
 #include "gauge/file_statistics.h"
 #include "output/comparison_csv.h"
 #include "gauge/measurement_text.h"
+#include "platform/atomic_file.h"
 #include "platform/utf8_paths.h"
 
 #if !defined(_WIN32)
@@ -317,6 +318,8 @@ std::optional<std::string> WriteBeside(const std::string& path, const std::funct
     const std::filesystem::path partial = target.parent_path() / partialName;
     const std::optional<std::string> narrow = platform::NarrowPathIn(platform::Utf8FromPath(target.parent_path()), partialName);
     if (!narrow) return "cannot write " + path + ": its folder has no name the workbook's library can open";
+    // As every file the program writes: a file marked read-only is not replaced.
+    if (const platform::WriteResult writable = platform::CheckWritable(path); !writable.ok()) return writable.message;
     std::error_code error;
     {
         const NumbersInTheCLocale numbers;
@@ -414,6 +417,25 @@ std::optional<std::string> WriteComparisonWorkbook(const std::string& path, cons
         WriteComparisonSheet(book, comparison);
         WriteComparisonCharts(book, comparison);
     });
+}
+
+namespace {
+
+class LibraryWorkbooks final : public Workbooks {
+public:
+    std::optional<std::string> WriteReads(const std::string& path, const WorkbookReads& next) override {
+        return WriteResultsWorkbook(path, next);
+    }
+    std::optional<std::string> WriteComparison(const std::string& path, const gauge::ReadComparison& comparison) override {
+        return WriteComparisonWorkbook(path, comparison);
+    }
+};
+
+}  // namespace
+
+Workbooks* ProgramWorkbooks() {
+    static LibraryWorkbooks workbooks;
+    return &workbooks;
 }
 
 std::optional<std::string> WriteResultsWorkbook(const std::string& path, const WorkbookReads& next) {

@@ -13,17 +13,9 @@
 #include "gauge/comparison_report.h"
 #include "gauge/norms.h"
 #include "gauge/read_out.h"
+#include "output/workbooks.h"
 
 namespace ork::output {
-
-// A read and its object's norms, as a workbook takes them one after another.
-struct WorkbookRead {
-    gauge::ReadOut read;
-    std::optional<gauge::ObjectNorms> norms;
-};
-// Gives the next read, or nothing when there are no more; each is let go before the next, so
-// that a workbook of every kept read never holds them all.
-using WorkbookReads = std::function<std::optional<WorkbookRead>()>;
 
 // The reads' workbook at `path` (written by the library beside it, rows never kept, and then
 // put in place); nothing when written, else why not (in English). The charts are drawn for a

@@ -33,7 +33,8 @@ Win32ArchiveWindow::Win32ArchiveWindow(std::filesystem::path folder, std::functi
                  // Beside the archive, one at a time: the next comparison takes its place.
                  comparison_ = std::make_unique<Win32ComparisonWindow>(std::move(comparison));
                  comparison_->Open(window_, comparisonShown_);
-             }}) {}
+             },
+             output::ProgramWorkbooks()}) {}
 
 Win32ArchiveWindow::~Win32ArchiveWindow() {
     if (window_ != nullptr) {

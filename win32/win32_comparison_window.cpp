@@ -6,7 +6,7 @@
 namespace ork::win32 {
 
 Win32ComparisonWindow::Win32ComparisonWindow(gauge::ReadComparison comparison)
-    : form_(*this, std::move(comparison), {&boxes_, &saveDialog_, &printers_}) {}
+    : form_(*this, std::move(comparison), {&boxes_, &saveDialog_, &printers_, output::ProgramWorkbooks()}) {}
 
 void Win32ComparisonWindow::Open(HWND owner, const std::function<void(HWND)>& shown) {
     LayoutDialog::Events events;

@@ -174,6 +174,12 @@ std::optional<std::size_t> Win32ChoiceDialog::Choose(std::string_view caption, s
 }
 
 std::optional<std::string> Win32SaveDialog::Execute(std::string_view title, std::string_view filter) {
+    std::optional<Choice> chosen = Choose(title, filter);
+    if (!chosen) return std::nullopt;
+    return std::move(chosen->path);
+}
+
+std::optional<output::SaveDialog::Choice> Win32SaveDialog::Choose(std::string_view title, std::string_view filter) {
     // "name|pattern|name|pattern" becomes the dialog's list of strings, each ended by a zero.
     std::wstring filters = WideFromUtf8(filter);
     for (wchar_t& c : filters) {
@@ -186,6 +192,7 @@ std::optional<std::string> Win32SaveDialog::Execute(std::string_view title, std:
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = owner_;
     dialog.lpstrFilter = filters.c_str();
+    dialog.nFilterIndex = 1;  // the first entry chosen
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
     dialog.lpstrTitle = caption.c_str();
@@ -199,7 +206,7 @@ std::optional<std::string> Win32SaveDialog::Execute(std::string_view title, std:
     if (saved == 0) return std::nullopt;
     path.resize(path.find(L'\0'));
     if (const std::size_t slash = path.find_last_of(L"\\/"); slash != std::wstring::npos) lastFolder_ = path.substr(0, slash);
-    return platform::Utf8FromWide(path);
+    return Choice{platform::Utf8FromWide(path), dialog.nFilterIndex > 0 ? dialog.nFilterIndex - 1 : 0};
 }
 
 std::wstring Win32SaveDialog::DocumentsFolder() {

@@ -37,6 +37,7 @@ class Win32SaveDialog final : public output::SaveDialog {
 public:
     void SetOwner(HWND owner) { owner_ = owner; }
     std::optional<std::string> Execute(std::string_view title, std::string_view filter) override;
+    std::optional<Choice> Choose(std::string_view title, std::string_view filter) override;
     // Where the dialog opens: the folder of the last save, else the user's documents.
     std::wstring InitialFolder() const { return lastFolder_.empty() ? DocumentsFolder() : lastFolder_; }
 

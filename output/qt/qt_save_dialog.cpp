@@ -14,11 +14,19 @@ QString QtFilter(std::string_view filter) {
 }
 
 std::optional<std::string> QtSaveDialog::Execute(std::string_view title, std::string_view filter) {
-    const QString path = QFileDialog::getSaveFileName(
-        owner_, QtText(title), QString(), QtFilter(filter),
-        nullptr, QFileDialog::DontConfirmOverwrite);
+    std::optional<Choice> chosen = Choose(title, filter);
+    if (!chosen) return std::nullopt;
+    return std::move(chosen->path);
+}
+
+std::optional<SaveDialog::Choice> QtSaveDialog::Choose(std::string_view title, std::string_view filter) {
+    const QString filters = QtFilter(filter);
+    QString selected;
+    const QString path = QFileDialog::getSaveFileName(owner_, QtText(title), QString(), filters, &selected,
+                                                      QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) return std::nullopt;
-    return path.toStdString();
+    const qsizetype entry = filters.split(";;").indexOf(selected);
+    return Choice{path.toStdString(), entry < 0 ? 0 : static_cast<std::size_t>(entry)};
 }
 
 }  // namespace ork::output

@@ -12,6 +12,7 @@ class QtSaveDialog final : public SaveDialog {
 public:
     explicit QtSaveDialog(QWidget* owner) : owner_(owner) {}
     std::optional<std::string> Execute(std::string_view title, std::string_view filter) override;
+    std::optional<Choice> Choose(std::string_view title, std::string_view filter) override;
 
 private:
     QWidget* owner_;

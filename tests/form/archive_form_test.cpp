@@ -43,7 +43,35 @@ struct RecordingPrinters final : output::Printers {
 
 struct ChosenPath final : output::SaveDialog {
     std::optional<std::string> path;
-    std::optional<std::string> Execute(std::string_view, std::string_view) override { return path; }
+    std::size_t filterEntry = 0;
+    std::string filter;  // the last offered
+    std::optional<std::string> Execute(std::string_view, std::string_view offered) override {
+        filter = offered;
+        return path;
+    }
+    std::optional<Choice> Choose(std::string_view, std::string_view offered) override {
+        filter = offered;
+        if (!path) return std::nullopt;
+        return Choice{*path, filterEntry};
+    }
+};
+
+// A writer of workbooks that keeps what it was given, or fails when told to.
+struct RecordingWorkbooks final : output::Workbooks {
+    std::optional<std::string> WriteReads(const std::string& path, const output::WorkbookReads& next) override {
+        paths.push_back(path);
+        for (std::optional<output::WorkbookRead> read; (read = next());) reads.push_back(std::move(*read));
+        return failure;
+    }
+    std::optional<std::string> WriteComparison(const std::string& path, const gauge::ReadComparison& comparison) override {
+        paths.push_back(path);
+        comparisons.push_back(comparison);
+        return failure;
+    }
+    std::vector<std::string> paths;
+    std::vector<output::WorkbookRead> reads;
+    std::vector<gauge::ReadComparison> comparisons;
+    std::optional<std::string> failure;
 };
 
 // A read of the demo gauge's memory: all ten files, or one.
@@ -410,6 +438,7 @@ TEST_F(ArchiveFormTest, TheTableOfTheChosenReadsGoesWhereTheDialogSays) {
     controls.selected = {2, 0};
     saveDialog.path = folder.File("table");
     form.Handle("TableButtonClick");
+    EXPECT_EQ(saveDialog.filter, output::kCsvFilter) << "a program without workbooks offers CSV only";
     const std::vector<archive::KeptRead> kept = testing::LoadedReads(archive);
     const std::vector<gauge::ReadOut> expected = {kept[0].read, kept[2].read};
     EXPECT_EQ(testing::ReadWholeFile(folder.File("table.csv")), output::ResultsCsv(expected)) << "in the list's order";
@@ -673,6 +702,49 @@ protected:
                       [this](gauge::ReadComparison comparison) { compared.push_back(std::move(comparison)); }}};
 };
 
+// Where the program writes workbooks, "Таблица..." offers one first: the chosen reads go to it
+// in the list's order with their objects' norms, or to CSV as the operator chooses; a failure
+// is said.
+TEST_F(ArchiveComparison, TheTableIsAWorkbookOrCsvAsTheOperatorChooses) {
+    ChosenPath saveDialog;
+    RecordingWorkbooks workbooks;
+    ArchiveForm tables{controls, archive, {&boxes, &saveDialog, nullptr, nullptr, nullptr,
+                                           [](std::string_view object) -> std::optional<gauge::ObjectNorms> {
+                                               if (gauge::ObjectKey(object) == gauge::ObjectKey("Котёл-1")) return Norms();
+                                               return std::nullopt;
+                                           },
+                                           nullptr, &workbooks}};
+    tables.FormShow();
+    controls.selected = {2, 0};  // reads 2 (Котёл-2) and 4 (Котёл-1)
+    tables.ReadListSelect();
+    const std::vector<archive::KeptRead> kept = testing::LoadedReads(archive);
+
+    saveDialog.path = folder.File("обход");
+    tables.Handle("TableButtonClick");
+    EXPECT_EQ(saveDialog.filter, output::kWorkbookOrCsvFilter);
+    EXPECT_EQ(workbooks.paths, std::vector<std::string>{folder.File("обход.xlsx")});
+    ASSERT_EQ(workbooks.reads.size(), 2u);
+    EXPECT_EQ(workbooks.reads[0].read.header.description, "Котёл-2");
+    EXPECT_EQ(workbooks.reads[0].norms, std::nullopt);
+    EXPECT_EQ(workbooks.reads[1].read.image, kept[3].read.image);
+    EXPECT_EQ(workbooks.reads[1].read.header.description, "Котёл-1");
+    EXPECT_EQ(workbooks.reads[1].norms, std::optional<gauge::ObjectNorms>(Norms()));
+
+    saveDialog.filterEntry = 1;
+    tables.Handle("TableButtonClick");
+    const std::vector<gauge::ReadOut> chosen = {kept[1].read, kept[3].read};  // oldest first
+    const std::vector<std::optional<gauge::ObjectNorms>> norms = {std::nullopt, Norms()};
+    EXPECT_EQ(testing::ReadWholeFile(folder.File("обход.csv")), output::ResultsCsv(chosen, {}, norms));
+    EXPECT_EQ(workbooks.paths.size(), 1u) << "CSV chosen: no workbook";
+    EXPECT_TRUE(boxes.shown.empty());
+
+    saveDialog.path = folder.File("broken.xlsx");
+    workbooks.failure = "cannot write";
+    tables.Handle("TableButtonClick");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Не удаётся записать файл " + folder.File("broken.xlsx") + ": cannot write");
+}
+
 TEST_F(ArchiveComparison, OneReadWithTheNewestEarlierOfItsObjectOrTwoTheOlderFirst) {
     const struct {
         std::vector<int> rows;
@@ -771,6 +843,20 @@ TEST_F(ArchiveComparison, TheComparisonsWindowShowsPrintsAndSavesIt) {
 
     comparison.Handle("TableButtonClick");
     EXPECT_EQ(testing::ReadWholeFile(folder.File("comparison.csv")), output::ComparisonCsv(compared[0]));
+    // Where the program writes workbooks, the comparison goes to one unless CSV is chosen.
+    RecordingWorkbooks workbooks;
+    ComparisonForm withWorkbooks{shown, compared[0], {&boxes, &saveDialog, &printers, &workbooks}};
+    saveDialog.path = folder.File("сравнение");
+    withWorkbooks.Handle("TableButtonClick");
+    EXPECT_EQ(saveDialog.filter, output::kWorkbookOrCsvFilter);
+    EXPECT_EQ(workbooks.paths, std::vector<std::string>{folder.File("сравнение.xlsx")});
+    ASSERT_EQ(workbooks.comparisons.size(), 1u);
+    EXPECT_EQ(workbooks.comparisons[0].newerNumber, compared[0].newerNumber);
+    EXPECT_EQ(workbooks.comparisons[0].olderNumber, compared[0].olderNumber);
+    saveDialog.filterEntry = 1;
+    withWorkbooks.Handle("TableButtonClick");
+    EXPECT_EQ(testing::ReadWholeFile(folder.File("сравнение.csv")), output::ComparisonCsv(compared[0]));
+    EXPECT_EQ(workbooks.paths.size(), 1u);
     comparison.Handle("CloseButtonClick");
     EXPECT_EQ(shown.closed, 1);
     EXPECT_TRUE(boxes.shown.empty());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <filesystem>
 
 #include "gauge/memory_file.h"
 #include "tests/support/image_builder.h"
@@ -73,6 +74,17 @@ TEST(ResultsWorkbook, NumbersAreTheSameUnderACommaLocale) {
                              "xl/charts/chart1.xml", "xl/charts/chart2.xml"}) {
         EXPECT_EQ(Part(folder.File("comma.xlsx"), part), Part(folder.File("c.xlsx"), part)) << part << " under " << locale;
     }
+}
+
+// As every file the program writes: a file marked read-only is not replaced, and no partial
+// file is left beside it.
+TEST(ResultsWorkbook, AReadOnlyFileIsLeftAlone) {
+    testing::TemporaryFolder folder;
+    const std::string path = folder.Write("обход.xlsx", "earlier");
+    testing::MakeReadOnly(path);
+    EXPECT_NE(Written(path), "");
+    EXPECT_EQ(testing::ReadWholeFile(path), "earlier");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
 }  // namespace

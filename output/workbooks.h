@@ -1,0 +1,60 @@
+// Workbooks as the windows' forms reach them: through an interface the window gives, so that
+// no form sees the library that writes them; a program without that library gives none, and
+// its tables are CSV only. How the operator's choice in a save dialog picks the table's kind.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "gauge/comparison_report.h"
+#include "gauge/norms.h"
+#include "gauge/read_out.h"
+#include "output/results_files.h"
+
+namespace ork::output {
+
+// A read and its object's norms, as a workbook takes them one after another.
+struct WorkbookRead {
+    gauge::ReadOut read;
+    std::optional<gauge::ObjectNorms> norms;
+};
+// Gives the next read, or nothing when there are no more; each is let go before the next, so
+// that a workbook of every kept read never holds them all.
+using WorkbookReads = std::function<std::optional<WorkbookRead>()>;
+
+class Workbooks {
+public:
+    virtual ~Workbooks() = default;
+    // Each writes the workbook at `path`, whole or not at all; nothing when written, else why
+    // not (in English).
+    virtual std::optional<std::string> WriteReads(const std::string& path, const WorkbookReads& next) = 0;
+    virtual std::optional<std::string> WriteComparison(const std::string& path, const gauge::ReadComparison& comparison) = 0;
+};
+
+// The program's writer of workbooks; nullptr where it was built without one.
+Workbooks* ProgramWorkbooks();
+
+enum class TableKind { kWorkbook, kCsv };
+
+// What a save dialog offers for a table: the workbook first where there is a writer of them.
+inline constexpr std::string_view kWorkbookOrCsvFilter =
+    "Книга Excel (*.xlsx)|*.xlsx|Таблица CSV (*.csv)|*.csv|Все файлы (*.*)|*.*";
+
+struct TableFile {
+    std::string path;
+    TableKind kind;
+};
+// The table an operator asked for with `path`, chosen in a dialog offering
+// kWorkbookOrCsvFilter with its entry `filterEntry` (from 0) chosen: the kind its extension
+// names (.xlsx or .csv, in any case); without one, the chosen entry's kind (all files: the
+// workbook), and the path gets that kind's extension.
+TableFile TableFileOf(std::string path, std::size_t filterEntry);
+
+// Asks `dialog` where a table goes: offering the workbook first where `workbooks`, else CSV
+// only. Nothing when the operator cancels.
+std::optional<TableFile> AskForTableFile(SaveDialog& dialog, std::string_view title, bool workbooks);
+
+}  // namespace ork::output
