@@ -9,7 +9,11 @@ namespace ork::output {
 QString QtFilter(std::string_view filter) {
     const QStringList parts = QtText(filter).split('|');
     QStringList entries;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) entries << parts[i] + " (" + parts[i + 1] + ")";
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        // A name that shows its pattern already ("Таблица CSV (*.csv)") is not given it twice.
+        const QString pattern = " (" + parts[i + 1] + ")";
+        entries << (parts[i].endsWith(pattern) ? parts[i] : parts[i] + pattern);
+    }
     return entries.join(";;");
 }
 

@@ -18,7 +18,8 @@ private:
     QWidget* owner_;
 };
 
-// "Results|*.txt|All files|*.*" as Qt writes it: "Results (*.txt);;All files (*.*)".
+// "Results|*.txt|All files|*.*" as Qt writes it: "Results (*.txt);;All files (*.*)"; a name
+// that shows its pattern keeps it once.
 QString QtFilter(std::string_view filter);
 
 }  // namespace ork::output

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QCompleter>
+#include <QFileDialog>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -22,7 +23,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 
 #include "app/qt_archive_window.h"
@@ -35,6 +38,7 @@
 #include "gauge/cp1251.h"
 #include "archive/read_archive.h"
 #include "gauge/comparison_report.h"
+#include "output/results_workbook.h"
 #include "link/demo_port.h"
 #include "tests/link/fake_host.h"
 #include "tests/support/process.h"
@@ -432,6 +436,60 @@ TEST_F(DesktopWindow, TwoReadsOfAnObjectComparedWithTheKeyboard) {
     PressKeys("Escape");
     ASSERT_TRUE(Eventually([&] { return archiveWindow.comparisonWindow() == nullptr; })) << "Esc closed nothing";
     EXPECT_TRUE(archiveWindow.isVisible());
+}
+
+// "Таблица..." with the keyboard, under a locale whose decimal separator is a comma (as on a
+// Russian desktop): Tab to the button, Space, the file's name typed into the save dialog and
+// Return write the chosen read as a workbook, its sheets the same cells as one written under
+// the C locale (numbers with a full stop, which a spreadsheet reads as numbers).
+TEST_F(DesktopWindow, TheChosenReadSavedAsAWorkbookWithTheKeyboard) {
+    testing::TemporaryFolder folder;
+    testing::TemporaryFolder documents;
+    OpenArchiveWithTheKeyboard(folder.path());
+    if (HasFatalFailure()) return;
+    QtArchiveWindow& archiveWindow = *window.archiveWindow();
+    ASSERT_TRUE(Eventually([&] { return archiveWindow.SearchEdit->hasFocus(); }));
+    for (int i = 0; i < 4; ++i) PressKeys("Tab");  // the list, the file, Открыть, Таблица
+    ASSERT_TRUE(Eventually([&] {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr && focus->objectName() == "TableButton";
+    }));
+
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    const bool comma = std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") != nullptr;
+    QTimer keys;
+    std::string offered;
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isActiveWindow() || !offered.empty()) return;
+        offered = dialog->nameFilters().join(";;").toStdString();
+        RunProcess({"/usr/bin/xdotool", "type", "--delay", "20", documents.File("walk")});
+        PressKeys("Return");
+    });
+    keys.start(150);
+    PressKeys("space");
+    const bool written = Eventually([&] { return std::filesystem::exists(documents.File("walk.xlsx")); }, 20000);
+    keys.stop();
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    ASSERT_TRUE(written) << "no workbook; the dialog offered " << offered;
+    EXPECT_TRUE(comma) << "no comma locale here (tools/install-deps generates ru_RU.UTF-8)";
+    EXPECT_EQ(offered, "Книга Excel (*.xlsx);;Таблица CSV (*.csv);;Все файлы (*.*)");
+
+    const archive::KeptRead newest = testing::LoadedReads(archive::ReadArchive(folder.path())).back();
+    bool given = false;
+    ASSERT_EQ(output::WriteResultsWorkbook(documents.File("expected.xlsx"), [&]() -> std::optional<output::WorkbookRead> {
+                  if (given) return std::nullopt;
+                  given = true;
+                  return output::WorkbookRead{newest.read, std::nullopt};
+              }),
+              std::nullopt);
+    for (const char* part : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml", "xl/charts/chart1.xml"}) {
+        const auto unzip = [&](const std::string& book) { return RunProcess({"/usr/bin/unzip", "-p", book, part}).out; };
+        const std::string shown = unzip(documents.File("walk.xlsx"));
+        EXPECT_FALSE(shown.empty()) << part;
+        EXPECT_EQ(shown, unzip(documents.File("expected.xlsx"))) << part;
+    }
+    archiveWindow.close();
 }
 
 // The archive window, unlike the main window, follows the desktop's pixel density, and grows
