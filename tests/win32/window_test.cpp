@@ -5,6 +5,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <dlgs.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 #include "check/system_check.h"
 #include "archive/norms_store.h"
@@ -576,6 +578,65 @@ TEST_F(Win32Window, TwoReadsOfAnObjectComparedWithTheKeyboard) {
         EXPECT_NE(std::ranges::find(shownLines, line), shownLines.end()) << line;
     }
     EXPECT_TRUE(pictured) << "both reads pictured";
+    DestroyWindow(archiveWindow.window());
+}
+
+// "Таблица..." with real keys: Tab to the button and Space open the system's save dialog,
+// offering the workbook first; the path typed there (a folder with a Russian name, which the
+// workbook's library must be given in the ANSI code page or by its short name) and Return
+// write the chosen read as a workbook, charts and all.
+TEST_F(Win32Window, TheChosenReadSavedAsAWorkbookWithTheKeyboard) {
+    testing::TemporaryFolder folder;
+    const archive::ReadArchive archive(platform::PathFromUtf8(folder.path()));
+    ASSERT_TRUE(testing::KeepDemoReads(archive, 3));
+    const std::string documents = folder.path() + "/Отчёты";
+    std::filesystem::create_directory(platform::PathFromUtf8(documents));
+    form.SetArchiveWindow([&] { window.ShowArchive(archive.folder()); });
+    Press({VK_CONTROL, 'O'});
+    ASSERT_TRUE(RunMessagesUntil(window, [&] {
+        return window.archiveWindow() != nullptr && IsWindowVisible(window.archiveWindow()->window());
+    }));
+    Win32ArchiveWindow& archiveWindow = *window.archiveWindow();
+    ASSERT_EQ(GetFocus(), archiveWindow.Control("SearchEdit"));
+    for (int i = 0; i < 4; ++i) {  // the list, the file, Открыть, Таблица
+        PressKey(VK_TAB);
+        RunMessagesFor(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(GetFocus(), archiveWindow.Control("TableButton")) << TextOf(GetFocus());
+
+    // The dialog runs its own loop inside the button's handler: another thread types into it.
+    std::wstring typed = platform::WideFromUtf8(documents + "/обход");
+    std::ranges::replace(typed, L'/', L'\\');
+    std::wstring offered;
+    std::thread keys([&] {
+        for (int tries = 0; tries < 200; ++tries) {
+            if (HWND dialog = FindWindowW(L"#32770", L"Сохранить таблицу результатов"); dialog != nullptr) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                if (HWND types = GetDlgItem(dialog, cmb1); types != nullptr) {  // "Тип файла"
+                    offered.resize(256);
+                    offered.resize(static_cast<std::size_t>(GetWindowTextW(types, offered.data(), 256)));
+                }
+                TypeText(typed);
+                PressKey(VK_RETURN);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    PressKey(VK_SPACE);
+    const std::filesystem::path book = platform::PathFromUtf8(documents + "/обход.xlsx");
+    const bool written = RunMessagesUntil(window, [&] { return std::filesystem::exists(book); }, std::chrono::seconds(20));
+    keys.join();
+    ASSERT_TRUE(written) << "no workbook in " << documents;
+    EXPECT_EQ(platform::Utf8FromWide(offered), "Книга Excel (*.xlsx)");
+    std::ifstream file(book, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.substr(0, 4), std::string("PK\3\4", 4)) << "a zip, as a workbook is";
+    for (const char* part : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml", "xl/charts/chart1.xml"}) {
+        EXPECT_NE(bytes.find(part), std::string::npos) << part;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(platform::PathFromUtf8(documents)), {}), 1)
+        << "nothing left beside it";
     DestroyWindow(archiveWindow.window());
 }
 
