@@ -196,12 +196,17 @@ lxw_row_t WriteResults(Workbook& book, lxw_worksheet* sheet, lxw_row_t row, cons
                 if (blank != std::string::npos) worksheet_write_string(sheet, row, 8, shown.substr(blank + 1).c_str(), nullptr);
                 if (norm == nullptr) continue;
                 worksheet_write_string(sheet, row, 9, norm->element.c_str(), nullptr);
-                if (norm->nominal) worksheet_write_number(sheet, row, 10, *norm->nominal / 100.0, book.Format("0.00"));
-                if (norm->rejection) worksheet_write_number(sheet, row, 11, *norm->rejection / 100.0, book.Format("0.00"));
+                // A thickness of the norms as the table writes it: tenths, or hundredths where needed.
+                const auto millimetres = [&](lxw_col_t column, int value) {
+                    const std::string text = gauge::ThicknessText(value, false);
+                    worksheet_write_number(sheet, row, column, value / 100.0, book.Format(FormatOfDecimals(DecimalsOf(text))));
+                };
+                if (norm->nominal) millimetres(10, *norm->nominal);
+                if (norm->rejection) millimetres(11, *norm->rejection);
                 if (!thickness) continue;
                 if (norm->nominal) {
                     const int lost = std::max(0, *norm->nominal - hundredths);
-                    worksheet_write_number(sheet, row, 12, lost / 100.0, book.Format("0.00"));
+                    millimetres(12, lost);
                     worksheet_write_number(sheet, row, 13, (lost * 100 + *norm->nominal / 2) / *norm->nominal, whole);
                 }
                 if (norm->rejection) worksheet_write_string(sheet, row, 14, under ? "да" : "нет", under ? book.Format("", true) : nullptr);

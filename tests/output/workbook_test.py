@@ -108,8 +108,9 @@ for name, norms in CASES:
             check((row[8].value or "") == expected[8], f"{where}: unit {row[8].value}")
             check((row[9].value or "") == expected[9], f"{where}: element {row[9].value}")
             for cell, figure in zip(row[10:14], expected[10:14]):
-                check((cell.value is None and figure == "") or (cell.value is not None and abs(cell.value - float(figure)) < 1e-9),
-                      f"{where}: norm column {cell.value!r} for {figure!r}")
+                check((cell.value is None and figure == "") or
+                      (cell.value is not None and abs(cell.value - float(figure)) < 1e-9 and decimals(figure) == decimals(cell.number_format)),
+                      f"{where}: norm column {cell.value!r} {cell.number_format} for {figure!r}")
             check((row[14].value or "") == expected[14], f"{where}: under {row[14].value}")
             red = value.fill.fgColor.rgb == "FFFF9999" and value.fill.fill_type == "solid"
             check(red == (expected[14] == "да"), f"{where}: filled {red} for {expected[14]!r}")
