@@ -8,6 +8,16 @@
 
 namespace ork::testing {
 
+namespace {
+
+// The tests give paths in UTF-8, as the program keeps them (on Windows a narrow path would be
+// taken in the ANSI code page).
+std::filesystem::path Utf8Path(const std::string& path) {
+    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
+}
+
+}  // namespace
+
 TemporaryFolder::TemporaryFolder() {
     std::random_device random;
     for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
@@ -31,18 +41,18 @@ TemporaryFolder::~TemporaryFolder() {
 
 std::string TemporaryFolder::Write(const std::string& name, const std::string& bytes) const {
     const std::string path = File(name);
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::ofstream(Utf8Path(path), std::ios::binary) << bytes;
     return path;
 }
 
 std::string ReadWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(Utf8Path(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 void MakeReadOnly(const std::string& path) {
     using std::filesystem::perms;
-    std::filesystem::permissions(path, perms::owner_read | perms::group_read | perms::others_read,
+    std::filesystem::permissions(Utf8Path(path), perms::owner_read | perms::group_read | perms::others_read,
                                  std::filesystem::perm_options::replace);
 }
 
