@@ -84,12 +84,20 @@ with tempfile.TemporaryDirectory() as home:
     run(["norms", "set", "Котёл-1", "--file", "0", "--element", "Обечайка 1", "--nominal", "8.5", "--reject", "7.9"], env)
     run(["norms", "set", "Котёл-1", "--file", "8", "--nominal", "12.05", "--reject", "11.5"], env)
     header = ["--description", "Котёл-1", "--operator", "Иванов", "--device", "1024"]
-    for norms in ("no norms", "norms"):
+    # The demo image (both thickness kinds, velocities, an overflowed file), and the same with
+    # two results made "метка" (kind 3, no value).
+    marked = bytearray(open(image, "rb").read())
+    marked[1 + 2 * 1] |= 0xC0
+    marked[8 * 256 + 1] |= 0xC0
+    marked_image = os.path.join(home, "marks.img")
+    with open(marked_image, "wb") as f:
+        f.write(marked)
+    for source, norms in ((image, "no norms"), (image, "norms"), (marked_image, "norms")):
         book = os.path.join(home, "results.xlsx")
         described = header if norms == "norms" else ["--description", "Бак", "--operator", "Иванов"]
-        run(["decode", image, "--xlsx", book] + described, env)
-        table = run(["decode", image, "--csv", "--decimal-point", "."] + described, env).decode("utf-8")
-        compare(f"decode, {norms}", book, table, home, exact_time=False)
+        run(["decode", source, "--xlsx", book] + described, env)
+        table = run(["decode", source, "--csv", "--decimal-point", "."] + described, env).decode("utf-8")
+        compare(f"decode {os.path.basename(source)}, {norms}", book, table, home, exact_time=False)
 
     for _ in range(2):
         run(["read", "--all", "--demo"] + header, env)

@@ -67,7 +67,22 @@ CASES = [
     ]),
 ]
 
-for name, norms in CASES:
+def with_marks(path, folder):
+    """The image with a few results turned into "метка" (kind 3), which hold no value."""
+    data = bytearray(open(path, "rb").read())
+    for file, result in ((0, 1), (0, 4), (8, 0)):
+        data[file * 256 + 1 + 2 * result] |= 0xC0  # the result's high byte: its kind in bits 7..6
+    marked = os.path.join(folder, "marks.img")
+    with open(marked, "wb") as f:
+        f.write(data)
+    return marked
+
+
+images_folder = tempfile.TemporaryDirectory()
+IMAGES = [("demo", image), ("with метки", with_marks(image, images_folder.name))]
+
+for (image_name, image), (norms_name, norms) in [(i, c) for i in IMAGES for c in CASES]:
+    name = f"{image_name}, {norms_name}"
     with tempfile.TemporaryDirectory() as home:
         env = data_home(home)
         for norm in norms:
@@ -88,6 +103,7 @@ for name, norms in CASES:
         cells = list(sheet.iter_rows(min_row=2, values_only=False))
         check(len(cells) == len(results), f"{name}: {len(cells)} rows for {len(results)} results")
         reds = 0
+        check(any(r[7] == "" for r in results) == (image_name != "demo"), f"{name}: метки in the table")
         for row, expected in zip(cells, results):
             where = f"{name}: file {expected[4]} № {expected[5]}"
             check(isinstance(row[0].value, datetime.datetime) and row[0].number_format == "dd.mm.yyyy hh:mm:ss",
