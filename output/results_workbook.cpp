@@ -253,12 +253,46 @@ lxw_row_t WriteStatistics(Workbook& book, lxw_worksheet* sheet, lxw_row_t row, c
 }
 
 // A line of a chart: a column of the figures beside it, named.
+// How a chart's line looks: results marked at each point (an earlier read's in grey), the
+// norms plain and dashed, the rejection thickness in red as the danger it marks.
+enum class LineLook { kResults, kEarlierResults, kNominal, kRejection };
+
 struct ChartLine {
     lxw_col_t column;
     std::string name;
     bool shown;
-    bool marked;  // the results' own lines are marked at each point; the norms' are plain
+    LineLook look;
 };
+
+void SetLook(lxw_chart_series* series, LineLook look) {
+    constexpr lxw_color_t kGrey = 0x808080;
+    constexpr lxw_color_t kRed = 0xC00000;
+    lxw_chart_line line{};
+    line.width = 1.5;
+    switch (look) {
+    case LineLook::kResults:
+        return;  // the spreadsheet's own first colour
+    case LineLook::kEarlierResults:
+        line.color = kGrey;
+        break;
+    case LineLook::kNominal:
+        line.color = kGrey;
+        line.dash_type = LXW_CHART_LINE_DASH_DASH;
+        break;
+    case LineLook::kRejection:
+        line.color = kRed;
+        line.dash_type = LXW_CHART_LINE_DASH_DASH;
+        break;
+    }
+    chart_series_set_line(series, &line);
+    if (look == LineLook::kEarlierResults) {
+        lxw_chart_line edge{};
+        edge.color = kGrey;
+        chart_series_set_marker_line(series, &edge);
+    } else {
+        chart_series_set_marker_type(series, LXW_CHART_MARKER_NONE);
+    }
+}
 
 // A chart of thickness against the number at `top`, right of its figures in rows first..last
 // (the numbers in column A).
@@ -274,7 +308,7 @@ void InsertChart(Workbook& book, lxw_worksheet* sheet, lxw_row_t top, const std:
         chart_series_set_categories(series, kChartsSheet, first, 0, last, 0);
         chart_series_set_values(series, kChartsSheet, first, line.column, last, line.column);
         chart_series_set_name(series, line.name.c_str());
-        if (!line.marked) chart_series_set_marker_type(series, LXW_CHART_MARKER_NONE);
+        SetLook(series, line.look);
     }
     worksheet_insert_chart(sheet, top, 5, chart);
 }
@@ -307,8 +341,9 @@ void WriteCharts(Workbook& book, const gauge::ReadOut& read, const std::optional
         }
         const lxw_row_t last = row - 1;
         InsertChart(book, sheet, top, title, first, last,
-                    {{1, "Толщина", true, true}, {2, "ном.", norm != nullptr && norm->nominal.has_value(), false},
-                     {3, "отбр.", norm != nullptr && norm->rejection.has_value(), false}});
+                    {{1, "Толщина", true, LineLook::kResults},
+                     {2, "ном.", norm != nullptr && norm->nominal.has_value(), LineLook::kNominal},
+                     {3, "отбр.", norm != nullptr && norm->rejection.has_value(), LineLook::kRejection}});
         top = std::max(last + 2, top + kChartRows);
     }
 }
@@ -410,7 +445,7 @@ void WriteComparisonCharts(Workbook& book, const gauge::ReadComparison& comparis
             ++row;
         }
         const lxw_row_t last = row - 1;
-        InsertChart(book, sheet, top, title, first, last, {{1, a, true, true}, {2, b, true, true}, {3, "отбр.", rejection, false}});
+        InsertChart(book, sheet, top, title, first, last, {{1, a, true, LineLook::kEarlierResults}, {2, b, true, LineLook::kResults}, {3, "отбр.", rejection, LineLook::kRejection}});
         top = std::max(last + 2, top + kChartRows);
     }
 }

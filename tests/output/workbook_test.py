@@ -141,8 +141,14 @@ for (image_name, image), (norms_name, norms) in [(i, c) for i in IMAGES for c in
                       f"{name}: statistic {cell.value!r} {cell.number_format} for {expected[7]}")
 
         thick_files = {r[4] for r in results if r[6] == "толщина"}
-        check(len(book["Графики"]._charts) == len(thick_files),
-              f"{name}: {len(book['Графики']._charts)} charts for {len(thick_files)} files with thickness")
+        charts = book["Графики"]._charts
+        check(len(charts) == len(thick_files), f"{name}: {len(charts)} charts for {len(thick_files)} files with thickness")
+        # The norms as lines where set: the rejection thickness red and dashed.
+        lines = {s.tx.v: s.spPr.ln if s.spPr is not None else None for chart in charts for s in chart.series}
+        check(("отбр." in lines) == bool(norms) and ("ном." in lines) == bool(norms), f"{name}: lines {sorted(lines)}")
+        if "отбр." in lines:
+            check(lines["отбр."].solidFill.srgbClr == "C00000" and lines["отбр."].prstDash == "dash",
+                  f"{name}: the rejection line {lines['отбр.']}")
 
 # Kept reads: one read's workbook has its charts; every kept read's, read by read, has the rows
 # of each and no charts.
