@@ -127,15 +127,26 @@ struct Column {
     double width;
 };
 
+// A column's width in widths of the digit "0": wide enough for its title in bold (letters are
+// wider than digits) and for `width`, what its values need.
+double WidthFor(const Column& column) {
+    const auto letters = std::ranges::count_if(std::string_view(column.title), [](char c) { return (c & 0xC0) != 0x80; });
+    return std::max(column.width, static_cast<double>(letters) * 1.2 + 2);
+}
+
 void Header(Workbook& book, lxw_worksheet* sheet, std::span<const Column> columns) {
     lxw_format* bold = book.Format("");
     format_set_bold(bold);
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const auto column = static_cast<lxw_col_t>(i);
-        worksheet_set_column(sheet, column, column, columns[i].width, nullptr);
+        worksheet_set_column(sheet, column, column, WidthFor(columns[i]), nullptr);
         worksheet_write_string(sheet, 0, column, columns[i].title, bold);
     }
     worksheet_freeze_panes(sheet, 1, 0);
+    // Printed as a protocol is: landscape, every column on the page, the header on each page.
+    worksheet_set_landscape(sheet);
+    worksheet_fit_to_pages(sheet, 1, 0);
+    worksheet_repeat_rows(sheet, 0, 0);
 }
 
 // The filter over the header and the rows written.
@@ -147,15 +158,16 @@ lxw_datetime DateTimeOf(const gauge::LocalTime& t) {
     return {t.year, t.month, t.day, t.hour, t.minute, static_cast<double>(t.second)};
 }
 
+// A date and time ("14.12.2026 10:30:05") needs 21; descriptions and names are given room.
 constexpr Column kResultColumns[] = {
-    {"Дата и время", 19}, {"Описание", 24}, {"Номер прибора", 14}, {"Оператор", 16}, {"Файл", 6}, {"№", 6},
-    {"Вид", 10}, {"Значение", 10}, {"Единица", 8}, {"Элемент", 16}, {"Номинальная толщина", 20},
-    {"Отбраковочная толщина", 22}, {"Утонение (мм)", 14}, {"Утонение (%)", 13}, {"Ниже отбраковочной", 19},
+    {"Дата и время", 21}, {"Описание", 24}, {"Номер прибора", 0}, {"Оператор", 16}, {"Файл", 0}, {"№", 6},
+    {"Вид", 10}, {"Значение", 0}, {"Единица", 0}, {"Элемент", 16}, {"Номинальная толщина", 0},
+    {"Отбраковочная толщина", 0}, {"Утонение (мм)", 0}, {"Утонение (%)", 0}, {"Ниже отбраковочной", 0},
 };
 
 constexpr Column kStatisticsColumns[] = {
-    {"Дата и время", 19}, {"Описание", 24}, {"Файл", 6}, {"Величина", 10}, {"Среднее", 10}, {"Минимум", 10},
-    {"Максимум", 10}, {"Единица", 8},
+    {"Дата и время", 21}, {"Описание", 24}, {"Файл", 0}, {"Величина", 0}, {"Среднее", 0}, {"Минимум", 0},
+    {"Максимум", 0}, {"Единица", 0},
 };
 
 const gauge::FileNorm* NormOf(const std::optional<gauge::ObjectNorms>* norms, int file) {
@@ -382,8 +394,10 @@ std::optional<std::string> WriteBeside(const std::string& path, const std::funct
 void WriteComparisonSheet(Workbook& book, const gauge::ReadComparison& comparison) {
     lxw_worksheet* sheet = workbook_add_worksheet(book.get(), "Сравнение");
     std::vector<Column> columns;
-    for (const char* title : kComparisonColumns) columns.push_back({title, std::max(10.0, static_cast<double>(std::string_view(title).size()) * 0.6)});
-    columns[1].width = columns[2].width = 19;
+    for (const char* title : kComparisonColumns) columns.push_back({title, 8});
+    columns[0].width = 24;
+    columns[1].width = columns[2].width = 21;
+    columns[5].width = 16;
     Header(book, sheet, columns);
     lxw_datetime older = DateTimeOf(comparison.older.time);
     lxw_datetime newer = DateTimeOf(comparison.newer.time);

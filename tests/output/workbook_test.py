@@ -99,6 +99,11 @@ for (image_name, image), (norms_name, norms) in [(i, c) for i in IMAGES for c in
         check(book.sheetnames == ["Результаты", "Статистика", "Графики"], f"{name}: sheets {book.sheetnames}")
         sheet = book["Результаты"]
         check(sheet.freeze_panes == "A2", f"{name}: the header row is not frozen")
+        # (a page wide is the file format's default, which the writer leaves out; tall: as needed)
+        check(sheet.page_setup.orientation == "landscape" and sheet.page_setup.fitToWidth in (None, 1) and
+              sheet.page_setup.fitToHeight == 0 and
+              sheet.sheet_properties.pageSetUpPr.fitToPage and sheet.print_title_rows == "$1:$1",
+              f"{name}: printed {sheet.page_setup.orientation}, {sheet.page_setup.fitToWidth} wide, titles {sheet.print_title_rows}")
         check(sheet.auto_filter.ref == f"A1:O{len(results) + 1}", f"{name}: filter {sheet.auto_filter.ref}")
         cells = list(sheet.iter_rows(min_row=2, values_only=False))
         check(len(cells) == len(results), f"{name}: {len(cells)} rows for {len(results)} results")
