@@ -93,6 +93,9 @@ protected:
         SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
     }
 
+    // Ctrl+O opens the archive window on `archive`; nullptr when it did not appear.
+    Win32ArchiveWindow* OpenArchiveWithTheKeyboard(const archive::ReadArchive& archive);
+
     link::DemoPort gauge{link::DemoGaugeModel()};
     link::ScriptedMessages boxes;
     NoPrinters printers;
@@ -470,6 +473,15 @@ TEST_F(Win32Window, TheShortcutsPressedOnTheKeyboard) {
     EXPECT_EQ(boxes.shown[0].caption, "Подтвердите стирание файла");
 }
 
+Win32ArchiveWindow* Win32Window::OpenArchiveWithTheKeyboard(const archive::ReadArchive& archive) {
+    form.SetArchiveWindow([this, &archive] { window.ShowArchive(archive.folder()); });
+    Press({VK_CONTROL, 'O'});
+    const bool shown = RunMessagesUntil(window, [&] {
+        return window.archiveWindow() != nullptr && IsWindowVisible(window.archiveWindow()->window());
+    });
+    return shown ? window.archiveWindow() : nullptr;
+}
+
 // The archive from the keyboard: Ctrl+O opens it, typing filters it down to one read, which
 // is chosen, and Return opens it into the main window, whose view then holds that read's
 // report; the erase items stay as they were.
@@ -477,13 +489,9 @@ TEST_F(Win32Window, AKeptReadFoundAndOpenedWithTheKeyboard) {
     testing::TemporaryFolder folder;
     const archive::ReadArchive archive(platform::PathFromUtf8(folder.path()));
     ASSERT_TRUE(testing::KeepDemoReads(archive, 3));
-    form.SetArchiveWindow([&] { window.ShowArchive(archive.folder()); });
-
-    Press({VK_CONTROL, 'O'});
-    ASSERT_TRUE(RunMessagesUntil(window, [&] {
-        return window.archiveWindow() != nullptr && IsWindowVisible(window.archiveWindow()->window());
-    }));
-    Win32ArchiveWindow& archiveWindow = *window.archiveWindow();
+    Win32ArchiveWindow* const opened = OpenArchiveWithTheKeyboard(archive);
+    ASSERT_NE(opened, nullptr) << "Ctrl+O opened no archive window";
+    Win32ArchiveWindow& archiveWindow = *opened;
     HWND list = archiveWindow.Control("ReadList");
     EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 3);
     EXPECT_EQ(GetFocus(), archiveWindow.Control("SearchEdit"));
@@ -519,12 +527,9 @@ TEST_F(Win32Window, TwoReadsOfAnObjectComparedWithTheKeyboard) {
     const archive::ReadArchive archive(platform::PathFromUtf8(folder.path()));
     ASSERT_TRUE(testing::KeepReadsAYearApart(archive));
     form.SetNorms([](std::string_view) { return std::optional(testing::NormsOfTheReadsAYearApart()); });
-    form.SetArchiveWindow([&] { window.ShowArchive(archive.folder()); });
-    Press({VK_CONTROL, 'O'});
-    ASSERT_TRUE(RunMessagesUntil(window, [&] {
-        return window.archiveWindow() != nullptr && IsWindowVisible(window.archiveWindow()->window());
-    }));
-    Win32ArchiveWindow& archiveWindow = *window.archiveWindow();
+    Win32ArchiveWindow* const opened = OpenArchiveWithTheKeyboard(archive);
+    ASSERT_NE(opened, nullptr) << "Ctrl+O opened no archive window";
+    Win32ArchiveWindow& archiveWindow = *opened;
     ASSERT_EQ(GetFocus(), archiveWindow.Control("SearchEdit"));
 
     std::vector<std::string> shownLines;
@@ -591,12 +596,9 @@ TEST_F(Win32Window, TheChosenReadSavedAsAWorkbookWithTheKeyboard) {
     ASSERT_TRUE(testing::KeepDemoReads(archive, 3));
     const std::string documents = folder.path() + "/Отчёты";
     std::filesystem::create_directory(platform::PathFromUtf8(documents));
-    form.SetArchiveWindow([&] { window.ShowArchive(archive.folder()); });
-    Press({VK_CONTROL, 'O'});
-    ASSERT_TRUE(RunMessagesUntil(window, [&] {
-        return window.archiveWindow() != nullptr && IsWindowVisible(window.archiveWindow()->window());
-    }));
-    Win32ArchiveWindow& archiveWindow = *window.archiveWindow();
+    Win32ArchiveWindow* const opened = OpenArchiveWithTheKeyboard(archive);
+    ASSERT_NE(opened, nullptr) << "Ctrl+O opened no archive window";
+    Win32ArchiveWindow& archiveWindow = *opened;
     ASSERT_EQ(GetFocus(), archiveWindow.Control("SearchEdit"));
     for (int i = 0; i < 4; ++i) {  // the list, the file, Открыть, Таблица
         PressKey(VK_TAB);
