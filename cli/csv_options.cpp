@@ -22,4 +22,10 @@ output::CsvFormat CsvFormatFrom(const ParsedArguments& parsed) {
     return format;
 }
 
+output::Workbooks& WorkbookWriter() {
+    output::Workbooks* workbooks = output::ProgramWorkbooks();
+    if (workbooks == nullptr) throw UsageError("--xlsx is not available in this build: it has no workbook writer; use --csv");
+    return *workbooks;
+}
+
 }  // namespace ork::cli

@@ -6,9 +6,6 @@
 
 #include "cli/arguments.h"
 #include "cli/csv_options.h"
-#ifdef ORK_HAVE_WORKBOOK
-#include "output/results_workbook.h"
-#endif
 #include "cli/image_file.h"
 #include "cli/norms_command.h"
 #include "commands/local_clock.h"
@@ -61,24 +58,17 @@ namespace {
 // The read's workbook; where this build has no workbook writer, said.
 int WriteWorkbook(const std::string& path, const gauge::ReadOut& read, const std::optional<gauge::ObjectNorms>& norms,
                   std::ostream& err) {
-#ifdef ORK_HAVE_WORKBOOK
+    output::Workbooks& workbooks = WorkbookWriter();
     bool given = false;
     const auto next = [&]() -> std::optional<output::WorkbookRead> {
         if (std::exchange(given, true)) return std::nullopt;
         return output::WorkbookRead{read, norms};
     };
-    if (const auto why = output::WriteResultsWorkbook(path, next)) {
+    if (const auto why = workbooks.WriteReads(path, next)) {
         err << "ork-cli decode: " << *why << '\n';
         return 1;
     }
     return 0;
-#else
-    (void)path;
-    (void)read;
-    (void)norms;
-    (void)err;
-    throw UsageError("--xlsx is not available in this build: it has no workbook writer; use --csv");
-#endif
 }
 
 }  // namespace

@@ -18,9 +18,6 @@
 #include "gauge/utf8.h"
 #include "output/comparison_csv.h"
 #include "output/comparison_print.h"
-#ifdef ORK_HAVE_WORKBOOK
-#include "output/results_workbook.h"
-#endif
 #include "output/results_csv.h"
 #include "platform/atomic_file.h"
 #include "platform/utf8_paths.h"
@@ -203,14 +200,10 @@ int Compare(const ParsedArguments& parsed, const archive::ReadArchive& archive, 
         }
     }
     if (const auto workbook = parsed.Value("--xlsx")) {
-#ifdef ORK_HAVE_WORKBOOK
-        if (const auto why = output::WriteComparisonWorkbook(*workbook, comparison)) {
+        if (const auto why = WorkbookWriter().WriteComparison(*workbook, comparison)) {
             err << kWho << *why << '\n';
             return 1;
         }
-#else
-        throw UsageError("--xlsx is not available in this build: it has no workbook writer; use --csv");
-#endif
     }
     if (pdfPath) pdf(*pdfPath, comparison, output::ComparisonPrintInputs(comparison));
     return 0;
@@ -254,7 +247,7 @@ int ExportAll(const ParsedArguments& parsed, const archive::ReadArchive& archive
 // The workbook of read N, or of every kept read (read by read, as the CSV table is written).
 int ExportWorkbook(const ParsedArguments& parsed, const archive::ReadArchive& archive,
                    const archive::ArchiveListing& listing, const std::string& path, std::ostream& err) {
-#ifdef ORK_HAVE_WORKBOOK
+    output::Workbooks& workbooks = WorkbookWriter();
     std::map<std::string, std::optional<gauge::ObjectNorms>> norms;
     const auto normsOf = [&](const gauge::ReadOut& read) {
         const std::string key = gauge::ObjectKey(read.header.description);
@@ -283,19 +276,11 @@ int ExportWorkbook(const ParsedArguments& parsed, const archive::ReadArchive& ar
         }
         return std::nullopt;
     };
-    if (const auto why = output::WriteResultsWorkbook(path, reads)) {
+    if (const auto why = workbooks.WriteReads(path, reads)) {
         err << kWho << *why << '\n';
         return 1;
     }
     return 0;
-#else
-    (void)parsed;
-    (void)archive;
-    (void)listing;
-    (void)path;
-    (void)err;
-    throw UsageError("--xlsx is not available in this build: it has no workbook writer; use --csv");
-#endif
 }
 
 }  // namespace
