@@ -11,11 +11,13 @@ namespace ork::archive {
 
 namespace {
 
-constexpr std::string_view kMagic = "ork archive index 2\n";
-constexpr std::string_view kNamesMagic = "ork archive names 1\n";
+constexpr std::string_view kMagic = "ork archive index 3\n";
+constexpr std::string_view kNamesMagic = "ork archive names 2\n";
 constexpr std::string_view kFolderField = "folder\t";
 constexpr std::string_view kReadsField = "reads\t";
+constexpr std::string_view kSumField = "sum\t";
 constexpr std::string_view kEnd = "end\n";
+constexpr std::size_t kSumDigits = 16;
 constexpr std::size_t kReadFields = 20;
 constexpr std::size_t kOtherFields = 4;
 
@@ -175,13 +177,41 @@ namespace {
 
 void AppendHeader(std::string& out, const ArchiveIndex& index) {
     out += kFolderField;
-    if (index.folderModified) AppendNumber(out, *index.folderModified);
+    if (const std::optional<FolderLook>& look = index.look) {
+        const platform::FolderStamp& stamp = look->stamp;
+        out += std::to_string(stamp.device) + ' ' + std::to_string(stamp.identity) + ' ';
+        for (const std::int64_t time : {stamp.modified, stamp.changed}) {
+            AppendNumber(out, time);
+            out += ' ';
+        }
+        AppendNumber(out, look->began);
+    }
     out += '\n';
     out += kReadsField;
     std::int64_t reads = 0;
     for (const IndexEntry& entry : index.entries) reads += entry.summary ? 1 : 0;
     AppendNumber(out, reads);
     out += '\n';
+}
+
+// FNV-1a over 64 bits: a check against a file changed or cut by hand or by a fault, not
+// against a forger (who could as well write a read).
+std::uint64_t Checksum(std::string_view bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+void AppendSumAndEnd(std::string& out) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const std::uint64_t sum = Checksum(out);
+    out += kSumField;
+    for (int shift = 60; shift >= 0; shift -= 4) out += kHex[(sum >> shift) & 0xF];
+    out += '\n';
+    out += kEnd;
 }
 
 }  // namespace
@@ -195,7 +225,7 @@ std::string EncodeNames(const ArchiveIndex& index) {
         AppendEscaped(out, entry.name);
         out += '\n';
     }
-    out += kEnd;
+    AppendSumAndEnd(out);
     return out;
 }
 
@@ -213,27 +243,54 @@ std::string EncodeIndex(const ArchiveIndex& index) {
         if (entry.summary) AppendSummary(out, *entry.summary);
         out += '\n';
     }
-    out += kEnd;
+    AppendSumAndEnd(out);
     return out;
 }
 
 namespace {
 
-// The header: the magic, the folder's time of change and the count of reads; `bytes` is left
-// at the first entry, without the end mark.
-bool TakeHeader(std::string_view& bytes, std::string_view magic, std::optional<std::int64_t>& folderModified,
-                std::size_t& reads) {
+// "device identity modified changed began"
+std::optional<FolderLook> ParseLook(std::string_view text) {
+    constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    std::string_view parts[5];
+    for (std::size_t i = 0; i < 5; ++i) {
+        const std::size_t blank = i < 4 ? text.find(' ') : text.size();
+        if (blank == std::string_view::npos) return std::nullopt;
+        parts[i] = text.substr(0, blank);
+        text.remove_prefix(std::min(text.size(), blank + 1));
+    }
+    FolderLook look;
+    platform::FolderStamp& stamp = look.stamp;
+    constexpr std::uint64_t kMostId = std::numeric_limits<std::uint64_t>::max();
+    if (!Parse<std::uint64_t>(parts[0], stamp.device, 0, kMostId) || !Parse<std::uint64_t>(parts[1], stamp.identity, 0, kMostId) ||
+        !Parse(parts[2], stamp.modified, kLeast, kMost) || !Parse(parts[3], stamp.changed, kLeast, kMost) ||
+        !Parse(parts[4], look.began, kLeast, kMost)) {
+        return std::nullopt;
+    }
+    return look;
+}
+
+// The header: the magic, the folder's look and the count of reads; `bytes` is left at the
+// first entry, without the checksum and the end mark. False when the checksum is not what
+// the rest gives.
+bool TakeHeader(std::string_view& bytes, std::string_view magic, std::optional<FolderLook>& look, std::size_t& reads) {
     if (!bytes.starts_with(magic) || !bytes.ends_with(kEnd)) return false;
+    const std::size_t sumLine = kSumField.size() + kSumDigits + 1;
+    if (bytes.size() < magic.size() + sumLine + kEnd.size()) return false;
+    const std::string_view sum = bytes.substr(bytes.size() - kEnd.size() - sumLine, sumLine);
+    std::uint64_t recorded = 0;
+    const char* digits = sum.data() + kSumField.size();
+    const auto [end, error] = std::from_chars(digits, digits + kSumDigits, recorded, 16);
+    if (!sum.starts_with(kSumField) || sum.back() != '\n' || error != std::errc() || end != digits + kSumDigits) return false;
+    bytes.remove_suffix(kEnd.size() + sumLine);
+    if (Checksum(bytes) != recorded) return false;
     bytes.remove_prefix(magic.size());
-    bytes.remove_suffix(kEnd.size());
     const std::size_t folderEnd = bytes.find('\n');
     if (!bytes.starts_with(kFolderField) || folderEnd == std::string_view::npos) return false;
-    if (const std::string_view time = bytes.substr(kFolderField.size(), folderEnd - kFolderField.size()); !time.empty()) {
-        std::int64_t modified = 0;
-        if (!Parse(time, modified, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max())) {
-            return false;
-        }
-        folderModified = modified;
+    if (const std::string_view text = bytes.substr(kFolderField.size(), folderEnd - kFolderField.size()); !text.empty()) {
+        look = ParseLook(text);
+        if (!look) return false;
     }
     bytes.remove_prefix(folderEnd + 1);
     const std::size_t readsEnd = bytes.find('\n');
@@ -249,7 +306,7 @@ bool TakeHeader(std::string_view& bytes, std::string_view magic, std::optional<s
 
 std::optional<NumberedName> NameInNames(std::string_view bytes, std::size_t number) {
     NumberedName found;
-    if (!TakeHeader(bytes, kNamesMagic, found.folderModified, found.reads)) return std::nullopt;
+    if (!TakeHeader(bytes, kNamesMagic, found.look, found.reads)) return std::nullopt;
     if (number < 1 || number > found.reads) return found;
     for (std::size_t line = 1; line < number; ++line) {
         const std::size_t end = bytes.find('\n');
@@ -266,7 +323,7 @@ std::optional<NumberedName> NameInNames(std::string_view bytes, std::size_t numb
 std::optional<ArchiveIndex> DecodeIndex(std::string_view bytes) {
     ArchiveIndex index;
     std::size_t reads = 0;
-    if (!TakeHeader(bytes, kMagic, index.folderModified, reads)) return std::nullopt;
+    if (!TakeHeader(bytes, kMagic, index.look, reads)) return std::nullopt;
     std::vector<IndexEntry>& entries = index.entries;
     std::string_view fields[kReadFields + 1];
     while (!bytes.empty()) {

@@ -15,6 +15,7 @@
 
 #include "gauge/memory_file.h"
 #include "gauge/read_out.h"
+#include "platform/folder_listing.h"
 
 namespace ork::archive {
 
@@ -62,10 +63,17 @@ inline constexpr std::string_view kIndexName = "index";
 // number without reading what the index knows of all the others.
 inline constexpr std::string_view kNamesName = "names";
 
+// The archive folder as it stood when its files were last looked at, and when that look began
+// on the clock that stamps the folder's changes: a change within the same tick of a coarse
+// clock leaves the stamp as it was, so an index whose look began within a tick of the
+// folder's last change may have missed it.
+struct FolderLook {
+    platform::FolderStamp stamp;
+    std::int64_t began = 0;
+};
+
 struct ArchiveIndex {
-    // The archive folder's time of change when its files were last looked at; nothing when
-    // unknown.
-    std::optional<std::int64_t> folderModified;
+    std::optional<FolderLook> look;  // nothing when unknown
     // The reads in the listing's order (oldest first), then the files that are not whole reads.
     std::vector<IndexEntry> entries;
 };
@@ -74,13 +82,16 @@ std::string EncodeIndex(const ArchiveIndex& index);
 // Nothing when the bytes are no index of this version (damaged, foreign, older, cut short).
 std::optional<ArchiveIndex> DecodeIndex(std::string_view bytes);
 
-// The names file of an index: the folder's time of change it saw, and its reads' names.
+// Both files end in a checksum of what they hold, so that a line changed in place (a digit of
+// a count) makes the whole file read as none.
+
+// The names file of an index: the folder's look it saw, and its reads' names.
 std::string EncodeNames(const ArchiveIndex& index);
-// Of a names file's bytes: the folder's time of change it saw, how many whole reads there are
+// Of a names file's bytes: the folder's look it saw, how many whole reads there are
 // and the name of the one numbered `number` (1 the oldest), when there is one; nothing when
 // the bytes are no names file of this version.
 struct NumberedName {
-    std::optional<std::int64_t> folderModified;
+    std::optional<FolderLook> look;
     std::size_t reads = 0;
     std::optional<std::string> name;
 };

@@ -262,13 +262,13 @@ std::optional<std::string> ReadArchive::Keep(KeptRead kept, Wording wording) con
 
 namespace {
 
-// An index is taken as it is when the folder has not changed since its files were looked at,
-// and that change lay well before the index was written (a coarse clock shows no later change
-// within the same tick).
-bool Trusted(std::optional<std::int64_t> seen, std::optional<std::int64_t> folderModified,
-             std::optional<std::int64_t> indexModified) {
-    return seen && folderModified && indexModified && *seen == *folderModified &&
-           *indexModified - *folderModified > 2 * platform::kTicksASecond;
+// An index is taken as it is when nothing can have changed unseen since its look at the
+// folder: the same folder, with the same times, on a file system whose folder times change
+// with its names, and the look begun more than a tick after the folder's last change (within
+// a coarse clock's tick, FAT's two seconds, a later change leaves the times as they were).
+bool Trusted(const std::optional<FolderLook>& seen, const std::optional<platform::FolderStamp>& now) {
+    constexpr std::int64_t kTick = 2 * platform::kTicksASecond;
+    return seen && now && now->timesTrusted && seen->stamp.SameAs(*now) && seen->began - now->changed > kTick;
 }
 
 }  // namespace
@@ -277,13 +277,12 @@ ReadArchive::Numbered ReadArchive::NameOf(std::size_t number) const {
     // From the names beside a trusted index, the one line alone; else from the whole listing.
     const std::string folder = platform::Utf8FromPath(folder_);
     const std::string namesPath = platform::Utf8FromPath(folder_ / std::string(kIndexFolder) / std::string(kNamesName));
-    const std::optional<std::int64_t> folderModified = platform::ModifiedTime(folder);
+    const std::optional<platform::FolderStamp> stamp = watch_->Stamp(folder);
     constexpr std::size_t kMostNamesBytes = std::size_t{1} << 28;
     const platform::FileRead namesFile = platform::ReadRegularFile(namesPath, kMostNamesBytes, platform::Links::Refuse);
-    const std::optional<std::int64_t> namesModified = platform::ModifiedTime(namesPath);
     if (namesFile.bytes) {
         const std::optional<NumberedName> found = NameInNames(*namesFile.bytes, number);
-        if (found && Trusted(found->folderModified, folderModified, namesModified)) return {found->reads, found->name, {}};
+        if (found && Trusted(found->look, stamp)) return {found->reads, found->name, {}};
     }
     ArchiveListing listing = List();
     Numbered numbered{listing.names.size(), std::nullopt, std::move(listing.problem)};
@@ -292,7 +291,7 @@ ReadArchive::Numbered ReadArchive::NameOf(std::size_t number) const {
 }
 
 std::vector<IndexEntry> ReadArchive::LookAtTheFolder(const std::string& folder, std::vector<IndexEntry> known,
-                                                     std::string& problem) const {
+                                                     std::string& problem, bool& asKnown) const {
     platform::FolderListing found = platform::ListFolder(folder);
     problem = std::move(found.problem);
     std::erase_if(found.entries, [](const platform::FolderEntry& entry) {
@@ -304,6 +303,7 @@ std::vector<IndexEntry> ReadArchive::LookAtTheFolder(const std::string& folder, 
 
     std::vector<IndexEntry> entries(found.entries.size());
     std::vector<std::size_t> toRead;
+    std::size_t stillKnown = 0;
     for (std::size_t i = 0; i < found.entries.size(); ++i) {
         platform::FolderEntry& file = found.entries[i];
         const auto was = byName.find(file.name);
@@ -312,6 +312,7 @@ std::vector<IndexEntry> ReadArchive::LookAtTheFolder(const std::string& folder, 
         if (was != byName.end() && was->second->size == file.size && was->second->modified == file.modified &&
             (file.regular || !was->second->summary)) {
             entries[i] = std::move(*was->second);
+            ++stillKnown;
             continue;
         }
         entries[i] = {std::move(file.name), file.size, file.modified, std::nullopt};
@@ -320,6 +321,7 @@ std::vector<IndexEntry> ReadArchive::LookAtTheFolder(const std::string& folder, 
 
     // Reading and decoding the files the index does not know (all of them, the first time) is
     // most of the time a listing then takes: the processors share it.
+    asKnown = stillKnown == known.size() && toRead.empty() && stillKnown == found.entries.size();
     std::atomic<std::size_t> next{0};
     const auto load = [&] {
         for (std::size_t k; (k = next.fetch_add(1)) < toRead.size();) {
@@ -355,18 +357,29 @@ ArchiveListing ReadArchive::List() const {
     const std::string folder = platform::Utf8FromPath(folder_);
     const std::string cache = platform::Utf8FromPath(folder_ / std::string(kIndexFolder));
     const std::string indexPath = platform::Utf8FromPath(folder_ / std::string(kIndexFolder) / std::string(kIndexName));
-    // The folder's time of change is taken before its files are looked at: a read kept
-    // meanwhile changes it again, and the next listing looks anew.
-    const std::optional<std::int64_t> folderModified = platform::ModifiedTime(folder);
+    // The folder's stamp is taken before its files are looked at: a read kept meanwhile
+    // changes it again (or, within the clock's tick, is caught by the time the look began),
+    // and the next listing looks anew.
+    const std::int64_t lookBegan = watch_->Now();
+    const std::optional<platform::FolderStamp> stamp = watch_->Stamp(folder);
     constexpr std::size_t kMostIndexBytes = std::size_t{1} << 30;
     const platform::FileRead indexFile = platform::ReadRegularFile(indexPath, kMostIndexBytes, platform::Links::Refuse);
-    const std::optional<std::int64_t> indexModified = platform::ModifiedTime(indexPath);
     std::optional<ArchiveIndex> index = indexFile.bytes ? DecodeIndex(*indexFile.bytes) : std::nullopt;
 
-    const bool trusted = index && Trusted(index->folderModified, folderModified, indexModified);
-    std::vector<IndexEntry> entries =
-        trusted ? std::move(index->entries)
-                : LookAtTheFolder(folder, index ? std::move(index->entries) : std::vector<IndexEntry>{}, listing.problem);
+    const bool trusted = index && Trusted(index->look, stamp);
+    std::vector<IndexEntry> entries;
+    bool asKnown = false;
+    if (trusted) {
+        entries = std::move(index->entries);
+    } else {
+        entries = LookAtTheFolder(folder, index ? std::move(index->entries) : std::vector<IndexEntry>{}, listing.problem,
+                                  asKnown);
+        watch_->AfterLooking();
+    }
+    // Where the folder's times can never be trusted, an index that knew every file as it is
+    // stays as it was: writing it anew would make it no more trusted.
+    const bool rewrite = !trusted && !(asKnown && stamp && !stamp->timesTrusted);
+    listing.fromIndex = trusted;
 
     // The reads in the order they were kept, whatever the clock's zone did meanwhile; then
     // the files that are not whole reads.
@@ -380,7 +393,8 @@ ArchiveListing ReadArchive::List() const {
         const ReadSummary& y = *entries[b].summary;
         return std::tie(x.utcSeconds, x.sequence, entries[a].name) < std::tie(y.utcSeconds, y.sequence, entries[b].name);
     });
-    ArchiveIndex ordered{folderModified, {}};
+    ArchiveIndex ordered;
+    if (stamp) ordered.look = FolderLook{*stamp, lookBegan};
     ordered.entries.reserve(entries.size());
     for (const std::size_t i : order) ordered.entries.push_back(std::move(entries[i]));
     for (IndexEntry& entry : entries) {
@@ -389,7 +403,7 @@ ArchiveListing ReadArchive::List() const {
     listing.passedOver = ordered.entries.size() - order.size();
     // A cache: when it cannot be written, the next listing looks at the folder again.
     const std::string namesPath = platform::Utf8FromPath(folder_ / std::string(kIndexFolder) / std::string(kNamesName));
-    if (!trusted && listing.problem.empty() && !ordered.entries.empty() && !platform::MakePrivateFolder(cache)) {
+    if (rewrite && listing.problem.empty() && !ordered.entries.empty() && !platform::MakePrivateFolder(cache)) {
         platform::WriteFileAtomically(indexPath, EncodeIndex(ordered));
         platform::WriteFileAtomically(namesPath, EncodeNames(ordered));
     } else if (trusted && !platform::ModifiedTime(namesPath)) {

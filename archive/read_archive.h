@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "archive/archive_index.h"
 #include "gauge/read_out.h"
+#include "platform/folder_listing.h"
 
 namespace ork::archive {
 
@@ -42,6 +44,18 @@ struct ArchiveListing {
     std::size_t passedOver = 0;      // entries named like reads that are not whole reads
     bool missing = false;            // no archive yet
     std::string problem;             // the folder could not be read: why (in English)
+    bool fromIndex = false;          // the index was taken as it is, the folder's files not looked at
+};
+
+// What a listing asks of the file system about the archive's folder: its stamp and the
+// clock that stamps its changes. Tests stand in a coarse clock here, and a pause between a
+// look at the files and the index it leaves.
+class FolderWatch {
+public:
+    virtual ~FolderWatch() = default;
+    virtual std::optional<platform::FolderStamp> Stamp(const std::string& folder) const { return platform::StampOf(folder); }
+    virtual std::int64_t Now() const { return platform::Now(); }
+    virtual void AfterLooking() const {}
 };
 
 struct PruneResult {
@@ -52,7 +66,8 @@ struct PruneResult {
 
 class ReadArchive {
 public:
-    explicit ReadArchive(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    explicit ReadArchive(std::filesystem::path folder, std::shared_ptr<const FolderWatch> watch = nullptr)
+        : folder_(std::move(folder)), watch_(watch ? std::move(watch) : std::make_shared<const FolderWatch>()) {}
 
     const std::filesystem::path& folder() const { return folder_; }
 
@@ -62,13 +77,15 @@ public:
     // Keeps a read under a new name (its time and sequence set now); nullopt when kept,
     // else why not.
     std::optional<std::string> Keep(KeptRead kept, Wording wording = Wording::English) const;
-    // The reads the folder holds, from the index beside them. While the folder is as the
-    // index saw it (its time of change the same) the index is the listing; once a read was
-    // added, removed or replaced (kept by another computer into a shared folder, or by an
-    // older version), the folder is looked at: a read the index does not know by its name,
-    // size and time of writing is read, one gone is dropped. An index that is missing,
-    // damaged or foreign is made anew from the reads. The index is written whole, as the
-    // reads are; a folder that takes no file leaves it as it was, nothing lost.
+    // The reads the folder holds, from the index beside them. The index is the listing only
+    // while nothing can have changed unseen: the folder is the one it saw (not another put
+    // in its place, a copy or a restore), with the same times of change and status change,
+    // on a file system whose folder times can be trusted, and the index's look at it began
+    // more than a coarse clock's tick after its last change. Otherwise the folder is looked
+    // at: a read the index does not know by its name, size and time of writing is read, one
+    // gone is dropped. An index that is missing, damaged (its checksum) or foreign is made
+    // anew from the reads. The index is written whole, as the reads are; a folder that takes
+    // no file leaves it as it was, nothing lost.
     ArchiveListing List() const;
     std::vector<std::string> Names() const { return List().names; }
     // The name of the read numbered `number` (1 the oldest) and how many reads there are, as
@@ -93,11 +110,13 @@ public:
 
 private:
     // The folder's reads as they are now, each read again unless `known` (the index) knows it
-    // by its name, size and time of writing; `problem` says why the folder could not be read.
+    // by its name, size and time of writing; `problem` says why the folder could not be read,
+    // `asKnown` whether `known` knew each file as it is, and no other.
     std::vector<IndexEntry> LookAtTheFolder(const std::string& folder, std::vector<IndexEntry> known,
-                                            std::string& problem) const;
+                                            std::string& problem, bool& asKnown) const;
 
     std::filesystem::path folder_;
+    std::shared_ptr<const FolderWatch> watch_;
 };
 
 // $XDG_DATA_HOME/ork (or ~/.local/share/ork, the home from the system when HOME is unset)

@@ -1,7 +1,8 @@
 // The archive window's speed goals with 5,000 and 50,000 kept reads (the archive's index made
 // by an earlier listing), on Qt's offscreen platform:
 // - opening it (the folder looked at, the index read, the list filled): at most 100 ms at
-//   5,000 reads, 300 ms at 50,000;
+//   5,000 reads, 300 ms at 50,000; a listing alone, also where the folder's times cannot be
+//   trusted and every file is looked at each time;
 // - each key typed into the search field, the list filtered and shown again: at most 50 ms;
 // - a click on a column's header, the list ordered and shown again: at most 100 ms;
 // - "Сравнить" with one read chosen, the newest earlier read of its object found among them
@@ -39,6 +40,22 @@ void BM_ListArchive(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(archive.List().reads.size());
 }
 BENCHMARK(BM_ListArchive)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The same where the folder's times cannot be trusted (FAT, exFAT, a network share): every
+// file looked at each time, the index sparing only the reading of those it knows.
+class UntrustedTimes : public archive::FolderWatch {
+public:
+    std::optional<platform::FolderStamp> Stamp(const std::string& folder) const override {
+        std::optional<platform::FolderStamp> stamp = platform::StampOf(folder);
+        if (stamp) stamp->timesTrusted = false;
+        return stamp;
+    }
+};
+void BM_ListArchiveLookingEveryTime(benchmark::State& state) {
+    const archive::ReadArchive archive(ArchiveOf(state), std::make_shared<UntrustedTimes>());
+    for (auto _ : state) benchmark::DoNotOptimize(archive.List().reads.size());
+}
+BENCHMARK(BM_ListArchiveLookingEveryTime)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_OpenArchiveWindow(benchmark::State& state) {
     const std::filesystem::path folder = ArchiveOf(state);

@@ -10,6 +10,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <ctime>
 
 #include <cerrno>
 #include <cstring>
@@ -52,7 +56,98 @@ std::optional<std::int64_t> ModifiedTime(const std::string& path) {
                                      data.ftLastWriteTime.dwLowDateTime);
 }
 
+std::optional<FolderStamp> StampOf(const std::string& path) {
+    const std::wstring wide = WideFromUtf8(path);
+    HANDLE folder = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    FILE_BASIC_INFO times{};
+    wchar_t fileSystem[MAX_PATH + 1] = {};
+    const bool known = GetFileInformationByHandle(folder, &info) &&
+                       GetFileInformationByHandleEx(folder, FileBasicInfo, &times, sizeof times) &&
+                       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+                       (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+    const bool named = known && GetVolumeInformationByHandleW(folder, nullptr, 0, nullptr, nullptr, nullptr, fileSystem, MAX_PATH);
+    CloseHandle(folder);
+    if (!known) return std::nullopt;
+    FolderStamp stamp;
+    stamp.device = info.dwVolumeSerialNumber;
+    stamp.identity = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    stamp.modified = times.LastWriteTime.QuadPart;
+    stamp.changed = times.ChangeTime.QuadPart;
+    // FAT's and exFAT's times, and a share's, say too little; a file system that gives no
+    // name is taken as one of those.
+    const std::wstring kind = named ? fileSystem : L"";
+    wchar_t volume[MAX_PATH + 1] = {};
+    const bool remote = wide.starts_with(L"\\\\") || wide.starts_with(L"//") ||
+                        (GetVolumePathNameW(wide.c_str(), volume, MAX_PATH) && GetDriveTypeW(volume) == DRIVE_REMOTE);
+    stamp.timesTrusted = !remote && !kind.empty() && kind.find(L"FAT") == std::wstring::npos;
+    return stamp;
+}
+
+std::int64_t Now() {
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime);
+}
+
 #else
+
+namespace {
+
+// File systems whose folder times say too little (each by the number statfs gives): FAT and
+// exFAT, written by other systems that may leave a folder's time alone; network and
+// user-space ones, whose times come from another computer or through a cache.
+bool TimesTrustedOn(unsigned long kind) {
+    constexpr unsigned long kUntrusted[] = {
+        0x4d44,      // FAT
+        0x2011bab0,  // exFAT
+        0x6969,      // NFS
+        0x517b,      // SMB
+        0xff534d42,  // CIFS
+        0xfe534d42,  // SMB2
+        0x65735546,  // FUSE (sshfs, exfat-fuse, ntfs-3g...)
+        0x01021997,  // 9P
+        0x00c36400,  // Ceph
+        0x5346414f,  // AFS
+        0x73757245,  // Coda
+        0x564c,      // NCP
+        0x786f4256,  // VirtualBox shared folders
+        0x19830326,  // OrangeFS
+        0x0bd00bd0,  // Lustre
+    };
+    for (const unsigned long untrusted : kUntrusted) {
+        if (kind == untrusted) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<FolderStamp> StampOf(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat status {};
+    struct statfs fileSystem {};
+    const bool known = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+    const bool kindKnown = known && ::fstatfs(fd, &fileSystem) == 0;
+    ::close(fd);
+    if (!known) return std::nullopt;
+    FolderStamp stamp;
+    stamp.device = static_cast<std::uint64_t>(status.st_dev);
+    stamp.identity = static_cast<std::uint64_t>(status.st_ino);
+    stamp.modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    stamp.changed = static_cast<std::int64_t>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
+    stamp.timesTrusted = kindKnown && TimesTrustedOn(static_cast<unsigned long>(fileSystem.f_type));
+    return stamp;
+}
+
+std::int64_t Now() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 std::optional<std::int64_t> ModifiedTime(const std::string& path) {
     struct stat status {};

@@ -29,6 +29,33 @@ FolderListing ListFolder(const std::string& path);
 // The time of the last change of a file or folder (for a folder: a name made, removed or
 // renamed in it), in the same ticks as FolderEntry::modified; nothing when it is not there.
 std::optional<std::int64_t> ModifiedTime(const std::string& path);
+
+// What tells whether a folder changed since it was last looked at: which folder it is (another
+// one put in its place, or the same path on another disk, is another), its time of change (a
+// name made, removed or renamed in it) and its status-change time, which the system alone
+// sets: a copy or a restore can set the time of change back, never the status change.
+struct FolderStamp {
+    std::uint64_t device = 0;
+    std::uint64_t identity = 0;  // the inode, or the file index on Windows
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
+    // Whether the folder's times can be trusted to change with its names: not on FAT and
+    // exFAT (another system's writer may leave them alone), nor on network and user-space file
+    // systems (another computer's clock and cache stand between).
+    bool timesTrusted = true;
+
+    bool SameAs(const FolderStamp& other) const {
+        return device == other.device && identity == other.identity && modified == other.modified &&
+               changed == other.changed;
+    }
+};
+
+// Nothing when the path is no folder (a link is not followed).
+std::optional<FolderStamp> StampOf(const std::string& path);
+
+// The clock that stamps changes, now, in the same ticks as the times above.
+std::int64_t Now();
+
 #ifdef _WIN32
 inline constexpr std::int64_t kTicksASecond = 10'000'000;  // FILETIME's 100 ns
 #else

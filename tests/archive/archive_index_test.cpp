@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <utility>
 
 #include "archive/read_archive.h"
 #include "platform/folder_listing.h"
@@ -74,6 +75,18 @@ std::string ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+void AgeTheIndexOf(const ReadArchive& archive) {
+    const std::string path = IndexPath(archive);
+    if (!std::filesystem::is_regular_file(platform::PathFromUtf8(path))) return;
+    std::optional<ArchiveIndex> index = DecodeIndex(ReadFile(path));
+    const std::optional<platform::FolderStamp> stamp = platform::StampOf(platform::Utf8FromPath(archive.folder()));
+    ASSERT_TRUE(index && stamp);
+    index->look = FolderLook{*stamp, stamp->changed + 10 * platform::kTicksASecond};
+    WriteFile(path, EncodeIndex(*index));
+    WriteFile(platform::Utf8FromPath(archive.folder() / std::string(kIndexFolder) / std::string(kNamesName)),
+              EncodeNames(*index));
+}
+
 class IndexedArchive : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -89,17 +102,9 @@ protected:
         std::filesystem::rename(archive.folder() / ".writing", archive.folder() / name);
     }
 
-    // The index as if written well after the folder's last change, as a listing a while after
-    // the last keep leaves it: a listing then takes it as it is.
-    void AgeTheIndex() {
-        const auto folderTime = std::filesystem::last_write_time(archive.folder());
-        for (const std::string_view file : {kIndexName, kNamesName}) {
-            const std::filesystem::path path = archive.folder() / std::string(kIndexFolder) / std::string(file);
-            if (std::filesystem::is_regular_file(path)) {
-                std::filesystem::last_write_time(path, folderTime + std::chrono::seconds(10));
-            }
-        }
-    }
+    // The index as a listing a while after the folder's last change leaves it: its look at
+    // the folder begun well after that change. A listing then takes it as it is.
+    void AgeTheIndex() { AgeTheIndexOf(archive); }
 
     testing::TemporaryFolder folder;
     ReadArchive archive{platform::PathFromUtf8(folder.path())};
@@ -144,6 +149,15 @@ TEST_F(IndexedArchive, AListingListsWhatTheFolderHoldsWhateverWasDoneBehindItsBa
              known.entries.push_back(known.entries.front());
              known.entries.back().name = "20200101-000000Z-001.orkread";
              WriteFile(index, EncodeIndex(known));
+         }},
+        {"an index line changed in place", [&] {
+             // The count of a read's results (no bytes before or after the answer, then 3 results
+             // of file 3) made 2, the file's length the same.
+             std::string bytes = ReadFile(index);
+             const std::size_t at = bytes.find("\t0\t0\t3\t");
+             ASSERT_NE(at, std::string::npos);
+             bytes[at + 5] = '2';
+             WriteFile(index, bytes);
          }},
         {"an index that is a folder", [&] {
              std::filesystem::remove(platform::PathFromUtf8(index));
@@ -191,16 +205,153 @@ TEST_F(IndexedArchive, ItsEntriesComeBackAsTheyWereWritten) {
     const std::optional<ArchiveIndex> known = DecodeIndex(bytes);
     ASSERT_TRUE(known.has_value());
     EXPECT_EQ(EncodeIndex(*known), bytes);
-    EXPECT_TRUE(known->folderModified.has_value());
+    EXPECT_TRUE(known->look.has_value());
     KeptRead odd = ReadOf("tab\there, line\nbreak, back\\slash", 120);
     odd.connection = "serial:\\\\.\\COM3";
-    const ArchiveIndex written{std::nullopt, {{"a.orkread", 1, -5, SummaryOf(odd)}, {"b.orkread", 2, 7, std::nullopt}}};
+    const ArchiveIndex written{FolderLook{{1, 2, -3, 4, true}, 5}, {{"a.orkread", 1, -5, SummaryOf(odd)}, {"b.orkread", 2, 7, std::nullopt}}};
     const std::optional<ArchiveIndex> back = DecodeIndex(EncodeIndex(written));
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(EncodeIndex(*back), EncodeIndex(written));
     EXPECT_EQ(back->entries[0].summary->header.description, odd.read.header.description);
     EXPECT_EQ(back->entries[0].summary->results[3], 3);
     EXPECT_FALSE(back->entries[1].summary.has_value());
+}
+
+// What `cp -a FROM/. TO/` and a restore from a backup do: every file copied over, the index
+// among them, and the folder's time of change set to the source's, so that the folder looks
+// as it did when the copied index was made.
+void CopyOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::filesystem::copy(from, to,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::last_write_time(to, std::filesystem::last_write_time(from));
+}
+
+// Archives moved about whole: each time the folder holds more reads than the index that came
+// with them knows, and the folder's time of change is what that index saw.
+TEST(MovedArchive, AnIndexThatCameWithACopyHidesNoRead) {
+    const struct {
+        const char* name;
+        int kept;    // reads in the folder the index came from
+        int others;  // reads the folder it lands in holds besides
+        bool restore;
+    } cases[] = {
+        {"the laptop's archive copied into the desktop's", 3, 2, false},
+        {"a backup restored over the live folder", 2, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TemporaryFolder laptop, desktop, backup;
+        const ReadArchive from(platform::PathFromUtf8(laptop.path()));
+        const ReadArchive to(platform::PathFromUtf8(desktop.path()));
+        if (!c.restore) {
+            for (int i = 0; i < c.kept; ++i) ASSERT_EQ(from.Keep(ReadOf("Котёл-1", 120)), std::nullopt);
+            std::this_thread::sleep_for(std::chrono::seconds(1));  // the desktop's reads under names of their own
+        }
+        for (int i = 0; i < c.others; ++i) ASSERT_EQ(to.Keep(ReadOf("Бак", 110)), std::nullopt);
+        if (c.restore) {
+            // The backup is of the live folder itself, before its last reads.
+            for (int i = 0; i < c.kept; ++i) ASSERT_EQ(to.Keep(ReadOf("Котёл-1", 120)), std::nullopt);
+            to.List();
+            AgeTheIndexOf(to);
+            ASSERT_TRUE(to.List().fromIndex);
+            CopyOver(to.folder(), platform::PathFromUtf8(backup.path()));
+            std::this_thread::sleep_for(std::chrono::seconds(1));  // the backup a while ago
+            for (int i = 0; i < c.others; ++i) ASSERT_EQ(to.Keep(ReadOf("Котёл-2", 120)), std::nullopt);
+            ASSERT_EQ(to.List().names.size(), static_cast<std::size_t>(c.kept + 2 * c.others));
+            CopyOver(platform::PathFromUtf8(backup.path()), to.folder());
+        } else {
+            from.List();
+            AgeTheIndexOf(from);
+            ASSERT_TRUE(from.List().fromIndex);
+            CopyOver(from.folder(), to.folder());
+        }
+        const Truth truth = WhatTheFolderHolds(to);
+        EXPECT_EQ(truth.names.size(), static_cast<std::size_t>(c.kept + (c.restore ? 2 : 1) * c.others));
+        for (int again = 0; again < 2; ++again) EXPECT_EQ(to.List().names, truth.names);
+        for (std::size_t number = 1; number <= truth.names.size(); ++number) {
+            EXPECT_EQ(to.NameOf(number).name, truth.names[number - 1]) << number;
+        }
+    }
+}
+
+// A stand-in for the file system's view of the folder: its real identity, and times from a
+// clock the test moves, in whole ticks as a coarse file system stamps them. The folder's
+// times follow a real change only when one is seen, stamped with the tick of that moment.
+class CoarseWatch : public FolderWatch {
+public:
+    std::optional<platform::FolderStamp> Stamp(const std::string& folder) const override {
+        std::optional<platform::FolderStamp> real = platform::StampOf(folder);
+        if (!real) return real;
+        if (!seen_ || !real->SameAs(*seen_)) {
+            seen_ = real;
+            stampedAt_ = now - now % tick;
+        }
+        if (timesStandStill) {
+            real->modified = real->changed = 0;
+        } else {
+            real->modified = real->changed = stampedAt_;
+        }
+        real->timesTrusted = timesTrusted;
+        return real;
+    }
+    std::int64_t Now() const override { return now; }
+    void AfterLooking() const override {
+        if (afterLooking) std::exchange(afterLooking, nullptr)();
+    }
+
+    std::int64_t tick = platform::kTicksASecond;
+    std::int64_t now = 1'000'000 * platform::kTicksASecond;
+    bool timesTrusted = true;
+    bool timesStandStill = false;  // a writer that leaves the folder's times alone
+    mutable std::function<void()> afterLooking;
+
+private:
+    mutable std::optional<platform::FolderStamp> seen_;
+    mutable std::int64_t stampedAt_ = 0;
+};
+
+// A read kept while a listing looks, within the same tick of a coarse clock as the folder's
+// last change: the folder's times stay as the listing saw them, yet the index it leaves is
+// not trusted, and every later listing lists the read.
+TEST(CoarseClock, AReadKeptDuringALookWithinTheSameTickIsListedAfterwards) {
+    testing::TemporaryFolder folder;
+    const auto watch = std::make_shared<CoarseWatch>();
+    const ReadArchive archive(platform::PathFromUtf8(folder.path()), watch);
+    for (const char* object : {"Котёл-1", "Котёл-2"}) ASSERT_EQ(archive.Keep(ReadOf(object, 120)), std::nullopt);
+    watch->now += watch->tick / 5;
+    const ReadArchive other(archive.folder());
+    watch->afterLooking = [&] { ASSERT_EQ(other.Keep(ReadOf("Бак", 120)), std::nullopt); };
+    EXPECT_EQ(archive.List().names.size(), 2u);  // kept after the look: the next listing has it
+    ASSERT_FALSE(watch->afterLooking);
+    watch->now += watch->tick / 5;  // still the same tick
+    for (int listing = 0; listing < 3; ++listing) {
+        EXPECT_EQ(archive.List().names.size(), 3u) << listing;
+        EXPECT_EQ(archive.NameOf(3).reads, 3u) << listing;
+        watch->now += 10 * watch->tick;  // later: the index left by a later look is trusted
+    }
+    EXPECT_TRUE(archive.List().fromIndex);
+    EXPECT_EQ(archive.List().names.size(), 3u);
+}
+
+// On a file system whose folder times another system's writer may leave alone (a FAT stick),
+// the files are looked at every time; the index only spares reading those it knows.
+TEST(CoarseClock, WhereFolderTimesCannotBeTrustedTheFilesAreLookedAtEveryTime) {
+    testing::TemporaryFolder folder;
+    const auto watch = std::make_shared<CoarseWatch>();
+    watch->timesStandStill = true;
+    watch->timesTrusted = false;
+    const ReadArchive archive(platform::PathFromUtf8(folder.path()), watch);
+    for (const char* object : {"Котёл-1", "Котёл-2"}) ASSERT_EQ(archive.Keep(ReadOf(object, 120)), std::nullopt);
+    watch->now += 100 * watch->tick;
+    EXPECT_EQ(archive.List().names.size(), 2u);
+    EXPECT_FALSE(archive.List().fromIndex);
+    KeptRead kept = ReadOf("Бак", 110);
+    kept.utcSeconds = 4102444800;
+    kept.sequence = 1;
+    WriteFile(platform::Utf8FromPath(archive.folder() / "20991231-000000Z-001.orkread"), EncodeRead(kept));
+    watch->now += 100 * watch->tick;
+    EXPECT_EQ(archive.List().names.size(), 3u);
+    EXPECT_EQ(archive.NameOf(3).name, "20991231-000000Z-001.orkread");
 }
 
 // Two writers, each listing after each keep as the window does, and a reader listing all the
