@@ -22,20 +22,65 @@ bool IsNormsName(std::string_view name) {
     return name.starts_with(kPrefix) && name.ends_with(kSuffix) && name.size() > kPrefix.size() + kSuffix.size();
 }
 
-// The file's name for an object: a hash of its key, so that any description makes a name the
-// file system takes; the file holds the object's name itself.
-std::string NameFor(std::string_view key, int attempt) {
+// The files' names for an object: "norms-" and a hash of its key, so that any description
+// makes a name the file system takes (the file holds the object's name itself); then
+// "-1", "-2"... where another object's key gives the same hash.
+std::string StemFor(std::string_view key) {
     std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
     for (const char c : key) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ull;
     }
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string name(kPrefix);
-    for (int shift = 60; shift >= 0; shift -= 4) name += kHex[(hash >> shift) & 0xF];
-    if (attempt > 0) name += "-" + std::to_string(attempt);
-    return name + std::string(kSuffix);
+    std::string stem(kPrefix);
+    for (int shift = 60; shift >= 0; shift -= 4) stem += kHex[(hash >> shift) & 0xF];
+    return stem;
 }
+
+std::string NameFor(std::string_view stem, int attempt) {
+    return std::string(stem) + (attempt > 0 ? "-" + std::to_string(attempt) : std::string()) + std::string(kSuffix);
+}
+
+// Which of a stem's names `name` is (0 the first), or -1 when none.
+int AttemptOf(std::string_view name, std::string_view stem) {
+    if (!name.starts_with(stem) || !name.ends_with(kSuffix)) return -1;
+    std::string_view rest = name.substr(stem.size(), name.size() - stem.size() - kSuffix.size());
+    if (rest.empty()) return 0;
+    if (rest.size() < 2 || rest.size() > 4 || rest[0] != '-' || rest[1] == '0') return -1;
+    rest.remove_prefix(1);
+    if (rest.find_first_not_of("0123456789") != std::string_view::npos) return -1;
+    return std::stoi(std::string(rest));
+}
+
+// The stem part of a norms file's name: its names in their order of attempts.
+std::pair<std::string_view, int> OrderOf(std::string_view name) {
+    constexpr std::size_t kStemSize = kPrefix.size() + 16;
+    if (name.size() < kStemSize) return {name, 0};
+    const std::string_view stem = name.substr(0, kStemSize);
+    const int attempt = AttemptOf(name, stem);
+    return {attempt < 0 ? name : stem, attempt};
+}
+
+// Of an object in several files, each setting from the first file that has it.
+void Merge(gauge::ObjectNorms& into, const gauge::ObjectNorms& other) {
+    if (!into.inService) into.inService = other.inService;
+    for (std::size_t f = 0; f < into.files.size(); ++f) {
+        if (into.files[f].empty()) into.files[f] = other.files[f];
+    }
+}
+
+std::optional<gauge::ObjectNorms> ReadNorms(const platform::OwnFolder& folder, const std::string& name) {
+    const platform::FileRead file = folder.Read(name, kMostNormsFileBytes);
+    return file.bytes ? DecodeNorms(*file.bytes) : std::nullopt;
+}
+
+std::string SameObjectText(const std::string& object, const std::vector<std::string>& files) {
+    std::string text = "the norms of \"" + object + "\" stand in " + std::to_string(files.size()) + " files (";
+    for (std::size_t i = 0; i < files.size(); ++i) text += (i > 0 ? ", " : "") + files[i];
+    return text + "): read as one, the first file's settings first";
+}
+
+constexpr std::string_view kLockName = ".lock";
 
 // A text on its line of the file: its tabs and line breaks would end its field.
 std::string Field(std::string_view text) {
@@ -119,73 +164,157 @@ NormsListing NormsStore::List() const {
         listing.problem = "there is no home folder to keep norms in";
         return listing;
     }
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder_, error)) return listing;  // no norms yet
+    bool missing = false;
+    const std::optional<platform::OwnFolder> folder =
+        platform::OwnFolder::Open(platform::Utf8FromPath(folder_), false, listing.problem, &missing);
+    if (!folder) {
+        if (missing) listing.problem.clear();  // no norms yet
+        return listing;
+    }
     std::vector<std::string> names;
-    std::filesystem::directory_iterator it(folder_, error);
-    if (error) listing.problem = "cannot read the folder " + platform::Utf8FromPath(folder_) + ": " + error.message();
-    for (std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
-        std::string name = platform::Utf8FromPath(it->path().filename());
+    for (std::string& name : folder->Names(listing.problem)) {
         if (IsNormsName(name)) names.push_back(std::move(name));
     }
-    std::sort(names.begin(), names.end());
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return OrderOf(a) < OrderOf(b); });
+    std::vector<std::vector<std::string>> filesOf;  // of each object listed
     for (const std::string& name : names) {
-        const platform::FileRead file = platform::ReadRegularFile(platform::Utf8FromPath(folder_ / platform::PathFromUtf8(name)),
-                                                                  kMostNormsFileBytes, platform::Links::Refuse);
-        std::optional<gauge::ObjectNorms> norms = file.bytes ? DecodeNorms(*file.bytes) : std::nullopt;
+        std::optional<gauge::ObjectNorms> norms = ReadNorms(*folder, name);
         if (!norms) {
             ++listing.passedOver;
             continue;
         }
+        const std::string key = gauge::ObjectKey(norms->object);
+        const auto same = std::find_if(listing.objects.begin(), listing.objects.end(),
+                                       [&key](const gauge::ObjectNorms& o) { return gauge::ObjectKey(o.object) == key; });
+        if (same != listing.objects.end()) {
+            Merge(*same, *norms);
+            filesOf[static_cast<std::size_t>(same - listing.objects.begin())].push_back(name);
+            continue;
+        }
         listing.objects.push_back(std::move(*norms));
         listing.names.push_back(name);
+        filesOf.push_back({name});
+    }
+    for (std::size_t i = 0; i < filesOf.size(); ++i) {
+        if (filesOf[i].size() > 1) listing.sameObject.push_back(SameObjectText(listing.objects[i].object, filesOf[i]));
     }
     return listing;
 }
 
-std::optional<gauge::ObjectNorms> NormsStore::Find(std::string_view description) const {
+std::vector<std::string> NormsStore::Names() const {
+    std::string why;
+    const std::optional<platform::OwnFolder> folder = folder_.empty() ? std::nullopt
+                                                                      : platform::OwnFolder::Open(platform::Utf8FromPath(folder_), false, why);
+    return folder ? folder->Names(why) : std::vector<std::string>{};
+}
+
+namespace {
+
+// The object's own files among `names`, in their order, read: those that hold its norms, and
+// those of its names that hold none (damaged) or another object's (whose hash is the same).
+struct OwnFiles {
+    std::optional<gauge::ObjectNorms> norms;  // merged
+    std::vector<std::string> holding;
+    std::vector<std::string> damaged;
+    std::vector<std::string> taken;  // every name of the stem that stands
+};
+
+OwnFiles ReadOwnFiles(const platform::OwnFolder& folder, const std::vector<std::string>& names, const std::string& key) {
+    const std::string stem = StemFor(key);
+    std::vector<std::pair<int, std::string>> family;
+    for (const std::string& name : names) {
+        if (const int attempt = AttemptOf(name, stem); attempt >= 0) family.emplace_back(attempt, name);
+    }
+    std::sort(family.begin(), family.end());
+    OwnFiles own;
+    for (auto& [attempt, name] : family) {
+        own.taken.push_back(name);
+        std::optional<gauge::ObjectNorms> norms = ReadNorms(folder, name);
+        if (!norms) {
+            own.damaged.push_back(name);
+        } else if (gauge::ObjectKey(norms->object) == key) {
+            own.holding.push_back(name);
+            if (own.norms) Merge(*own.norms, *norms);
+            else own.norms = std::move(norms);
+        }
+    }
+    return own;
+}
+
+}  // namespace
+
+FoundNorms NormsStore::Look(std::string_view description, const std::vector<std::string>* names) const {
+    FoundNorms found;
     const std::string key = gauge::ObjectKey(description);
-    if (key.empty()) return std::nullopt;
-    NormsListing listing = List();
-    for (gauge::ObjectNorms& norms : listing.objects) {
-        if (gauge::ObjectKey(norms.object) == key) return std::move(norms);
+    if (key.empty() || folder_.empty()) return found;
+    bool missing = false;
+    const std::optional<platform::OwnFolder> folder =
+        platform::OwnFolder::Open(platform::Utf8FromPath(folder_), false, found.problem, &missing);
+    if (!folder) {
+        if (missing) found.problem.clear();
+        return found;
+    }
+    const std::vector<std::string> looked = names != nullptr ? std::vector<std::string>{} : folder->Names(found.problem);
+    OwnFiles own = ReadOwnFiles(*folder, names != nullptr ? *names : looked, key);
+    found.passedOver = std::move(own.damaged);
+    if (own.holding.size() > 1) found.sameObject = SameObjectText(own.norms->object, own.holding);
+    found.norms = std::move(own.norms);
+    return found;
+}
+
+std::optional<std::string> NormsStore::Update(std::string_view object, const std::function<void(gauge::ObjectNorms&)>& change,
+                                              bool operatorWords) const {
+    const std::string key = gauge::ObjectKey(object);
+    if (key.empty()) return operatorWords ? "не названо описание объекта" : "the object has no name";
+    if (folder_.empty()) return operatorWords ? "нет домашней папки, где хранить нормы" : "there is no home folder to keep norms in";
+    const std::string path = platform::Utf8FromPath(folder_);
+    std::string why;
+    const std::optional<platform::OwnFolder> folder = platform::OwnFolder::Open(path, true, why);
+    if (!folder) return operatorWords ? "не удалось открыть папку норм " + path + " (" + why + ")" : why;
+    // Read, changed and written by one writer at a time.
+    const std::optional<platform::OwnFolder::Lock> lock = folder->Take(kLockName, why);
+    if (!lock) return operatorWords ? "не удалось занять папку норм " + path + " (" + why + ")" : why;
+    const std::vector<std::string> names = folder->Names(why);
+    if (!why.empty()) return operatorWords ? "не удалось прочитать папку норм " + path + " (" + why + ")" : why;
+    OwnFiles own = ReadOwnFiles(*folder, names, key);
+    gauge::ObjectNorms norms = own.norms.value_or(gauge::ObjectNorms{std::string(object), {}, std::nullopt});
+    change(norms);
+    const auto failed = [operatorWords](const platform::WriteResult& written) {
+        return operatorWords ? platform::OperatorText(written) : written.message;
+    };
+    // The object's first file holds them all; any other is removed once it does.
+    std::vector<std::string> others = own.holding;
+    if (!norms.empty()) {
+        std::string target;
+        if (!own.holding.empty()) {
+            target = own.holding.front();
+        } else {
+            const std::string stem = StemFor(key);
+            constexpr int kAttempts = 100;
+            for (int attempt = 0; attempt < kAttempts && target.empty(); ++attempt) {
+                const std::string name = NameFor(stem, attempt);
+                if (std::find(own.taken.begin(), own.taken.end(), name) == own.taken.end()) target = name;
+            }
+            if (target.empty()) {
+                return operatorWords ? "все имена файлов норм для этого объекта заняты" : "every name for this object's norms is taken";
+            }
+        }
+        if (const platform::WriteResult written = folder->Write(target, EncodeNorms(norms)); !written.ok()) {
+            return failed(written);
+        }
+        std::erase(others, target);
+    }
+    for (const std::string& name : others) {
+        if (const auto notRemoved = folder->Remove(name)) {
+            return operatorWords ? "не удалось удалить файл " + folder->PathOf(name) + ": " + *notRemoved : *notRemoved;
+        }
     }
     return std::nullopt;
 }
 
 std::optional<std::string> NormsStore::Keep(const gauge::ObjectNorms& norms, bool operatorWords) const {
-    const std::string key = gauge::ObjectKey(norms.object);
-    if (key.empty()) return operatorWords ? "не названо описание объекта" : "the object has no name";
-    if (folder_.empty()) return operatorWords ? "нет домашней папки, где хранить нормы" : "there is no home folder to keep norms in";
-    const std::string folder = platform::Utf8FromPath(folder_);
-    if (const auto why = platform::MakePrivateFolder(folder)) {
-        return operatorWords ? "не удалось создать папку норм " + folder + " (" + *why + ")" : *why;
-    }
-    // The object's own file is written over whole; a new object takes a name nobody holds.
-    const NormsListing listing = List();
-    for (std::size_t i = 0; i < listing.objects.size(); ++i) {
-        if (gauge::ObjectKey(listing.objects[i].object) != key) continue;
-        const std::string path = platform::Utf8FromPath(folder_ / platform::PathFromUtf8(listing.names[i]));
-        if (norms.empty()) {
-            std::error_code error;
-            std::filesystem::remove(platform::PathFromUtf8(path), error);
-            if (!error) return std::nullopt;
-            return operatorWords ? "не удалось удалить файл " + path + ": " + error.message()
-                                 : "cannot remove " + path + ": " + error.message();
-        }
-        const platform::WriteResult written = platform::WriteFileAtomically(path, EncodeNorms(norms));
-        if (written.ok()) return std::nullopt;
-        return operatorWords ? platform::OperatorText(written) : written.message;
-    }
-    if (norms.empty()) return std::nullopt;
-    constexpr int kAttempts = 100;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const platform::WriteResult written =
-            platform::CreateNewFile(platform::Utf8FromPath(folder_ / NameFor(key, attempt)), EncodeNorms(norms));
-        if (written.ok()) return std::nullopt;
-        if (!written.taken) return operatorWords ? platform::OperatorText(written) : written.message;
-    }
-    return operatorWords ? "все имена файлов норм для этого объекта заняты" : "every name for this object's norms is taken";
+    return Update(norms.object, [&norms](gauge::ObjectNorms& kept) { kept = norms; }, operatorWords);
 }
 
 std::filesystem::path DefaultNormsFolder() {

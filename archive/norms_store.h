@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,10 +25,21 @@ std::optional<gauge::ObjectNorms> DecodeNorms(std::string_view bytes);
 inline constexpr std::size_t kMostNormsFileBytes = 64 * 1024;
 
 struct NormsListing {
-    std::vector<gauge::ObjectNorms> objects;  // in the order of their names
-    std::vector<std::string> names;           // their files
+    std::vector<gauge::ObjectNorms> objects;  // in the order of their files' names
+    std::vector<std::string> names;           // their files (of an object in several, the first)
     std::size_t passedOver = 0;               // files named like norms that are not
+    // Objects whose norms stand in more than one file (writers of an earlier version side by
+    // side, or a copy): read as one, the first file's settings first; said, in English.
+    std::vector<std::string> sameObject;
     std::string problem;                      // the folder could not be read: why (in English)
+};
+
+// One object's norms as found, with what was passed over on the way.
+struct FoundNorms {
+    std::optional<gauge::ObjectNorms> norms;
+    std::vector<std::string> passedOver;  // the object's own files that are not whole norms
+    std::string sameObject;               // the object's norms stood in several files: which
+    std::string problem;                  // the folder could not be read: why
 };
 
 class NormsStore {
@@ -36,11 +48,21 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
 
     NormsListing List() const;
-    // The norms of the object a description names (matched as gauge::ObjectKey matches).
-    std::optional<gauge::ObjectNorms> Find(std::string_view description) const;
-    // Keeps an object's norms in the place of its earlier ones; norms with nothing set remove
-    // the object's file. Nullopt when done, else why not (Russian for the windows when
-    // `operatorWords`, else English).
+    // The norms of the object a description names (matched as gauge::ObjectKey matches), read
+    // from the object's own file alone (its name is made from the object), not from all.
+    // `names`, the folder's names when a command looked once already, spares another look.
+    FoundNorms Look(std::string_view description, const std::vector<std::string>* names = nullptr) const;
+    std::optional<gauge::ObjectNorms> Find(std::string_view description) const { return Look(description).norms; }
+    // The names in the folder (none when it is missing), for Look.
+    std::vector<std::string> Names() const;
+    // Changes an object's norms: under the folder's lock, its norms are read (merged from
+    // every file that holds them), changed by `change` and written whole into one file, the
+    // object's other files removed; norms with nothing set remove them all. Writers side by
+    // side take turns, so that none loses another's change. Nullopt when done, else why not
+    // (Russian for the windows when `operatorWords`, else English).
+    std::optional<std::string> Update(std::string_view object, const std::function<void(gauge::ObjectNorms&)>& change,
+                                      bool operatorWords = false) const;
+    // Puts `norms` in the place of the object's earlier ones, as Update does.
     std::optional<std::string> Keep(const gauge::ObjectNorms& norms, bool operatorWords = false) const;
 
 private:

@@ -276,10 +276,12 @@ bool Trusted(const std::optional<FolderLook>& seen, const std::optional<platform
 ReadArchive::Numbered ReadArchive::NameOf(std::size_t number) const {
     // From the names beside a trusted index, the one line alone; else from the whole listing.
     const std::string folder = platform::Utf8FromPath(folder_);
-    const std::string namesPath = platform::Utf8FromPath(folder_ / std::string(kIndexFolder) / std::string(kNamesName));
     const std::optional<platform::FolderStamp> stamp = watch_->Stamp(folder);
+    std::string why;
+    const std::optional<platform::OwnFolder> cache =
+        platform::OwnFolder::Open(platform::Utf8FromPath(folder_ / std::string(kIndexFolder)), false, why);
     constexpr std::size_t kMostNamesBytes = std::size_t{1} << 28;
-    const platform::FileRead namesFile = platform::ReadRegularFile(namesPath, kMostNamesBytes, platform::Links::Refuse);
+    const platform::FileRead namesFile = cache ? cache->Read(kNamesName, kMostNamesBytes) : platform::FileRead{};
     if (namesFile.bytes) {
         const std::optional<NumberedName> found = NameInNames(*namesFile.bytes, number);
         if (found && Trusted(found->look, stamp)) return {found->reads, found->name, {}};
@@ -355,15 +357,20 @@ ArchiveListing ReadArchive::List() const {
         return listing;
     }
     const std::string folder = platform::Utf8FromPath(folder_);
-    const std::string cache = platform::Utf8FromPath(folder_ / std::string(kIndexFolder));
-    const std::string indexPath = platform::Utf8FromPath(folder_ / std::string(kIndexFolder) / std::string(kIndexName));
+    // The index's folder, only when it is one of ours: a link or another user's folder
+    // planted under its name is passed over (and said), and the reads are looked at one by one.
+    const std::string cachePath = platform::Utf8FromPath(folder_ / std::string(kIndexFolder));
+    std::string cacheWhy;
+    bool cacheMissing = false;
+    std::optional<platform::OwnFolder> cache = platform::OwnFolder::Open(cachePath, false, cacheWhy, &cacheMissing);
+    if (!cache && !cacheMissing) listing.indexPassedOver = cacheWhy;
     // The folder's stamp is taken before its files are looked at: a read kept meanwhile
     // changes it again (or, within the clock's tick, is caught by the time the look began),
     // and the next listing looks anew.
     const std::int64_t lookBegan = watch_->Now();
     const std::optional<platform::FolderStamp> stamp = watch_->Stamp(folder);
     constexpr std::size_t kMostIndexBytes = std::size_t{1} << 30;
-    const platform::FileRead indexFile = platform::ReadRegularFile(indexPath, kMostIndexBytes, platform::Links::Refuse);
+    const platform::FileRead indexFile = cache ? cache->Read(kIndexName, kMostIndexBytes) : platform::FileRead{};
     std::optional<ArchiveIndex> index = indexFile.bytes ? DecodeIndex(*indexFile.bytes) : std::nullopt;
 
     const bool trusted = index && Trusted(index->look, stamp);
@@ -402,12 +409,14 @@ ArchiveListing ReadArchive::List() const {
     }
     listing.passedOver = ordered.entries.size() - order.size();
     // A cache: when it cannot be written, the next listing looks at the folder again.
-    const std::string namesPath = platform::Utf8FromPath(folder_ / std::string(kIndexFolder) / std::string(kNamesName));
-    if (rewrite && listing.problem.empty() && !ordered.entries.empty() && !platform::MakePrivateFolder(cache)) {
-        platform::WriteFileAtomically(indexPath, EncodeIndex(ordered));
-        platform::WriteFileAtomically(namesPath, EncodeNames(ordered));
-    } else if (trusted && !platform::ModifiedTime(namesPath)) {
-        platform::WriteFileAtomically(namesPath, EncodeNames(ordered));  // lost, or never made
+    if (rewrite && listing.problem.empty() && !ordered.entries.empty()) {
+        if (!cache && cacheMissing) cache = platform::OwnFolder::Open(cachePath, true, cacheWhy);
+        if (cache) {
+            cache->Write(kIndexName, EncodeIndex(ordered));
+            cache->Write(kNamesName, EncodeNames(ordered));
+        }
+    } else if (trusted && cache->Read(kNamesName, 0).missing) {
+        cache->Write(kNamesName, EncodeNames(ordered));  // lost, or never made
     }
     listing.names.reserve(order.size());
     listing.reads.reserve(order.size());

@@ -45,6 +45,7 @@ struct ArchiveListing {
     bool missing = false;            // no archive yet
     std::string problem;             // the folder could not be read: why (in English)
     bool fromIndex = false;          // the index was taken as it is, the folder's files not looked at
+    std::string indexPassedOver;     // why the index's folder was not used (a link, another user's), in English
 };
 
 // What a listing asks of the file system about the archive's folder: its stamp and the

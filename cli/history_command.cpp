@@ -285,9 +285,12 @@ int ExportWorkbook(const ParsedArguments& parsed, const archive::ReadArchive& ar
 
 }  // namespace
 
-archive::ArchiveListing ListArchive(const archive::ReadArchive& archive) {
+archive::ArchiveListing ListArchive(const archive::ReadArchive& archive, std::ostream& err) {
     archive::ArchiveListing listing = archive.List();
     if (!listing.problem.empty()) throw ArchiveUnreadable(listing.problem);
+    if (!listing.indexPassedOver.empty()) {
+        err << kWho << "the archive's index is not used (" << listing.indexPassedOver << "): every read is looked at\n";
+    }
     return listing;
 }
 
@@ -326,7 +329,7 @@ int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostrea
         // One read named by its number is found from the index's one line; the whole listing
         // only for what needs it.
         const bool one = (what == "show" || what == "dump" || (what == "export" && !parsed.Has("--all")));
-        const archive::ArchiveListing listing = one ? archive::ArchiveListing{} : ListArchive(archive);
+        const archive::ArchiveListing listing = one ? archive::ArchiveListing{} : ListArchive(archive, err);
         const auto chosen = [&parsed, &archive] {
             if (parsed.positional.size() != 2) throw UsageError("name the read by its number in the list");
             return ChosenKeptRead(archive, parsed.positional[1]);

@@ -34,7 +34,8 @@ archive::KeptRead ChosenKeptRead(const archive::ReadArchive& archive, const std:
 // double answer, bytes nobody asked for.
 void SayWhatTheReportLeavesOut(const gauge::ReadOut& kept, std::string_view who, std::ostream& err);
 
-// The archive's listing; a folder that cannot be read throws std::runtime_error (exit 1).
-archive::ArchiveListing ListArchive(const archive::ReadArchive& archive);
+// The archive's listing; a folder that cannot be read throws std::runtime_error (exit 1). An
+// index passed over (its folder a link or another user's) is said on `err`.
+archive::ArchiveListing ListArchive(const archive::ReadArchive& archive, std::ostream& err);
 
 }  // namespace ork::cli

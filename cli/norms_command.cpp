@@ -1,6 +1,8 @@
 #include "cli/norms_command.h"
 
 #include <ostream>
+#include <set>
+#include <vector>
 
 #include "archive/norms_store.h"
 #include "cli/link_commands.h"
@@ -58,31 +60,64 @@ std::string ObjectArgument(const ParsedArguments& parsed, std::size_t count) {
     return object;
 }
 
+// Says once what a look at the norms passed over or read as one.
+void SayOnce(const std::string& line, std::ostream& err, std::string_view who) {
+    static std::set<std::string> said;
+    if (said.insert(line).second) err << who << line << '\n';
+}
+
+void SaySameObject(const std::vector<std::string>& lines, std::ostream& err, std::string_view who) {
+    for (const std::string& line : lines) SayOnce(line, err, who);
+}
+
+// The norms found, and what was passed over or read as one on the way, each said once.
+std::optional<gauge::ObjectNorms> Looked(archive::FoundNorms found, std::ostream& err, std::string_view who) {
+    if (!found.problem.empty()) SayOnce("the norms could not be read: " + found.problem, err, who);
+    for (const std::string& name : found.passedOver) SayOnce("passed over the norms file " + name + ": not whole norms", err, who);
+    if (!found.sameObject.empty()) SayOnce(found.sameObject, err, who);
+    return std::move(found.norms);
+}
+
 int Set(const ParsedArguments& parsed, std::ostream& err) {
     const std::string object = ObjectArgument(parsed, 2);
-    const archive::NormsStore store = Store();
-    gauge::ObjectNorms norms = store.Find(object).value_or(gauge::ObjectNorms{object, {}, std::nullopt});
     const bool year = parsed.Has("--in-service");
     if (year == parsed.Has("--file")) throw UsageError("say --file N (with what to set) or --in-service YEAR");
+    std::optional<int> inService;
+    std::size_t file = 0;
     if (year) {
-        norms.inService = ParseNumber("--in-service", *parsed.Value("--in-service"), gauge::kFirstServiceYear, ThisYear());
+        inService = ParseNumber("--in-service", *parsed.Value("--in-service"), gauge::kFirstServiceYear, ThisYear());
     } else {
-        const auto file = static_cast<std::size_t>(ParseNumber("--file", *parsed.Value("--file"), 0, 9));
+        file = static_cast<std::size_t>(ParseNumber("--file", *parsed.Value("--file"), 0, 9));
         if (!parsed.Has("--element") && !parsed.Has("--nominal") && !parsed.Has("--reject")) {
             throw UsageError("say what to set: --element, --nominal or --reject");
         }
+    }
+    // What to set, each as given (a thickness given empty clears it).
+    std::optional<std::string> element;
+    std::optional<std::optional<int>> nominal;
+    std::optional<std::optional<int>> rejection;
+    if (parsed.Has("--element")) element = CheckHeaderText("--element", *parsed.Value("--element"));
+    if (parsed.Has("--nominal")) nominal.emplace(Thickness(parsed, "--nominal"));
+    if (parsed.Has("--reject")) rejection.emplace(Thickness(parsed, "--reject"));
+    // The object's norms as they are when its turn comes: another setting side by side is
+    // kept, not written over.
+    const auto why = Store().Update(object, [&](gauge::ObjectNorms& norms) {
+        if (year) {
+            norms.inService = inService;
+            return;
+        }
         gauge::FileNorm norm = norms.files[file];
-        if (parsed.Has("--element")) norm.element = CheckHeaderText("--element", *parsed.Value("--element"));
-        if (parsed.Has("--nominal")) norm.nominal = Thickness(parsed, "--nominal");
-        if (parsed.Has("--reject")) norm.rejection = Thickness(parsed, "--reject");
+        if (element) norm.element = *element;
+        if (nominal) norm.nominal = *nominal;
+        if (rejection) norm.rejection = *rejection;
         if (const std::string fault = gauge::NormFault(norm); !fault.empty()) {
             throw UsageError(norm.nominal && norm.rejection && *norm.rejection >= *norm.nominal
                                  ? "the rejection thickness must be below the nominal one"
                                  : "the element's name is longer than 100 characters");
         }
         norms.files[file] = std::move(norm);
-    }
-    if (const auto why = store.Keep(norms)) {
+    });
+    if (why) {
         err << kWho << "the norms could not be kept: " << *why << '\n';
         return 1;
     }
@@ -91,15 +126,15 @@ int Set(const ParsedArguments& parsed, std::ostream& err) {
 
 int Clear(const ParsedArguments& parsed, std::ostream& err) {
     const std::string object = ObjectArgument(parsed, 2);
-    const archive::NormsStore store = Store();
-    std::optional<gauge::ObjectNorms> norms = store.Find(object);
-    if (!norms) return 0;  // nothing to clear
-    if (parsed.Has("--file")) {
-        norms->files[static_cast<std::size_t>(ParseNumber("--file", *parsed.Value("--file"), 0, 9))] = {};
-    } else {
-        *norms = {norms->object, {}, std::nullopt};
-    }
-    if (const auto why = store.Keep(*norms)) {
+    const std::optional<std::size_t> file =
+        parsed.Has("--file") ? std::optional(static_cast<std::size_t>(ParseNumber("--file", *parsed.Value("--file"), 0, 9)))
+                             : std::nullopt;
+    // Every file of the object goes, whichever spelling it holds.
+    const auto why = Store().Update(object, [&](gauge::ObjectNorms& norms) {
+        if (file) norms.files[*file] = {};
+        else norms = {norms.object, {}, std::nullopt};
+    });
+    if (why) {
         err << kWho << "the norms could not be changed: " << *why << '\n';
         return 1;
     }
@@ -130,11 +165,12 @@ int RunNorms(std::span<const std::string> args, std::ostream& out, std::ostream&
                 out << '\n';
             }
             SayPassedOver(store, listing.passedOver, err, kWho);
+            SaySameObject(listing.sameObject, err, kWho);
             return 0;
         }
         if (what == "show") {
             const std::string object = ObjectArgument(parsed, 2);
-            const std::optional<gauge::ObjectNorms> norms = Store().Find(object);
+            const std::optional<gauge::ObjectNorms> norms = Looked(Store().Look(object), err, kWho);
             if (!norms) {
                 err << kWho << "no norms are kept for \"" << object << "\"\n";
                 return 1;
@@ -153,14 +189,10 @@ int RunNorms(std::span<const std::string> args, std::ostream& out, std::ostream&
 
 std::optional<gauge::ObjectNorms> NormsFor(const ParsedArguments& parsed, std::string_view description, std::ostream& err) {
     if (parsed.Has(kNoNormsOption.name) || gauge::ObjectKey(description).empty()) return std::nullopt;
+    // A command looks at the norms folder once, and reads each object's own file alone.
     const archive::NormsStore store = Store();
-    archive::NormsListing listing = store.List();
-    SayPassedOver(store, listing.passedOver, err, "ork-cli: ");
-    const std::string key = gauge::ObjectKey(description);
-    for (gauge::ObjectNorms& norms : listing.objects) {
-        if (gauge::ObjectKey(norms.object) == key) return std::move(norms);
-    }
-    return std::nullopt;
+    static const std::vector<std::string> names = store.Names();
+    return Looked(store.Look(description, &names), err, "ork-cli: ");
 }
 
 }  // namespace ork::cli

@@ -174,6 +174,7 @@ void ArchiveForm::ShowRows(const std::vector<std::size_t>& chosen) {
                                                    : "Показано " + std::to_string(shown_.size()) + " из " +
                                                        std::to_string(rows_.size());
     if (listing_.passedOver > 0) status += "; пропущено файлов: " + std::to_string(listing_.passedOver);
+    if (!listing_.indexPassedOver.empty()) status += "; индекс архива не используется (папка .orkcache не наша)";
     controls_.SetText("StatusLabel", status);
     ReadListSelect();
 }

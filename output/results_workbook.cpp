@@ -14,6 +14,7 @@
 #include "output/comparison_csv.h"
 #include "gauge/measurement_text.h"
 #include "platform/atomic_file.h"
+#include "platform/own_files.h"
 #include "platform/utf8_paths.h"
 
 #if !defined(_WIN32)
@@ -382,6 +383,16 @@ std::optional<std::string> WriteBeside(const std::string& path, const std::funct
             std::filesystem::remove(partial, error);
             return "cannot write " + path + ": " + lxw_strerror(closed);
         }
+    }
+    // A device or a pipe named as the file (/dev/stdout) is written into, never replaced.
+    const std::filesystem::file_type kind = std::filesystem::status(target, error).type();
+    if (kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::not_found) {
+        const platform::FileRead made = platform::ReadRegularFile(platform::Utf8FromPath(partial), std::size_t{1} << 31,
+                                                                  platform::Links::Refuse);
+        std::filesystem::remove(partial, error);
+        if (!made.bytes) return "cannot write " + path + ": " + made.why;
+        const platform::WriteResult written = platform::WriteFileAtomically(path, *made.bytes);
+        return written.ok() ? std::nullopt : std::optional(written.message);
     }
     std::filesystem::rename(partial, target, error);
     if (error) {

@@ -16,6 +16,7 @@
 #endif
 
 #include "platform/system_error.h"
+#include "platform/opened_files.h"
 
 namespace ork::platform {
 
@@ -33,7 +34,7 @@ namespace {
 
 WriteResult Failure(const char* what, const std::string& path, DWORD code = GetLastError()) {
     return {static_cast<int>(code != 0 ? code : ERROR_WRITE_FAULT),
-            std::string(what) + " " + path + " (Windows error " + std::to_string(code) + ")", false, path};
+            std::string(what) + " " + path + " (Windows error " + std::to_string(code) + ")", false, path, {}};
 }
 
 // The file a path names, through any symbolic link (the link itself stays); the path as
@@ -55,7 +56,10 @@ std::wstring FolderOf(const std::wstring& path) {
     return slash == std::wstring::npos ? L"." : path.substr(0, slash);
 }
 
-DWORD WriteAndFlush(HANDLE file, const Pieces& pieces) {
+}  // namespace
+
+DWORD WriteAndFlush(void* handle, const Pieces& pieces) {
+    HANDLE file = static_cast<HANDLE>(handle);
     DWORD error = 0;
     pieces([file, &error](std::string_view bytes) {
         DWORD written = 0;
@@ -69,6 +73,8 @@ DWORD WriteAndFlush(HANDLE file, const Pieces& pieces) {
     return error;
 }
 
+namespace {
+
 // Where no new file can be made beside it: the file is written where it is.
 WriteResult WriteInPlace(const std::wstring& file, const std::string& shown, const Pieces& bytes) {
     HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -76,6 +82,24 @@ WriteResult WriteInPlace(const std::wstring& file, const std::string& shown, con
     const DWORD error = WriteAndFlush(handle, bytes);
     CloseHandle(handle);
     return error == 0 ? WriteResult{} : Failure("cannot write", shown, error);
+}
+
+// The names Windows keeps for devices in every folder ("NUL", "com1.txt"): a file is never
+// made under one, nor one written into (a report is no input for a serial port).
+bool IsDeviceName(const std::string& path) {
+    const std::size_t slash = path.find_last_of("\\/:");
+    std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    base = base.substr(0, base.find('.'));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    for (char& c : base) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL" || base == "CONIN$" || base == "CONOUT$") return true;
+    return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) && base[3] >= '0' && base[3] <= '9';
+}
+
+WriteResult DeviceRefused(const std::string& path) {
+    WriteResult result{ERROR_INVALID_NAME, "cannot write " + path + ": it names a device", false, path, {}};
+    result.operatorWhy = "это имя устройства";
+    return result;
 }
 
 }  // namespace
@@ -86,6 +110,7 @@ bool IsWritableFile(const std::string& path) {
 }
 
 WriteResult CheckWritable(const std::string& path) {
+    if (IsDeviceName(path)) return DeviceRefused(path);
     const std::wstring file = FollowLinks(WindowsPath(path));
     const DWORD attributes = GetFileAttributesW(file.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
@@ -100,6 +125,7 @@ WriteResult CheckWritable(const std::string& path) {
 }
 
 WriteResult WriteFileAtomically(const std::string& path, const Pieces& bytes) {
+    if (IsDeviceName(path)) return DeviceRefused(path);
     const std::wstring file = FollowLinks(WindowsPath(path));
     const DWORD attributes = GetFileAttributesW(file.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -150,7 +176,7 @@ WriteResult CreateNewFile(const std::string& path, std::string_view bytes) {
 namespace {
 
 WriteResult Failure(const char* what, const std::string& path, int code) {
-    return {code, std::string(what) + " " + path + ": " + std::strerror(code), false, path};
+    return {code, std::string(what) + " " + path + ": " + std::strerror(code), false, path, {}};
 }
 
 std::string FolderOf(const std::string& path) {
@@ -172,7 +198,9 @@ std::string FollowLinks(std::string path) {
     return path;
 }
 
-int WriteAll(int fd, const Pieces& pieces) {
+}  // namespace
+
+int WriteAll(int fd, const Pieces& pieces, bool sync) {
     int error = 0;
     pieces([fd, &error](std::string_view bytes) {
         for (std::size_t done = 0; error == 0 && done < bytes.size();) {
@@ -183,9 +211,11 @@ int WriteAll(int fd, const Pieces& pieces) {
         }
         return error == 0;
     });
-    if (error != 0) return error;
+    if (error != 0 || !sync) return error;
     return ::fsync(fd) != 0 ? errno : 0;
 }
+
+namespace {
 
 // The rename is on the disk only once the folder is.
 void SyncFolder(const std::string& folder) {
@@ -200,9 +230,38 @@ void SyncFolder(const std::string& folder) {
 WriteResult WriteInPlace(const std::string& file, const std::string& shown, const Pieces& bytes) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) return Failure("cannot write", shown, errno);
-    const int error = WriteAll(fd, bytes);
+    const int error = WriteAll(fd, bytes, true);
     if (::close(fd) != 0 && error == 0) return Failure("cannot write", shown, errno);
     return error == 0 ? WriteResult{} : Failure("cannot write", shown, error);
+}
+
+// What stands under a name the user gave that is no regular file. A character device or a
+// FIFO is written into, as every Unix tool does (/dev/null, /dev/stdout, a pipe); anything
+// else is refused with its kind named. Neither is ever replaced.
+bool WrittenInto(mode_t mode) { return S_ISCHR(mode) || S_ISFIFO(mode); }
+
+WriteResult NotAFile(const std::string& path, mode_t mode) {
+    const bool folder = S_ISDIR(mode);
+    const char* kind = folder ? "a folder" : S_ISBLK(mode) ? "a block device" : S_ISSOCK(mode) ? "a socket" : "not a regular file";
+    const char* operatorKind = folder ? "это папка" : S_ISBLK(mode) ? "это блочное устройство" : S_ISSOCK(mode) ? "это сокет"
+                                                                                                 : "это не обычный файл";
+    WriteResult result{folder ? EISDIR : EINVAL, "cannot write " + path + ": it is " + kind, false, path, {}};
+    result.operatorWhy = operatorKind;
+    return result;
+}
+
+WriteResult WriteInto(const std::string& path, const Pieces& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return Failure("cannot write", path, errno);
+    // Still what was looked at: a regular file put there since is not written over in part.
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !WrittenInto(opened.st_mode)) {
+        ::close(fd);
+        return NotAFile(path, opened.st_mode);
+    }
+    int error = WriteAll(fd, bytes, false);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error == 0 ? WriteResult{} : Failure("cannot write", path, error);
 }
 
 // A link is written through to the file that the kernel itself opens through it, with its
@@ -235,10 +294,14 @@ bool IsWritableFile(const std::string& path) {
 }
 
 WriteResult CheckWritable(const std::string& path) {
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+        if (!WrittenInto(target.st_mode)) return NotAFile(path, target.st_mode);
+        return ::access(path.c_str(), W_OK) == 0 ? WriteResult{} : Failure("cannot write", path, errno);
+    }
     const std::string file = FollowLinks(path);
     struct stat info {};
     if (::stat(file.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) return Failure("cannot write", path, EISDIR);
         return IsWritableFile(file) ? WriteResult{} : Failure("cannot write", path, EACCES);
     }
     if (errno != ENOENT) return Failure("cannot write", path, errno);
@@ -247,6 +310,10 @@ WriteResult CheckWritable(const std::string& path) {
 }
 
 WriteResult WriteFileAtomically(const std::string& path, const Pieces& bytes) {
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+        return WrittenInto(target.st_mode) ? WriteInto(path, bytes) : NotAFile(path, target.st_mode);
+    }
     const std::string file = FollowLinks(path);
     if (file != path) {
         if (auto refused = RefusedLink(path, file)) return *refused;
@@ -273,7 +340,7 @@ WriteResult WriteFileAtomically(const std::string& path, const Pieces& bytes) {
             if (sameOwner) ::fchmod(fd, earlier.st_mode & 07777);  // a change of owner drops set-id bits
         }
     }
-    int error = sameOwner ? WriteAll(fd, bytes) : 0;
+    int error = sameOwner ? WriteAll(fd, bytes, true) : 0;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (!sameOwner) {
         ::unlink(temporary.c_str());
@@ -293,7 +360,7 @@ WriteResult CreateNewFile(const std::string& path, std::string_view bytes) {
     const std::string temporary = FolderOf(path) + "/.ork-" + std::to_string(random()) + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return Failure("cannot write", path, errno);
-    int error = WriteAll(fd, OnePiece(bytes));
+    int error = WriteAll(fd, OnePiece(bytes), true);
     if (::close(fd) != 0 && error == 0) error = errno;
     // A hard link is made only where the name is free, whatever is there: a file, or a link
     // pointing anywhere; it is never followed.
@@ -305,7 +372,7 @@ WriteResult CreateNewFile(const std::string& path, std::string_view bytes) {
         if (direct < 0) {
             error = errno;
         } else {
-            error = WriteAll(direct, OnePiece(bytes));
+            error = WriteAll(direct, OnePiece(bytes), true);
             if (::close(direct) != 0 && error == 0) error = errno;
             if (error != 0) ::unlink(path.c_str());
         }
@@ -333,6 +400,7 @@ WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes)
 
 std::string OperatorText(const WriteResult& failure) {
     std::string text = "не удалось записать файл " + failure.path;
+    if (!failure.operatorWhy.empty()) return text + ": " + failure.operatorWhy;
     if (failure.errorCode != 0) text += ": " + SystemErrorText(static_cast<unsigned long>(failure.errorCode));
     return text;
 }

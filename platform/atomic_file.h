@@ -13,12 +13,14 @@ struct WriteResult {
     std::string message;  // what went wrong, in English, for logs and ork-cli
     bool taken = false;   // CreateNewFile: the name was taken
     std::string path;     // the file that could not be written
+    std::string operatorWhy;  // why, in the operator's words, where the system's error says it not
 
     bool ok() const { return errorCode == 0; }
 };
 
 // A failed write in the operator's words: "не удалось записать файл …: " and the system's own
-// text of its error (in the language the system speaks to its user).
+// text of its error (in the language the system speaks to its user), or what stood under the
+// name ("это папка").
 std::string OperatorText(const WriteResult& failure);
 
 // Whether `path` is an existing file that may be written over: it is not marked read-only

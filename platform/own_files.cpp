@@ -13,6 +13,8 @@
 
 #include "platform/utf8_paths.h"
 #else
+#include "platform/opened_files.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -74,6 +76,8 @@ std::optional<std::string> MakePrivateFolder(const std::string& path) {
     return std::nullopt;
 }
 
+std::optional<std::string> MakeMissingFoldersPrivately(const std::string& path) { return MakePrivateFolder(path); }
+
 std::optional<std::string> HomeFolder() {
     if (const wchar_t* profile = _wgetenv(L"USERPROFILE"); profile != nullptr && profile[0] != L'\0') {
         return Utf8FromWide(profile);
@@ -83,14 +87,7 @@ std::optional<std::string> HomeFolder() {
 
 #else
 
-FileRead ReadRegularFile(const std::string& path, std::size_t limit, Links links) {
-    // Not blocking: a FIFO opens at once (and is then refused) instead of waiting for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::Refuse ? O_NOFOLLOW : 0));
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ELOOP) return NotRead("a symbolic link");
-        return NotRead(std::strerror(error), error == ENOENT);
-    }
+FileRead ReadOpenedFile(int fd, std::size_t limit) {
     FileRead result;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -124,12 +121,34 @@ FileRead ReadRegularFile(const std::string& path, std::size_t limit, Links links
     return result;
 }
 
+FileRead ReadRegularFile(const std::string& path, std::size_t limit, Links links) {
+    // Not blocking: a FIFO opens at once (and is then refused) instead of waiting for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::Refuse ? O_NOFOLLOW : 0));
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ELOOP) return NotRead("a symbolic link");
+        return NotRead(std::strerror(error), error == ENOENT);
+    }
+    return ReadOpenedFile(fd, limit);
+}
+
+std::optional<std::string> MakeMissingFoldersPrivately(const std::string& path) {
+    std::string made;
+    for (std::size_t at = 0; at <= path.size();) {
+        const std::size_t slash = std::min(path.find('/', at + 1), path.size());
+        made = path.substr(0, slash);
+        at = slash + 1;
+        if (made.empty() || made.back() == '/') continue;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
+            return "cannot make the folder " + made + ": " + std::strerror(errno);
+        }
+        if (slash == path.size()) break;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> MakePrivateFolder(const std::string& path) {
-    const std::filesystem::path folder(path);
-    std::error_code error;
-    if (folder.has_parent_path()) std::filesystem::create_directories(folder.parent_path(), error);
-    if (error) return "cannot make the folder " + folder.parent_path().string() + ": " + error.message();
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return "cannot make the folder " + path + ": " + std::strerror(errno);
+    if (const auto why = MakeMissingFoldersPrivately(path)) return why;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return "cannot make the folder " + path + ": " + std::strerror(errno);
     if (!S_ISDIR(info.st_mode)) return path + " is not a folder";

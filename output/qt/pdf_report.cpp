@@ -1,17 +1,16 @@
 #include "output/qt/pdf_report.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <functional>
 #include <stdexcept>
 
 #include "output/comparison_print.h"
 #include "output/file_chart.h"
 #include "output/qt/qpainter_canvas.h"
-#include "output/qt/qt_text.h"
+#include "platform/atomic_file.h"
 
 namespace ork::output {
 
@@ -21,11 +20,15 @@ void SetUpReportPage(QPagedPaintDevice& device) {
 
 namespace {
 
-// A PDF of the pages `print` draws (it returns how many): the file appears only when complete,
-// and not at all when nothing was drawn.
+// A PDF of the pages `print` draws (it returns how many), made in memory and written as every
+// file the program writes: it appears only when complete (a device or a pipe named is written
+// into, never replaced), and not at all when nothing was drawn.
 int WritePdf(const std::string& path, const std::function<int(PrintCanvas&)>& print) {
-    QSaveFile file(QtText(path));
-    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write " + path + ": " + file.errorString().toStdString());
+    if (const platform::WriteResult writable = platform::CheckWritable(path); !writable.ok()) {
+        throw std::runtime_error(writable.message);
+    }
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
     int pages = 0;
     {
         QPdfWriter writer(&file);
@@ -40,11 +43,11 @@ int WritePdf(const std::string& path, const std::function<int(PrintCanvas&)>& pr
         painter.end();
     }
     // Nothing to print: no PDF, rather than a blank page that looks like a printed report.
-    if (pages == 0) {
-        file.cancelWriting();
-        return 0;
-    }
-    if (!file.commit()) throw std::runtime_error("cannot write " + path + ": " + file.errorString().toStdString());
+    if (pages == 0) return 0;
+    const QByteArray& bytes = file.buffer();
+    const platform::WriteResult written =
+        platform::WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!written.ok()) throw std::runtime_error(written.message);
     return pages;
 }
 

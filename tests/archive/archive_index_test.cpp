@@ -18,6 +18,10 @@
 #include "tests/support/image_builder.h"
 #include "tests/support/temp_folder.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace ork::archive {
 namespace {
 
@@ -353,6 +357,60 @@ TEST(CoarseClock, WhereFolderTimesCannotBeTrustedTheFilesAreLookedAtEveryTime) {
     EXPECT_EQ(archive.List().names.size(), 3u);
     EXPECT_EQ(archive.NameOf(3).name, "20991231-000000Z-001.orkread");
 }
+
+#ifndef _WIN32
+// In an archive folder others can write, what another member planted under the index's names
+// is never written into nor through: the reads are listed all the same, and the index passed
+// over is said.
+TEST(SharedArchive, NothingPlantedUnderTheIndexsNamesIsWrittenThrough) {
+    const struct {
+        const char* name;
+        bool cacheALink;        // .orkcache a link to the victim's folder
+        const char* indexIs;    // what stands at .orkcache/index: "link", "fifo" or nothing
+        bool said;
+    } cases[] = {
+        {"the index's folder a link to another's folder", true, nullptr, true},
+        {"the index a link to another's file", false, "link", false},
+        {"the index a FIFO", false, "fifo", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TemporaryFolder shared, victim;
+        const std::string victimFile = victim.Write("notes.txt", "the victim's\n");
+        ::chmod(victim.path().c_str(), 0750);
+        const ReadArchive archive(platform::PathFromUtf8(shared.path()));
+        for (const char* object : {"Котёл-1", "Бак"}) ASSERT_EQ(archive.Keep(ReadOf(object, 120)), std::nullopt);
+        const std::filesystem::path cache = archive.folder() / std::string(kIndexFolder);
+        if (c.cacheALink) {
+            std::filesystem::create_directory_symlink(victim.path(), cache);
+        } else {
+            std::filesystem::create_directory(cache);
+            const std::string index = platform::Utf8FromPath(cache / std::string(kIndexName));
+            if (std::string_view(c.indexIs) == "link") std::filesystem::create_symlink(victimFile, index);
+            if (std::string_view(c.indexIs) == "fifo") {
+                ASSERT_EQ(::mkfifo(index.c_str(), 0600), 0);
+            }
+        }
+        const Truth truth = WhatTheFolderHolds(archive);
+        for (int again = 0; again < 2; ++again) {
+            const ArchiveListing listing = archive.List();
+            EXPECT_EQ(listing.names, truth.names);
+            EXPECT_EQ(listing.indexPassedOver.empty(), !c.said) << listing.indexPassedOver;
+            EXPECT_EQ(archive.NameOf(2).name, truth.names[1]);
+        }
+        EXPECT_EQ(testing::ReadWholeFile(victimFile), "the victim's\n");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(victim.path()), {}), 1);
+        struct stat info {};
+        ASSERT_EQ(::stat(victim.path().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0750u);
+        if (c.indexIs != nullptr) {
+            EXPECT_EQ(std::filesystem::symlink_status(cache / std::string(kIndexName)).type(),
+                      std::string_view(c.indexIs) == "link" ? std::filesystem::file_type::symlink
+                                                           : std::filesystem::file_type::fifo);
+        }
+    }
+}
+#endif
 
 // Two writers, each listing after each keep as the window does, and a reader listing all the
 // while: no listing fails or loses a read kept before it began, and the last lists them all.

@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "platform/utf8_paths.h"
 #include "tests/support/temp_folder.h"
@@ -23,9 +30,12 @@ gauge::ObjectNorms Boiler() {
     return norms;
 }
 
+// The norms files in a folder (its lock aside).
 std::size_t FilesIn(const std::string& folder) {
     std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(platform::PathFromUtf8(folder))) ++count;
+    for (const auto& entry : std::filesystem::directory_iterator(platform::PathFromUtf8(folder))) {
+        count += entry.path().filename() != ".lock";
+    }
     return count;
 }
 
@@ -91,6 +101,88 @@ TEST(NormsStore, AFileThatIsNotWholeNormsIsPassedOverAndCounted) {
     EXPECT_EQ(listing.passedOver, std::size(cases) + 1);
     EXPECT_EQ(store.Find("котел-1"), Boiler());
 }
+
+// Settings of one object's files made side by side (eight programs at once, each several
+// times): none is lost, and the object's norms stand in one file.
+TEST(NormsStore, SettingsSideBySideAreAllKept) {
+    testing::TemporaryFolder folder;
+    const std::filesystem::path path = platform::PathFromUtf8(folder.File("norms"));
+    constexpr int kWriters = 8;
+    constexpr int kRounds = 10;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            const NormsStore mine(path);  // each writer a store of its own, as a program has
+            for (int round = 1; round <= kRounds; ++round) {
+                const auto why = mine.Update(w % 2 ? "Котёл-1" : "  котел-1", [&](gauge::ObjectNorms& norms) {
+                    norms.files[static_cast<std::size_t>(w)].nominal = 1000 + 10 * w + round;
+                });
+                if (why) ++failures;
+            }
+        });
+    }
+    for (std::thread& writer : writers) writer.join();
+    EXPECT_EQ(failures, 0);
+    const std::optional<gauge::ObjectNorms> kept = NormsStore(path).Find("КОТЁЛ-1");
+    ASSERT_TRUE(kept.has_value());
+    for (int w = 0; w < kWriters; ++w) EXPECT_EQ(kept->files[static_cast<std::size_t>(w)].nominal, 1000 + 10 * w + kRounds) << w;
+    EXPECT_EQ(FilesIn(folder.File("norms")), 1u);
+}
+
+// An object's norms found in two files (kept by an earlier version side by side, or copied
+// in): read as one and said, each setting from the first file; the next change leaves one
+// file; clearing removes every file of the object.
+TEST(NormsStore, AnObjectInTwoFilesIsReadAsOneAndMadeOne) {
+    testing::TemporaryFolder folder;
+    const NormsStore store(platform::PathFromUtf8(folder.path()));
+    ASSERT_EQ(store.Keep(Boiler()), std::nullopt);
+    std::string first;
+    for (const auto& entry : std::filesystem::directory_iterator(platform::PathFromUtf8(folder.path()))) {
+        if (entry.path().extension() == ".txt") first = entry.path().stem().string();
+    }
+    gauge::ObjectNorms second;
+    second.object = "КОТЕЛ-1";
+    second.files[0] = {"Другая обечайка", 1300, 1000};  // the first file's setting governs
+    second.files[5] = {"Штуцер", 600, 400};             // only here: taken
+    folder.Write(first + "-1.txt", EncodeNorms(second));
+
+    gauge::ObjectNorms merged = Boiler();
+    merged.files[5] = second.files[5];
+    const FoundNorms found = store.Look("котёл-1");
+    EXPECT_EQ(found.norms, merged);
+    EXPECT_NE(found.sameObject.find(first + ".txt, " + first + "-1.txt"), std::string::npos) << found.sameObject;
+    const NormsListing listing = store.List();
+    EXPECT_EQ(listing.objects, std::vector<gauge::ObjectNorms>{merged});
+    EXPECT_EQ(listing.sameObject.size(), 1u);
+
+    ASSERT_EQ(store.Update("Котёл-1", [](gauge::ObjectNorms& norms) { norms.inService = 2001; }), std::nullopt);
+    merged.inService = 2001;
+    EXPECT_EQ(store.Find("Котёл-1"), merged);
+    EXPECT_EQ(FilesIn(folder.path()), 1u);
+    EXPECT_TRUE(store.Look("Котёл-1").sameObject.empty());
+
+    folder.Write(first + "-2.txt", EncodeNorms(second));
+    ASSERT_EQ(store.Update("котел-1", [](gauge::ObjectNorms& norms) { norms = {norms.object, {}, std::nullopt}; }), std::nullopt);
+    EXPECT_EQ(store.Find("Котёл-1"), std::nullopt);
+    EXPECT_EQ(FilesIn(folder.path()), 0u);
+}
+
+#ifndef _WIN32
+// The norms folder planted as a link to another's folder is refused, nothing written there.
+TEST(NormsStore, ANormsFolderThatIsALinkIsRefused) {
+    testing::TemporaryFolder data, victim;
+    ::chmod(victim.path().c_str(), 0750);
+    std::filesystem::create_directory_symlink(victim.path(), data.File("norms"));
+    const NormsStore store(platform::PathFromUtf8(data.File("norms")));
+    EXPECT_NE(store.Keep(Boiler()), std::nullopt);
+    EXPECT_NE(store.List().problem, "");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(victim.path()), {}), 0);
+    struct stat info {};
+    ASSERT_EQ(::stat(victim.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0750u);
+}
+#endif
 
 }  // namespace
 }  // namespace ork::archive

@@ -2,10 +2,12 @@
 // field, a folder that refuses; it says what is wrong and never crashes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -204,6 +206,92 @@ TEST_F(History, ADashIsStandardOutput) {
     EXPECT_EQ(image.status, 0);
     EXPECT_EQ(image.out.size(), 256u);
     EXPECT_FALSE(std::filesystem::exists("-"));
+}
+
+// Reads what a FIFO is given while a writer writes it, without ever waiting for a writer that
+// does not come.
+class FifoReader {
+public:
+    explicit FifoReader(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+        thread_ = std::thread([this] {
+            char buffer[65536];
+            for (bool last = false;; last = stop_) {
+                const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+                if (n > 0) {
+                    heard_.append(buffer, static_cast<std::size_t>(n));
+                    continue;
+                }
+                if (last) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    }
+    ~FifoReader() { Stop(); }
+    const std::string& Stop() {
+        if (thread_.joinable()) {
+            stop_ = true;
+            thread_.join();
+            ::close(fd_);
+        }
+        return heard_;
+    }
+
+private:
+    int fd_;
+    std::atomic<bool> stop_{false};
+    std::string heard_;
+    std::thread thread_;
+};
+
+// Every writer of a file given a device or a FIFO writes into it (as /dev/null and a pipe
+// take output in every Unix tool) and leaves it what it was; given a folder, it refuses.
+TEST_F(History, EveryWriterWritesIntoADeviceOrAFifoAndNeverReplacesIt) {
+    KeepDemoReads(2);
+    ASSERT_EQ(RunProcess({kCli, "read", "--demo", "--file", "0"}).status, 0);  // read 3, of file 0 as read 1
+    const std::string fifo = data_.File("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = data_.File("folder");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const struct {
+        std::vector<std::string> args;  // "F" stands for the file
+        std::string starts;             // what the file's bytes begin with
+    } writers[] = {
+        {{"history", "dump", "1", "-o", "F"}, ""},
+        {{"history", "export", "1", "--csv", "F"}, "\xEF\xBB\xBF"},
+        {{"history", "export", "--all", "--csv", "F"}, "\xEF\xBB\xBF"},
+        {{"history", "export", "1", "--xlsx", "F"}, "PK"},
+        {{"history", "compare", "3", "1", "--csv", "F"}, "\xEF\xBB\xBF"},
+        {{"history", "compare", "3", "1", "--xlsx", "F"}, "PK"},
+        {{"read", "--demo", "--file", "0", "-o", "F"}, ""},
+#ifdef ORK_PATH
+        {{"history", "print", "1", "--pdf", "F"}, "%PDF"},
+        {{"history", "compare", "3", "1", "--pdf", "F"}, "%PDF"},
+        {{"print", "--demo", "--pdf", "F"}, "%PDF"},
+#endif
+    };
+    for (const auto& w : writers) {
+        for (const std::string& target : {std::string("/dev/null"), fifo, folder}) {
+            std::vector<std::string> argv = {kCli};
+            for (const std::string& arg : w.args) argv.push_back(arg == "F" ? target : arg);
+            SCOPED_TRACE(::testing::PrintToString(argv));
+            FifoReader reader(fifo);
+            const ProcessResult r = RunProcess(argv);
+            const std::string heard = reader.Stop();
+            if (target == folder) {
+                EXPECT_NE(r.status, 0);
+                EXPECT_NE(r.err.find(folder), std::string::npos) << r.err;
+                EXPECT_TRUE(std::filesystem::is_empty(folder));
+                continue;
+            }
+            EXPECT_EQ(r.status, 0) << r.err;
+            if (target == fifo) {
+                EXPECT_EQ(heard.rfind(w.starts, 0), 0u);
+                EXPECT_GT(heard.size(), w.starts.size());
+            }
+        }
+        EXPECT_EQ(std::filesystem::status("/dev/null").type(), std::filesystem::file_type::character);
+        EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
+    }
 }
 
 }  // namespace

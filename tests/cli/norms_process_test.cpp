@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
@@ -117,12 +118,22 @@ TEST_F(Norms, DecodeAndTheTableJudgeTheReadByItsObject) {
     EXPECT_NE(table.out.find(";0;1;толщина;\"8,3\";мм;;\"8,5\";\"7,9\";\"0,2\";2;нет\r\n"), std::string::npos);
     EXPECT_NE(table.out.find(";1;1;толщина;\"12,48\";мм;;;;;;\r\n"), std::string::npos) << "file 1 has no norms";
 
-    // A damaged file among the norms is passed over and said, and the read judged all the same.
-    data_.Write("ork/norms/norms-0000000000000000.txt", "ork norms 1\nobject\tКотёл-1\nfile\t0\t\tx\t\n");
+    // A damaged file under one of the object's own names is passed over and said once, and the
+    // read judged all the same; a stray file of no object's name is no business of a read's,
+    // and `norms list` counts it.
+    std::string own;
+    for (const auto& entry : std::filesystem::directory_iterator(data_.File("ork/norms"))) {
+        if (entry.path().extension() == ".txt") own = entry.path().stem().string();
+    }
+    ASSERT_FALSE(own.empty());
+    data_.Write("ork/norms/" + own + "-1.txt", "ork norms 1\nobject\tКотёл-1\nfile\t0\t\tx\t\n");
+    data_.Write("ork/norms/norms-0000000000000000.txt", "damaged");
     const ProcessResult damaged = Cli({"decode", kDemoImage, "--description", "Котёл-1"});
     EXPECT_EQ(damaged.status, 0);
     EXPECT_NE(damaged.out.find(" Ниже отбраковочной толщины: № 2, № 7, № 12\n"), std::string::npos);
-    EXPECT_NE(damaged.err.find("passed over 1 file(s)"), std::string::npos) << damaged.err;
+    EXPECT_EQ(damaged.err, "ork-cli: passed over the norms file " + own + "-1.txt: not whole norms\n");
+    const ProcessResult listed = Cli({"norms", "list"});
+    EXPECT_NE(listed.err.find("passed over 2 file(s)"), std::string::npos) << listed.err;
 }
 
 }  // namespace

@@ -8,8 +8,13 @@
 
 #include "tests/support/temp_folder.h"
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <thread>
 
 #include "tests/support/closed_folder.h"
 #include "tests/support/process.h"
@@ -124,6 +129,60 @@ TEST(WriteFileAtomically, AnOwnersFileStaysTheirs) {
     EXPECT_EQ(ReadWholeFile(path), "new\r\n");
 }
 
+// A name the user gives that stands for no regular file is written into (a character device,
+// a FIFO: as every Unix tool writes to /dev/null or a pipe) or refused with its kind named;
+// never replaced by a file.
+TEST(WriteFileAtomically, ADeviceOrAFifoIsWrittenIntoAndAnythingElseNotAFileIsRefused) {
+    TemporaryFolder folder;
+    const std::string fifo = folder.File("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string socketPath = folder.File("socket");
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    std::filesystem::create_directory(folder.File("folder"));
+    const struct {
+        const char* name;
+        std::string path;
+        std::filesystem::file_type stays;
+        const char* refusedAs;  // nullptr: written into
+        const char* operatorWords;
+    } cases[] = {
+        {"the null device", "/dev/null", std::filesystem::file_type::character, nullptr, nullptr},
+        {"a FIFO with a reader", fifo, std::filesystem::file_type::fifo, nullptr, nullptr},
+        {"a folder", folder.File("folder"), std::filesystem::file_type::directory, "it is a folder", "это папка"},
+        {"a socket", socketPath, std::filesystem::file_type::socket, "it is a socket", "это сокет"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string heard;
+        std::thread reader;
+        if (c.stays == std::filesystem::file_type::fifo) {
+            reader = std::thread([&] { heard = ReadWholeFile(c.path); });
+        }
+        const WriteResult checked = CheckWritable(c.path);
+        const WriteResult written = WriteFileAtomically(c.path, "report\n");
+        if (reader.joinable()) reader.join();
+        EXPECT_EQ(std::filesystem::symlink_status(c.path).type(), c.stays);
+        if (c.refusedAs == nullptr) {
+            EXPECT_TRUE(checked.ok()) << checked.message;
+            EXPECT_TRUE(written.ok()) << written.message;
+            if (c.stays == std::filesystem::file_type::fifo) {
+                EXPECT_EQ(heard, "report\n");
+            }
+        } else {
+            for (const WriteResult& refused : {checked, written}) {
+                EXPECT_FALSE(refused.ok());
+                EXPECT_EQ(refused.message, "cannot write " + c.path + ": " + c.refusedAs);
+                EXPECT_EQ(OperatorText(refused), "не удалось записать файл " + c.path + ": " + c.operatorWords);
+            }
+        }
+    }
+    ::close(listening);
+}
+
 // Saved in place, as a plain overwrite would; messages name the file, not a temporary one.
 TEST_F(ClosedFolder, AWritableFileThereIsWrittenInPlace) {
     EXPECT_TRUE(testing::RunAsOrdinaryUser([&] { return WriteFileAtomically(path, "new\r\n").ok(); }));
@@ -140,6 +199,31 @@ TEST_F(ClosedFolder, AWritableFileThereIsWrittenInPlace) {
     }));
 }
 
+#endif
+
+#ifdef _WIN32
+// The names Windows keeps for devices are refused, never made files of nor written into.
+TEST(WriteFileAtomically, ANameOfADeviceIsRefused) {
+    TemporaryFolder folder;
+    const struct {
+        std::string name;
+        bool device;
+    } cases[] = {
+        {"NUL", true}, {"nul.txt", true}, {"COM1", true}, {"con", true}, {"lpt9.csv", true}, {"AUX .txt", true},
+        {"console.txt", false}, {"COM10", false}, {"nullable.txt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.File(c.name);
+        const WriteResult checked = CheckWritable(path);
+        const WriteResult written = WriteFileAtomically(path, "report\r\n");
+        EXPECT_EQ(checked.ok(), !c.device) << checked.message;
+        EXPECT_EQ(written.ok(), !c.device) << written.message;
+        if (c.device) {
+            EXPECT_EQ(OperatorText(written), "не удалось записать файл " + path + ": это имя устройства");
+        }
+    }
+}
 #endif
 
 }  // namespace
