@@ -151,6 +151,13 @@ std::size_t ReadSummary::AnswerLength() const {
     return firstFile == lastFile ? gauge::kMemoryFileSize : gauge::kAllFilesSize;
 }
 
+gauge::ReadDoubt DoubtOf(const ReadSummary& summary) {
+    return !summary.complete         ? gauge::ReadDoubt::BrokeOff
+           : summary.beforeBytes > 0 ? gauge::ReadDoubt::AnsweredTwice
+           : summary.afterBytes > 0  ? gauge::ReadDoubt::StrayBytes
+                                     : gauge::ReadDoubt::None;
+}
+
 ReadSummary SummaryOf(const KeptRead& kept) {
     const gauge::ReadOut& read = kept.read;
     ReadSummary s;

@@ -43,6 +43,8 @@ struct ReadSummary {
 };
 
 ReadSummary SummaryOf(const KeptRead& kept);
+// Why the read cannot vouch for its data, as gauge::DoubtOf says of the read itself.
+gauge::ReadDoubt DoubtOf(const ReadSummary& summary);
 
 // One entry of the folder as the index knew it: a read's summary, or nothing for a file
 // under a read's name that is not a whole read (passed over, and counted, without reading it

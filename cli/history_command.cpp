@@ -116,6 +116,16 @@ void SayWhatTheReportLeavesOut(const gauge::ReadOut& kept, std::string_view who,
 
 namespace {
 
+std::string DoubtWords(gauge::ReadDoubt doubt) {
+    switch (doubt) {
+        case gauge::ReadDoubt::BrokeOff: return "its exchange broke off";
+        case gauge::ReadDoubt::AnsweredTwice: return "the gauge answered twice";
+        case gauge::ReadDoubt::StrayBytes: return "unexpected bytes came with the answer, the data may be shifted";
+        case gauge::ReadDoubt::None: break;
+    }
+    return {};
+}
+
 // A kept read's report. Of an exchange that broke, only the files whose block arrived whole
 // are shown, after a note of what is missing.
 int Show(const gauge::ReadOut& kept, Encoding encoding, const std::optional<gauge::ObjectNorms>& norms, std::ostream& out,
@@ -168,11 +178,16 @@ int Compare(const ParsedArguments& parsed, const archive::ReadArchive& archive, 
     // A broken exchange keeps its object and time; its files are the whole ones alone.
     const std::vector<archive::ReadSummary>& reads = listing.reads;
     std::size_t older = 0;
+    std::vector<std::size_t> passedOver;
     if (parsed.positional.size() == 3) {
         older = static_cast<std::size_t>(ParseNumber("the read's number", parsed.positional[2], 1, count) - 1);
         if (gauge::DaysBetween(reads[newer].time, reads[older].time) > 0) std::swap(older, newer);
     } else {
-        const std::optional<std::size_t> earlier = gauge::NewestEarlierRead(reads, newer);
+        const std::optional<std::size_t> earlier = gauge::NewestEarlierRead(reads, newer, &passedOver);
+        for (const std::size_t i : passedOver) {
+            err << kWho << "passed over read " << i + 1 << " as the earlier inspection: " << DoubtWords(archive::DoubtOf(reads[i]))
+                << '\n';
+        }
         if (!earlier) {
             err << kWho << "no read of \"" << reads[newer].header.description
                 << "\" is kept from a day or more before read " << newer + 1 << '\n';
@@ -180,10 +195,17 @@ int Compare(const ParsedArguments& parsed, const archive::ReadArchive& archive, 
         }
         older = *earlier;
     }
+    // A read in doubt named by hand is compared all the same, flagged here and in the heading.
+    for (const std::size_t i : {older, newer}) {
+        if (const gauge::ReadDoubt doubt = archive::DoubtOf(reads[i]); doubt != gauge::ReadDoubt::None) {
+            err << kWho << "read " << i + 1 << " is in doubt (" << DoubtWords(doubt) << "): compared all the same\n";
+        }
+    }
     const archive::KeptRead a = ChosenKeptRead(archive, listing, std::to_string(older + 1));
     const archive::KeptRead b = ChosenKeptRead(archive, listing, std::to_string(newer + 1));
-    const gauge::ReadComparison comparison = gauge::CompareKeptReads(
+    gauge::ReadComparison comparison = gauge::CompareKeptReads(
         a.read, older + 1, b.read, newer + 1, NormsFor(parsed, reads[newer].header.description, err));
+    for (const std::size_t i : passedOver) comparison.passedOver.push_back(i + 1);
     const auto csv = parsed.Value("--csv");
     if (csv != "-") {  // the table alone on standard output when it goes there
         gauge::TextLineList lines;

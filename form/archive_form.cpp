@@ -356,10 +356,11 @@ void ArchiveForm::PrintButtonClick() {
 void ArchiveForm::CompareButtonClick() {
     std::vector<std::size_t> chosen = ChosenIndices();  // into reads_, newest first
     if (chosen.empty() || chosen.size() > 2 || !services_.compare) return;
+    std::vector<std::size_t> passedOver;  // reads in doubt, in the listing
     if (chosen.size() == 1) {
         // The listing is oldest first, as ork-cli numbers the reads; reads_ is newest first.
         const std::size_t newer = reads_.size() - 1 - chosen.front();
-        const std::optional<std::size_t> earlier = gauge::NewestEarlierRead(listing_.reads, newer);
+        const std::optional<std::size_t> earlier = gauge::NewestEarlierRead(listing_.reads, newer, &passedOver);
         const std::string& object = reads_[chosen.front()]->header.description;
         if (!earlier) {
             services_.messages->Show(
@@ -383,6 +384,7 @@ void ArchiveForm::CompareButtonClick() {
     gauge::ReadComparison comparison =
         gauge::CompareKeptReads(std::move(a->read), ListNumber(older), std::move(b->read), ListNumber(newer),
                                 services_.norms ? services_.norms(object) : std::nullopt);
+    for (const std::size_t i : passedOver) comparison.passedOver.push_back(i + 1);  // numbered as listed
     if (comparison.files.empty()) {
         services_.messages->Show("Ни в одном файле нет результатов толщины в обоих чтениях: сравнивать нечего", kCaption,
                                  kMbIconInformation);

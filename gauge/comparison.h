@@ -75,11 +75,14 @@ const Read& Deref(const Read* read) { return *read; }
 }  // namespace detail
 
 // Of `reads`, the one to compare reads[newer] with: the newest read of the same object made at
-// least a day before it (a visit's read and erase are one inspection); nothing when none.
-// `reads` holds anything with a read's `time` and `header.description` (reads, a listing's
-// summaries, pointers to either), none copied.
+// least a day before it (a visit's read and erase are one inspection) that can vouch for its
+// data; nothing when none. Reads in doubt (DoubtOf) are passed over, and those newer than the
+// one taken are put in `passedOver`. `reads` holds anything with a read's `time` and
+// `header.description`, and a DoubtOf found beside its type (reads, a listing's summaries,
+// pointers to either), none copied.
 template <class Reads>
-std::optional<std::size_t> NewestEarlierRead(const Reads& reads, std::size_t newer) {
+std::optional<std::size_t> NewestEarlierRead(const Reads& reads, std::size_t newer,
+                                             std::vector<std::size_t>* passedOver = nullptr) {
     if (newer >= std::size(reads)) return std::nullopt;
     const auto& b = detail::Deref(reads[newer]);
     const std::string object = ObjectKey(b.header.description);
@@ -92,7 +95,17 @@ std::optional<std::size_t> NewestEarlierRead(const Reads& reads, std::size_t new
             (found && DaysBetween(detail::Deref(reads[*found]).time, a.time) <= 0)) {
             continue;
         }
-        if (ObjectKey(a.header.description) == object) found = i;
+        if (ObjectKey(a.header.description) != object) continue;
+        if (DoubtOf(a) == ReadDoubt::None) {
+            found = i;
+        } else if (passedOver != nullptr) {
+            passedOver->push_back(i);
+        }
+    }
+    if (passedOver != nullptr && found) {
+        std::erase_if(*passedOver, [&](std::size_t i) {
+            return DaysBetween(detail::Deref(reads[i]).time, detail::Deref(reads[*found]).time) >= 0;
+        });
     }
     return found;
 }

@@ -22,7 +22,7 @@ const FileNorm* ReadComparison::NormOf(int file) const {
 
 ReadComparison CompareKeptReads(ReadOut older, std::size_t olderNumber, ReadOut newer, std::size_t newerNumber,
                                 std::optional<ObjectNorms> norms) {
-    ReadComparison comparison{std::move(older), std::move(newer), olderNumber, newerNumber, std::move(norms), {}};
+    ReadComparison comparison{std::move(older), std::move(newer), olderNumber, newerNumber, std::move(norms), {}, {}};
     comparison.files = CompareReads(comparison.older, comparison.newer, comparison.norms ? &*comparison.norms : nullptr);
     return comparison;
 }
@@ -33,8 +33,21 @@ std::string ComparedReadText(std::size_t number, const ReadOut& read) {
 
 void WriteComparisonHeading(const ReadComparison& comparison, LineList& out) {
     out.Add(" Сравнение чтений: " + comparison.newer.header.description);
-    out.Add(" A: " + ComparedReadText(comparison.olderNumber, comparison.older));
-    out.Add(" B: " + ComparedReadText(comparison.newerNumber, comparison.newer));
+    const auto readLine = [&out](std::string_view letter, std::size_t number, const ReadOut& read) {
+        const std::string line = " " + std::string(letter) + ": " + ComparedReadText(number, read);
+        if (const ReadDoubt doubt = DoubtOf(read); doubt != ReadDoubt::None) {
+            out.AddEmphasised(line + " — сомнительное чтение: " + DoubtText(doubt));
+        } else {
+            out.Add(line);
+        }
+    };
+    readLine("A", comparison.olderNumber, comparison.older);
+    readLine("B", comparison.newerNumber, comparison.newer);
+    if (!comparison.passedOver.empty()) {
+        std::string numbers;
+        for (const std::size_t number : comparison.passedOver) numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
+        out.Add(" Пропущены сомнительные чтения: " + numbers);
+    }
 }
 
 std::array<std::string, 5> PointFigures(const PointComparison& point) {

@@ -6,6 +6,23 @@
 
 namespace ork::gauge {
 
+ReadDoubt DoubtOf(const ReadOut& read) {
+    return !read.complete ? ReadDoubt::BrokeOff
+           : !read.before.empty() ? ReadDoubt::AnsweredTwice
+           : !read.after.empty()  ? ReadDoubt::StrayBytes
+                                  : ReadDoubt::None;
+}
+
+std::string DoubtText(ReadDoubt doubt) {
+    switch (doubt) {
+        case ReadDoubt::BrokeOff: return "обмен с прибором прервался";
+        case ReadDoubt::AnsweredTwice: return "прибор ответил дважды";
+        case ReadDoubt::StrayBytes: return "с ответом пришли лишние байты, данные могут быть сдвинуты";
+        case ReadDoubt::None: break;
+    }
+    return {};
+}
+
 std::size_t ReadOut::AnswerLength() const { return firstFile == lastFile ? kMemoryFileSize : kAllFilesSize; }
 
 int ReadOut::WholeBlocks() const {

@@ -51,6 +51,14 @@ struct ReadOut {
     std::vector<DecodedFile> Files() const;
 };
 
+// Why a kept read cannot vouch for its data: its exchange broke off, the gauge answered
+// twice, or bytes nobody asked for came with the answer (its data may be shifted). Such a
+// read is never taken by itself as an earlier inspection to compare with.
+enum class ReadDoubt { None, BrokeOff, AnsweredTwice, StrayBytes };
+ReadDoubt DoubtOf(const ReadOut& read);
+// The doubt in the protocol's words ("с ответом пришли лишние байты"); empty for None.
+std::string DoubtText(ReadDoubt doubt);
+
 // "13.12.2026 10:00:05": a read's local time as tables and lists show it.
 std::string LocalTimeText(const LocalTime& time);
 // "13.12.2026": its date alone.

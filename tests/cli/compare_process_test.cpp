@@ -91,7 +91,66 @@ TEST_F(Compare, AReadAgainstTheNewestEarlierReadOfItsObject) {
     ASSERT_EQ(archive::ReadArchive(archive::DefaultArchiveFolder()).Keep(broken), std::nullopt);
     const ProcessResult nothing = RunProcess({kCli, "history", "compare", "5"});
     EXPECT_EQ(nothing.status, 1);
-    EXPECT_EQ(nothing.err, "ork-cli history: no file holds thickness results in both reads\n");
+    EXPECT_EQ(nothing.err,
+              "ork-cli history: read 5 is in doubt (its exchange broke off): compared all the same\n"
+              "ork-cli history: no file holds thickness results in both reads\n");
+}
+
+// A read in doubt (bytes nobody asked for came with it, as with a gauge whose data then
+// stands shifted) is never taken by itself as the earlier inspection: it is passed over and
+// said; named by hand, it is compared with its flag in the heading and on standard error.
+TEST_F(Compare, AReadInDoubtIsPassedOverOrFlagged) {
+    ImageBuilder builder = ImageBuilder::OneFile();
+    builder.Results(0, gauge::ValueKind::vkThicknessTenths, {0, 930, 0});
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> before, after;
+        bool complete;
+        const char* why;
+        const char* words;
+    } doubts[] = {
+        {"stray bytes", {}, {0x55}, true, "unexpected bytes came with the answer, the data may be shifted",
+         "с ответом пришли лишние байты, данные могут быть сдвинуты"},
+        {"answered twice", builder.bytes(), {}, true, "the gauge answered twice", "прибор ответил дважды"},
+    };
+    std::size_t number = 4;
+    for (const auto& d : doubts) {
+        SCOPED_TRACE(d.name);
+        archive::KeptRead suspect;
+        suspect.read.image = builder.bytes();
+        suspect.read.before = d.before;
+        suspect.read.after = d.after;
+        suspect.read.complete = d.complete;
+        suspect.read.firstFile = suspect.read.lastFile = 2;
+        suspect.read.header.description = "Котёл-1";
+        suspect.read.time = {2025, 12, 1, 10, 0, 0};  // between reads 1 and 4
+        ASSERT_EQ(archive::ReadArchive(archive::DefaultArchiveFolder()).Keep(suspect), std::nullopt);
+        const std::string n = std::to_string(++number);
+        std::string passedOver;
+        for (std::size_t i = 5; i <= number; ++i) passedOver += (i > 5 ? ", " : "") + std::to_string(i);
+
+        const ProcessResult chosen = RunProcess({kCli, "history", "compare", "4"});
+        EXPECT_EQ(chosen.status, 0) << chosen.err;
+        EXPECT_EQ(chosen.out.rfind(" Сравнение чтений: Котёл-1\n"
+                                   " A: чтение 1, 01.06.2025 10:00:00\n"
+                                   " B: чтение 4, 01.06.2026 10:00:00\n"
+                                   " Пропущены сомнительные чтения: " + passedOver + "\n \n",
+                                   0),
+                  0u)
+            << chosen.out;
+        EXPECT_NE(chosen.err.find("ork-cli history: passed over read " + n + " as the earlier inspection: " + d.why + "\n"),
+                  std::string::npos)
+            << chosen.err;
+
+        const ProcessResult named = RunProcess({kCli, "history", "compare", "4", n});
+        EXPECT_EQ(named.status, 0) << named.err;
+        EXPECT_EQ(named.out.rfind(" Сравнение чтений: Котёл-1\n A: чтение " + n + ", 01.12.2025 10:00:00 — сомнительное чтение: " +
+                                      d.words + "\n B: чтение 4, 01.06.2026 10:00:00\n \n",
+                                  0),
+                  0u)
+            << named.out;
+        EXPECT_EQ(named.err, "ork-cli history: read " + n + " is in doubt (" + d.why + "): compared all the same\n");
+    }
 }
 
 // The table and the printed protocol: a row for the least, the mean and each point, every row

@@ -136,6 +136,38 @@ TEST(Comparison, TheNewestEarlierReadOfTheObject) {
     EXPECT_EQ(NewestEarlierRead(reads, 5), std::nullopt);
 }
 
+// Reads in doubt are never the earlier inspection chosen by itself: each kind passed over and
+// named when it is newer than the read taken; none taken when every earlier read is in doubt.
+TEST(Comparison, TheEarlierReadIsNeverOneInDoubt) {
+    const auto read = [](LocalTime time, ReadDoubt doubt) {
+        ReadOut r = ReadOf({100}, time);
+        r.header.description = "Котёл-1";
+        if (doubt == ReadDoubt::BrokeOff) r.complete = false;
+        if (doubt == ReadDoubt::AnsweredTwice) r.before = r.image;
+        if (doubt == ReadDoubt::StrayBytes) r.after = {0x55};
+        return r;
+    };
+    const std::vector<ReadOut> reads = {
+        read({2023, 5, 1, 9, 0, 0}, ReadDoubt::StrayBytes),     // 0: older than the one taken: not named
+        read({2024, 5, 1, 9, 0, 0}, ReadDoubt::None),           // 1: taken
+        read({2025, 5, 1, 9, 0, 0}, ReadDoubt::StrayBytes),     // 2
+        read({2025, 6, 1, 9, 0, 0}, ReadDoubt::AnsweredTwice),  // 3
+        read({2025, 7, 1, 9, 0, 0}, ReadDoubt::BrokeOff),       // 4
+        read({2026, 6, 1, 10, 0, 0}, ReadDoubt::None),          // 5
+    };
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        const ReadDoubt expected[] = {ReadDoubt::StrayBytes, ReadDoubt::None, ReadDoubt::StrayBytes,
+                                      ReadDoubt::AnsweredTwice, ReadDoubt::BrokeOff, ReadDoubt::None};
+        EXPECT_EQ(DoubtOf(reads[i]), expected[i]) << i;
+    }
+    std::vector<std::size_t> passedOver;
+    EXPECT_EQ(NewestEarlierRead(reads, 5, &passedOver), std::optional<std::size_t>(1));
+    EXPECT_EQ(passedOver, (std::vector<std::size_t>{2, 3, 4}));
+    passedOver.clear();
+    EXPECT_EQ(NewestEarlierRead(reads, 1, &passedOver), std::nullopt);
+    EXPECT_EQ(passedOver, std::vector<std::size_t>{0});
+}
+
 // The protocol's lines of a comparison, the alarming ones flagged for red.
 TEST(Comparison, LinesAsTheProtocolSaysThem) {
     ObjectNorms norms;
