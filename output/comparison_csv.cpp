@@ -71,7 +71,11 @@ std::string ComparisonCsv(const gauge::ReadComparison& comparison, const CsvForm
     for (std::size_t i = 0; i < kComparisonColumns.size(); ++i) csv.Field(kComparisonColumns[i], i + 1 == kComparisonColumns.size());
     for (const ComparisonRow& row : ComparisonRows(comparison)) {
         for (std::size_t i = 0; i < row.size(); ++i) {
-            csv.Field(IsComparisonNumber(i) ? csv.Number(row[i]) : row[i], i + 1 == row.size());
+            if (IsComparisonNumber(i)) {
+                csv.Field(csv.Number(row[i]), i + 1 == row.size());
+            } else {
+                csv.Text(row[i], i + 1 == row.size());
+            }
         }
     }
     return csv.Take();

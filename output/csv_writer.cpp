@@ -20,6 +20,14 @@ std::string CsvWriter::Number(std::string_view figure) const {
     return number;
 }
 
+void CsvWriter::Text(std::string_view text, bool last) {
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) {
+        Field("'" + std::string(text), last);
+    } else {
+        Field(text, last);
+    }
+}
+
 void CsvWriter::Field(std::string_view field, bool last) {
     const bool quote =
         field.find_first_of(std::string{format_.separator, ',', ';', '\t', '"', '\r', '\n'}) != std::string_view::npos;

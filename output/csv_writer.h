@@ -26,6 +26,11 @@ public:
     // and semicolon at once by default), a quote or a line break is quoted, so that "8,3"
     // stays one number whatever the import's choice. `last` ends the row.
     void Field(std::string_view field, bool last = false);
+    // A text someone typed (an operator, a device, an element, an object): one that begins as
+    // a formula does ("=", "+", "-", "@", a tab or a carriage return) gets an apostrophe
+    // before it, so that a spreadsheet shows it as the text it is rather than running it
+    // (a live link, a sum). Figures go through Field and stay numbers.
+    void Text(std::string_view text, bool last = false);
     // A figure written with "." as a number with the chosen decimal mark.
     std::string Number(std::string_view figure) const;
 

@@ -46,9 +46,9 @@ private:
     void Row(const gauge::ReadOut& read, int file, std::string_view number, std::string_view kind, std::string_view value,
              std::string_view unit, Judged judged = {}) {
         Field(gauge::LocalTimeText(read.time));
-        Field(read.header.description);
-        Field(read.header.deviceNumber);
-        Field(read.header.operatorName);
+        csv_.Text(read.header.description);
+        csv_.Text(read.header.deviceNumber);
+        csv_.Text(read.header.operatorName);
         Field(std::to_string(file));
         Field(number);
         Field(kind);
@@ -62,7 +62,7 @@ private:
         const auto mm = [this](std::optional<int> hundredths) {
             return hundredths ? Number(gauge::ThicknessText(*hundredths, false)) : std::string();
         };
-        Field(norm != nullptr ? std::string_view(norm->element) : std::string_view());
+        csv_.Text(norm != nullptr ? std::string_view(norm->element) : std::string_view());
         Field(norm != nullptr ? mm(norm->nominal) : std::string());
         Field(norm != nullptr ? mm(norm->rejection) : std::string());
         std::string loss, percent, under;

@@ -278,6 +278,41 @@ TEST(ResultsCsv, EveryCharacterThatForcesQuotesComesBackAsWritten) {
     }
 }
 
+// A typed text that begins as a formula does is written as text (an apostrophe before it), in
+// each text column, so that a spreadsheet never runs it; the figures stay numbers.
+TEST(ResultsCsv, ATextThatLooksLikeAFormulaStaysText) {
+    auto image = testing::ImageBuilder::OneFile();
+    image.Result(0, 0, 0x00, 83).Result(0, 1, 0x00, 87).Written(0, 4);
+    gauge::ObjectNorms norms;
+    norms.files[0] = {"", 850, 790};
+    const std::string texts[] = {"=1+1", "=HYPERLINK(\"http://x\";\"клик\")", "+7 900", "-5", "@SUM(A1)", "\tтаб",
+                                 "\rвозврат"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        gauge::ReadOut read;
+        read.firstFile = read.lastFile = 0;
+        read.image = image.bytes();
+        read.header = {text, text, text, "d"};
+        read.time = {2026, 12, 13, 10, 0, 5};
+        norms.object = "объект";
+        norms.files[0].element = text;
+        const auto rows = ImportCells(ResultsCsv(read, {}, &norms), ";");
+        ASSERT_GE(rows.size(), 3u);
+        for (const std::size_t column : {1u, 2u, 3u, 9u}) EXPECT_EQ(rows[1][column], "'" + text) << column;
+        EXPECT_EQ(rows[2][7], "8,7");
+    }
+    // A figure below zero (a wall grown thicker, in the comparison's table) stays a number.
+    CsvWriter csv({';', ',', false});
+    csv.Field(csv.Number("-0.10"));
+    csv.Text("-0.10", true);
+    EXPECT_EQ(csv.Take(), "\"-0,10\";'-0.10\r\n");
+    gauge::ReadOut plain;
+    plain.firstFile = plain.lastFile = 0;
+    plain.image = image.bytes();
+    plain.header = {"Бак 1 = верх", "Иванов", "1024", "d"};
+    EXPECT_EQ(ImportCells(ResultsCsv(plain), ";")[1][1], "Бак 1 = верх") << "only a text that begins so";
+}
+
 // Several reads in one table: one header, each read's rows under its own date and texts.
 TEST(ResultsCsv, SeveralReadsUnderOneHeader) {
     auto image = testing::ImageBuilder::OneFile();
