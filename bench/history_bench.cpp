@@ -103,13 +103,15 @@ void BM_HistoryExportAll(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryExportAll)->Arg(5000)->Arg(50000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The same as a workbook (where this build writes workbooks): at most 10 s and 128 MB at 5,000.
+// The same as a workbook (where this build writes workbooks): at most 10 s and 128 MB at 5,000;
+// at 50,000 the results pass a sheet's 1,048,576 rows and go on to further sheets, every row
+// written.
 void BM_HistoryExportAllWorkbook(benchmark::State& state) {
     const std::filesystem::path book = std::filesystem::temp_directory_path() / "ork-bench-export.xlsx";
     Measure(state, {"history", "export", "--all", "--xlsx", book.string()});
     std::filesystem::remove(book);
 }
-BENCHMARK(BM_HistoryExportAllWorkbook)->Arg(5000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryExportAllWorkbook)->Arg(5000)->Arg(50000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -68,6 +68,7 @@ int WriteWorkbook(const std::string& path, const gauge::ReadOut& read, const std
         err << "ork-cli decode: " << *why << '\n';
         return 1;
     }
+    for (const std::string& note : workbooks.Notes()) err << "ork-cli decode: " << note << '\n';
     return 0;
 }
 

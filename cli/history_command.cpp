@@ -226,6 +226,7 @@ int Compare(const ParsedArguments& parsed, const archive::ReadArchive& archive, 
             err << kWho << *why << '\n';
             return 1;
         }
+        for (const std::string& note : WorkbookWriter().Notes()) err << kWho << note << '\n';
     }
     if (pdfPath) pdf(*pdfPath, comparison, output::ComparisonPrintInputs(comparison));
     return 0;
@@ -302,6 +303,7 @@ int ExportWorkbook(const ParsedArguments& parsed, const archive::ReadArchive& ar
         err << kWho << *why << '\n';
         return 1;
     }
+    for (const std::string& note : workbooks.Notes()) err << kWho << note << '\n';
     return 0;
 }
 

@@ -88,17 +88,24 @@ std::vector<FileComparison> CompareReads(const ReadOut& older, const ReadOut& ne
         const FileNorm* norm = norms != nullptr ? &norms->files[static_cast<std::size_t>(c.file)] : nullptr;
         if (norm != nullptr && norm->nominal && norms->inService) {
             const LocalTime entered{*norms->inService, 7, 1, 0, 0, 0};
+            // Less than a year of service says little of a rate, and would make a remaining
+            // life of months out of a thin wall's first weeks.
             const double service = DaysBetween(entered, newer.time) / kDaysAYear;
-            if (service > 0) {
+            if (service >= 1.0) {
                 c.longTermRate = (*norm->nominal - c.b.min) / 100.0 / service;
                 c.governingRate = std::max(c.governingRate, *c.longTermRate);
+            } else {
+                c.serviceTooShort = true;
             }
         }
         if (norm != nullptr && norm->rejection) {
             c.underRejection = c.b.min < *norm->rejection;
             if (!c.underRejection && c.governingRate > 0) {
                 c.remainingYears = (c.b.min - *norm->rejection) / 100.0 / c.governingRate;
-                c.nextInspection = AddDays(newer.time, std::lround(*c.remainingYears / 2 * kDaysAYear));
+                c.beyondReckoning = *c.remainingYears > kMostYearsReckoned;
+                if (!c.beyondReckoning) {
+                    c.nextInspection = AddDays(newer.time, std::lround(*c.remainingYears / 2 * kDaysAYear));
+                }
             }
         }
         comparisons.push_back(std::move(c));
@@ -133,6 +140,7 @@ std::vector<ComparisonLine> ComparisonLines(const FileComparison& c, const FileN
                          std::to_string(c.fastestPoint->number)});
     }
     if (c.longTermRate) lines.push_back({" Скорость с ввода в эксплуатацию: " + text::FixedText(*c.longTermRate, 2) + " мм/год"});
+    if (c.serviceTooShort) lines.push_back({" Скорость с ввода в эксплуатацию не рассчитана: в эксплуатации меньше года"});
     if (c.governingRate <= 0) {
         lines.push_back({" Утонение не выявлено"});
     } else {
@@ -140,6 +148,9 @@ std::vector<ComparisonLine> ComparisonLines(const FileComparison& c, const FileN
     }
     if (c.underRejection) {
         lines.push_back({" Наименьшая толщина ниже отбраковочной: остаточный ресурс исчерпан", true});
+    } else if (c.beyondReckoning) {
+        lines.push_back({" Остаточный ресурс: " + std::string(kBeyondReckoningLife)});
+        lines.push_back({" Следующее обследование: " + std::string(kBeyondReckoningNext)});
     } else if (c.remainingYears) {
         lines.push_back({" Остаточный ресурс: " + text::FixedText(*c.remainingYears, 1) + " г.", *c.remainingYears < 1.0});
         lines.push_back({" Следующее обследование: " + DateText(*c.nextInspection)});

@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gauge/file_statistics.h"
@@ -28,6 +29,10 @@ LocalTime AddDays(const LocalTime& date, long days);
 
 inline constexpr double kDaysAYear = 365.25;
 inline constexpr int kShortIntervalDays = 30;
+inline constexpr double kMostYearsReckoned = 1000;
+// The words for a remaining life and a next inspection beyond reckoning, in every output.
+inline constexpr std::string_view kBeyondReckoningLife = "более 1000 лет";
+inline constexpr std::string_view kBeyondReckoningNext = "более чем через 500 лет";
 
 struct PointComparison {
     int number = 0;  // the result's number, from 1
@@ -49,9 +54,13 @@ struct FileComparison {
     std::vector<PointComparison> points;
     std::optional<PointComparison> fastestPoint;
     std::optional<double> longTermRate;  // with a year in service and a nominal
+    bool serviceTooShort = false;        // in service under a year: the long-term rate not computed
     double governingRate = 0;
     bool underRejection = false;           // the least of B is under the rejection thickness already
     std::optional<double> remainingYears;  // with a rejection thickness and a governing rate above 0
+    // A remaining life beyond reckoning (over kMostYearsReckoned): said as such, with no date
+    // of the next inspection, which would lie past any calendar a table takes.
+    bool beyondReckoning = false;
     std::optional<LocalTime> nextInspection;
 };
 

@@ -67,6 +67,21 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
+std::string ValidUtf8(std::string_view text) {
+    std::string valid;
+    valid.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const DecodedChar c = DecodeAt(text, pos);
+        if (c.codePoint == kInvalidCodePoint && c.length == 1 && static_cast<unsigned char>(text[pos]) >= 0x80u) {
+            AppendCodePoint(valid, kInvalidCodePoint);
+        } else {
+            valid.append(text.substr(pos, c.length));
+        }
+        pos += c.length;
+    }
+    return valid;
+}
+
 std::size_t CharCount(std::string_view text) {
     std::size_t count = 0;
     for (std::size_t pos = 0; pos < text.size(); ++count) pos += DecodeAt(text, pos).length;

@@ -23,6 +23,8 @@ DecodedChar DecodeAt(std::string_view text, std::size_t pos);
 void AppendCodePoint(std::string& out, char32_t codePoint);
 
 bool IsValidUtf8(std::string_view text);
+// The text with each byte that starts no valid sequence replaced by U+FFFD.
+std::string ValidUtf8(std::string_view text);
 
 std::size_t CharCount(std::string_view text);
 

@@ -49,8 +49,12 @@ private:
                          loss,
                          rate,
                          file.governingRate > 0 ? text::FixedText(file.governingRate, 2) : std::string(),
-                         file.remainingYears ? text::FixedText(*file.remainingYears, 1) : std::string(),
-                         file.nextInspection ? gauge::DateText(*file.nextInspection) : std::string(),
+                         file.beyondReckoning  ? std::string(gauge::kBeyondReckoningLife)
+                         : file.remainingYears ? text::FixedText(*file.remainingYears, 1)
+                                               : std::string(),
+                         file.beyondReckoning   ? std::string(gauge::kBeyondReckoningNext)
+                         : file.nextInspection ? gauge::DateText(*file.nextInspection)
+                                               : std::string(),
                          under});
     }
 

@@ -13,6 +13,7 @@
 #include "gauge/file_statistics.h"
 #include "output/comparison_csv.h"
 #include "gauge/measurement_text.h"
+#include "gauge/utf8.h"
 #include "platform/atomic_file.h"
 #include "platform/own_files.h"
 #include "platform/utf8_paths.h"
@@ -84,7 +85,7 @@ NumbersInTheCLocale::~NumbersInTheCLocale() {
 
 class Workbook {
 public:
-    explicit Workbook(const std::string& path) {
+    Workbook(const std::string& path, const WorkbookLimits& given) : limits(given) {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;  // rows written in order, none kept
         book_ = workbook_new_opt(path.c_str(), &options);
@@ -100,8 +101,46 @@ public:
     lxw_error Close() {
         const lxw_error error = workbook_close(book_);
         book_ = nullptr;
-        return error;
+        return failed_ != LXW_NO_ERROR ? failed_ : error;
     }
+
+    // Every call into the library is checked: the first failure is kept, and the workbook then
+    // fails whole (no file is left), whatever was written after it.
+    void Check(lxw_error error) {
+        if (failed_ == LXW_NO_ERROR) failed_ = error;
+    }
+    lxw_worksheet* AddSheet(const std::string& name) {
+        lxw_worksheet* sheet = workbook_add_worksheet(book_, name.c_str());
+        if (sheet == nullptr) Check(LXW_ERROR_SHEETNAME_ALREADY_USED);
+        return sheet;
+    }
+    // A text as a cell holds it: invalid UTF-8 (a damaged read's) replaced, a text longer than
+    // a cell holds cut with "…"; each said in the notes.
+    void String(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, std::string_view text, lxw_format* format = nullptr) {
+        if (sheet == nullptr) return;
+        const std::string cell = CellText(text);
+        Check(worksheet_write_string(sheet, row, column, cell.c_str(), format));
+    }
+    void Number(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, double value, lxw_format* format) {
+        if (sheet != nullptr) Check(worksheet_write_number(sheet, row, column, value, format));
+    }
+    void DateTime(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, lxw_datetime when, lxw_format* format) {
+        if (sheet != nullptr) Check(worksheet_write_datetime(sheet, row, column, &when, format));
+    }
+    // What was changed to be written, a line each.
+    std::vector<std::string> Notes() const {
+        std::vector<std::string> notes;
+        if (cut_ > 0) {
+            notes.push_back(std::to_string(cut_) + " text(s) longer than a cell holds (" + std::to_string(limits.cellChars) +
+                            " characters) were cut, ending with \"…\"");
+        }
+        if (replaced_ > 0) {
+            notes.push_back(std::to_string(replaced_) + " text(s) that were not valid UTF-8 had their invalid bytes replaced");
+        }
+        return notes;
+    }
+
+    WorkbookLimits limits;
 
     // A format of `numFormat`, red-filled when `red`; one of each, kept by the workbook.
     lxw_format* Format(const char* numFormat, bool red = false) {
@@ -119,8 +158,26 @@ public:
     }
 
 private:
+    std::string CellText(std::string_view text) {
+        std::string cell;
+        if (text::IsValidUtf8(text)) {
+            cell = text;
+        } else {
+            ++replaced_;
+            cell = text::ValidUtf8(text);
+        }
+        if (text::CharCount(cell) > limits.cellChars) {
+            ++cut_;
+            cell = std::string(text::FirstChars(cell, limits.cellChars - 1)) + "…";
+        }
+        return cell;
+    }
+
     lxw_workbook* book_ = nullptr;
     std::vector<std::pair<std::pair<std::string, bool>, lxw_format*>> formats_;
+    lxw_error failed_ = LXW_NO_ERROR;
+    std::size_t cut_ = 0;
+    std::size_t replaced_ = 0;
 };
 
 struct Column {
@@ -141,7 +198,7 @@ void Header(Workbook& book, lxw_worksheet* sheet, std::span<const Column> column
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const auto column = static_cast<lxw_col_t>(i);
         worksheet_set_column(sheet, column, column, WidthFor(columns[i]), nullptr);
-        worksheet_write_string(sheet, 0, column, columns[i].title, bold);
+        book.String(sheet, 0, column, columns[i].title, bold);
     }
     worksheet_freeze_panes(sheet, 1, 0);
     // Printed as a protocol is: landscape, every column on the page, the header on each page.
@@ -177,8 +234,45 @@ const gauge::FileNorm* NormOf(const std::optional<gauge::ObjectNorms>* norms, in
     return norm.nominal || norm.rejection || !norm.element.empty() ? &norm : nullptr;
 }
 
-// A read's rows on "Результаты" from `row` on; returns the row after them.
-lxw_row_t WriteResults(Workbook& book, lxw_worksheet* sheet, lxw_row_t row, const WorkbookRead& next) {
+// Rows under a header on a sheet of its own, going on to "<name> (2)", "<name> (3)"… with the
+// header again once a sheet holds as many rows as a sheet can.
+class RowSheet {
+public:
+    RowSheet(Workbook& book, std::string name, std::span<const Column> columns)
+        : book_(book), name_(std::move(name)), columns_(columns) {
+        Open();
+    }
+    // Where the next row goes.
+    std::pair<lxw_worksheet*, lxw_row_t> Next() {
+        if (row_ >= book_.limits.sheetRows) {
+            Finish();
+            Open();
+        }
+        return {sheet_, row_++};
+    }
+    // The filter over the last sheet's rows (the full ones have theirs).
+    void Finish() {
+        if (sheet_ != nullptr) Filter(sheet_, columns_, row_ - 1);
+    }
+
+private:
+    void Open() {
+        ++sheets_;
+        sheet_ = book_.AddSheet(sheets_ == 1 ? name_ : name_ + " (" + std::to_string(sheets_) + ")");
+        if (sheet_ != nullptr) Header(book_, sheet_, columns_);
+        row_ = 1;
+    }
+
+    Workbook& book_;
+    std::string name_;
+    std::span<const Column> columns_;
+    lxw_worksheet* sheet_ = nullptr;
+    lxw_row_t row_ = 1;
+    int sheets_ = 0;
+};
+
+// A read's rows on "Результаты".
+void WriteResults(Workbook& book, RowSheet& rows, const WorkbookRead& next) {
     lxw_format* dateTime = book.Format("dd.mm.yyyy hh:mm:ss");
     lxw_format* whole = book.Format("0");
     {
@@ -186,16 +280,17 @@ lxw_row_t WriteResults(Workbook& book, lxw_worksheet* sheet, lxw_row_t row, cons
         lxw_datetime when = DateTimeOf(read.time);
         for (const gauge::DecodedFile& file : read.Files()) {
             const gauge::FileNorm* norm = NormOf(&next.norms, file.number);
-            for (std::size_t i = 0; i < file.results.size(); ++i, ++row) {
+            for (std::size_t i = 0; i < file.results.size(); ++i) {
+                const auto [sheet, row] = rows.Next();
                 const gauge::MeasurementWord word = file.results[i];
-                worksheet_write_datetime(sheet, row, 0, &when, dateTime);
-                worksheet_write_string(sheet, row, 1, read.header.description.c_str(), nullptr);
-                worksheet_write_string(sheet, row, 2, read.header.deviceNumber.c_str(), nullptr);
-                worksheet_write_string(sheet, row, 3, read.header.operatorName.c_str(), nullptr);
-                worksheet_write_number(sheet, row, 4, file.number, whole);
-                worksheet_write_number(sheet, row, 5, static_cast<double>(i + 1), whole);
+                book.DateTime(sheet, row, 0, when, dateTime);
+                book.String(sheet, row, 1, read.header.description.c_str(), nullptr);
+                book.String(sheet, row, 2, read.header.deviceNumber.c_str(), nullptr);
+                book.String(sheet, row, 3, read.header.operatorName.c_str(), nullptr);
+                book.Number(sheet, row, 4, file.number, whole);
+                book.Number(sheet, row, 5, static_cast<double>(i + 1), whole);
                 if (word.kind == ValueKind::vkNone) {
-                    worksheet_write_string(sheet, row, 6, "метка", nullptr);
+                    book.String(sheet, row, 6, "метка", nullptr);
                     continue;
                 }
                 const bool thickness = word.kind != ValueKind::vkVelocity;
@@ -204,15 +299,15 @@ lxw_row_t WriteResults(Workbook& book, lxw_worksheet* sheet, lxw_row_t row, cons
                 const std::string figure = shown.substr(0, blank);
                 const int hundredths = word.kind == ValueKind::vkThicknessTenths ? word.value * 10 : word.value;
                 const bool under = thickness && norm != nullptr && norm->rejection && hundredths < *norm->rejection;
-                worksheet_write_string(sheet, row, 6, thickness ? "толщина" : "скорость", nullptr);
-                worksheet_write_number(sheet, row, 7, ValueOf(figure), book.Format(FormatOfDecimals(DecimalsOf(figure)), under));
-                if (blank != std::string::npos) worksheet_write_string(sheet, row, 8, shown.substr(blank + 1).c_str(), nullptr);
+                book.String(sheet, row, 6, thickness ? "толщина" : "скорость", nullptr);
+                book.Number(sheet, row, 7, ValueOf(figure), book.Format(FormatOfDecimals(DecimalsOf(figure)), under));
+                if (blank != std::string::npos) book.String(sheet, row, 8, shown.substr(blank + 1).c_str(), nullptr);
                 if (norm == nullptr) continue;
-                worksheet_write_string(sheet, row, 9, norm->element.c_str(), nullptr);
+                book.String(sheet, row, 9, norm->element.c_str(), nullptr);
                 // A thickness of the norms as the table writes it: tenths, or hundredths where needed.
                 const auto millimetres = [&](lxw_col_t column, int value) {
                     const std::string text = gauge::ThicknessText(value, false);
-                    worksheet_write_number(sheet, row, column, value / 100.0, book.Format(FormatOfDecimals(DecimalsOf(text))));
+                    book.Number(sheet, row, column, value / 100.0, book.Format(FormatOfDecimals(DecimalsOf(text))));
                 };
                 if (norm->nominal) millimetres(10, *norm->nominal);
                 if (norm->rejection) millimetres(11, *norm->rejection);
@@ -220,17 +315,16 @@ lxw_row_t WriteResults(Workbook& book, lxw_worksheet* sheet, lxw_row_t row, cons
                 if (norm->nominal) {
                     const int lost = std::max(0, *norm->nominal - hundredths);
                     millimetres(12, lost);
-                    worksheet_write_number(sheet, row, 13, (lost * 100 + *norm->nominal / 2) / *norm->nominal, whole);
+                    book.Number(sheet, row, 13, (lost * 100 + *norm->nominal / 2) / *norm->nominal, whole);
                 }
-                if (norm->rejection) worksheet_write_string(sheet, row, 14, under ? "да" : "нет", under ? book.Format("", true) : nullptr);
+                if (norm->rejection) book.String(sheet, row, 14, under ? "да" : "нет", under ? book.Format("", true) : nullptr);
             }
         }
     }
-    return row;
 }
 
-// A read's rows on "Статистика" from `row` on; returns the row after them.
-lxw_row_t WriteStatistics(Workbook& book, lxw_worksheet* sheet, lxw_row_t row, const gauge::ReadOut& read) {
+// A read's rows on "Статистика".
+void WriteStatistics(Workbook& book, RowSheet& rows, const gauge::ReadOut& read) {
     lxw_format* dateTime = book.Format("dd.mm.yyyy hh:mm:ss");
     {
         lxw_datetime when = DateTimeOf(read.time);
@@ -249,20 +343,19 @@ lxw_row_t WriteStatistics(Workbook& book, lxw_worksheet* sheet, lxw_row_t row, c
             };
             for (const auto& q : quantities) {
                 if (q.stats.count == 0) continue;
-                worksheet_write_datetime(sheet, row, 0, &when, dateTime);
-                worksheet_write_string(sheet, row, 1, read.header.description.c_str(), nullptr);
-                worksheet_write_number(sheet, row, 2, file.number, book.Format("0"));
-                worksheet_write_string(sheet, row, 3, q.quantity, nullptr);
+                const auto [sheet, row] = rows.Next();
+                book.DateTime(sheet, row, 0, when, dateTime);
+                book.String(sheet, row, 1, read.header.description.c_str(), nullptr);
+                book.Number(sheet, row, 2, file.number, book.Format("0"));
+                book.String(sheet, row, 3, q.quantity, nullptr);
                 lxw_col_t column = 4;
                 for (const std::string* figure : {&q.mean, &q.least, &q.greatest}) {
-                    worksheet_write_number(sheet, row, column++, ValueOf(*figure), book.Format(FormatOfDecimals(DecimalsOf(*figure))));
+                    book.Number(sheet, row, column++, ValueOf(*figure), book.Format(FormatOfDecimals(DecimalsOf(*figure))));
                 }
-                worksheet_write_string(sheet, row, 7, q.unit, nullptr);
-                ++row;
+                book.String(sheet, row, 7, q.unit, nullptr);
             }
         }
     }
-    return row;
 }
 
 // A line of a chart: a column of the figures beside it, named.
@@ -323,14 +416,15 @@ void InsertChart(Workbook& book, lxw_worksheet* sheet, lxw_row_t top, const std:
         chart_series_set_name(series, line.name.c_str());
         SetLook(series, line.look);
     }
-    worksheet_insert_chart(sheet, top, 5, chart);
+    book.Check(worksheet_insert_chart(sheet, top, 5, chart));
 }
 
 // A chart per file with thickness results, each beside its own figures: the result's number,
 // its thickness (none where it holds none, so that the line breaks), the nominal and the
 // rejection thickness.
 void WriteCharts(Workbook& book, const gauge::ReadOut& read, const std::optional<gauge::ObjectNorms>& norms) {
-    lxw_worksheet* sheet = workbook_add_worksheet(book.get(), kChartsSheet);
+    lxw_worksheet* sheet = book.AddSheet(kChartsSheet);
+    if (sheet == nullptr) return;
     worksheet_set_column(sheet, 0, 3, 14, nullptr);
     constexpr lxw_row_t kChartRows = 22;
     lxw_row_t top = 0;
@@ -339,18 +433,18 @@ void WriteCharts(Workbook& book, const gauge::ReadOut& read, const std::optional
         if (gauge::StatisticsOf(file.results).thickness.count == 0) continue;
         const std::string title = "Файл " + std::to_string(file.number) +
                                   (norm != nullptr && !norm->element.empty() ? " — " + norm->element : std::string());
-        worksheet_write_string(sheet, top, 0, title.c_str(), nullptr);
+        book.String(sheet, top, 0, title.c_str(), nullptr);
         const char* names[] = {"№", "Толщина, мм", "Номинальная", "Отбраковочная"};
-        for (lxw_col_t c = 0; c < 4; ++c) worksheet_write_string(sheet, top + 1, c, names[c], nullptr);
+        for (lxw_col_t c = 0; c < 4; ++c) book.String(sheet, top + 1, c, names[c], nullptr);
         const lxw_row_t first = top + 2;
         lxw_row_t row = first;
         for (std::size_t i = 0; i < file.results.size(); ++i, ++row) {
             const gauge::MeasurementWord word = file.results[i];
-            worksheet_write_number(sheet, row, 0, static_cast<double>(i + 1), book.Format("0"));
-            if (word.kind == ValueKind::vkThicknessTenths) worksheet_write_number(sheet, row, 1, word.value / 10.0, book.Format("0.0"));
-            if (word.kind == ValueKind::vkThicknessHundredths) worksheet_write_number(sheet, row, 1, word.value / 100.0, book.Format("0.00"));
-            if (norm != nullptr && norm->nominal) worksheet_write_number(sheet, row, 2, *norm->nominal / 100.0, book.Format("0.00"));
-            if (norm != nullptr && norm->rejection) worksheet_write_number(sheet, row, 3, *norm->rejection / 100.0, book.Format("0.00"));
+            book.Number(sheet, row, 0, static_cast<double>(i + 1), book.Format("0"));
+            if (word.kind == ValueKind::vkThicknessTenths) book.Number(sheet, row, 1, word.value / 10.0, book.Format("0.0"));
+            if (word.kind == ValueKind::vkThicknessHundredths) book.Number(sheet, row, 1, word.value / 100.0, book.Format("0.00"));
+            if (norm != nullptr && norm->nominal) book.Number(sheet, row, 2, *norm->nominal / 100.0, book.Format("0.00"));
+            if (norm != nullptr && norm->rejection) book.Number(sheet, row, 3, *norm->rejection / 100.0, book.Format("0.00"));
         }
         const lxw_row_t last = row - 1;
         InsertChart(book, sheet, top, title, first, last,
@@ -365,7 +459,8 @@ void WriteCharts(Workbook& book, const gauge::ReadOut& read, const std::optional
 // Writes the workbook `write` fills beside `path`, then puts it in place: the file appears
 // whole or not at all. The library opens its file by a narrow name (on Windows in the ANSI
 // code page), so the file it writes has a plain name in a folder named as it can take it.
-std::optional<std::string> WriteBeside(const std::string& path, const std::function<void(Workbook&)>& write) {
+std::optional<std::string> WriteBeside(const std::string& path, const WorkbookLimits& limits, std::vector<std::string>* notes,
+                                       const std::function<void(Workbook&)>& write) {
     const std::filesystem::path target = platform::PathFromUtf8(path);
     const std::string partialName = ".ork-workbook-" + std::to_string(std::random_device()()) + ".partial";
     const std::filesystem::path partial = target.parent_path() / partialName;
@@ -376,9 +471,10 @@ std::optional<std::string> WriteBeside(const std::string& path, const std::funct
     std::error_code error;
     {
         const NumbersInTheCLocale numbers;
-        Workbook book(*narrow);
+        Workbook book(*narrow, limits);
         if (!book.ok()) return "cannot write " + path;
         write(book);
+        if (notes != nullptr) *notes = book.Notes();
         if (const lxw_error closed = book.Close(); closed != LXW_NO_ERROR) {
             std::filesystem::remove(partial, error);
             return "cannot write " + path + ": " + lxw_strerror(closed);
@@ -402,8 +498,25 @@ std::optional<std::string> WriteBeside(const std::string& path, const std::funct
     return std::nullopt;
 }
 
+bool IsFigure(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("-0123456789.") == std::string_view::npos;
+}
+
+// "01.12.2027" as a date cell; nothing for any other text.
+std::optional<lxw_datetime> DateOf(std::string_view text) {
+    if (text.size() != 10 || text[2] != '.' || text[5] != '.') return std::nullopt;
+    int day = 0, month = 0, year = 0;
+    const auto part = [&text](std::size_t at, std::size_t length, int& value) {
+        const auto [end, error] = std::from_chars(text.data() + at, text.data() + at + length, value);
+        return error == std::errc() && end == text.data() + at + length;
+    };
+    if (!part(0, 2, day) || !part(3, 2, month) || !part(6, 4, year)) return std::nullopt;
+    return lxw_datetime{year, month, day, 0, 0, 0};
+}
+
 void WriteComparisonSheet(Workbook& book, const gauge::ReadComparison& comparison) {
-    lxw_worksheet* sheet = workbook_add_worksheet(book.get(), "Сравнение");
+    lxw_worksheet* sheet = book.AddSheet("Сравнение");
+    if (sheet == nullptr) return;
     std::vector<Column> columns;
     for (const char* title : kComparisonColumns) columns.push_back({title, 8});
     columns[0].width = 24;
@@ -417,35 +530,40 @@ void WriteComparisonSheet(Workbook& book, const gauge::ReadComparison& compariso
     lxw_row_t row = 1;
     for (const ComparisonRow& fields : rows) {
         const bool under = fields[14] == "да";
-        worksheet_write_string(sheet, row, 0, fields[0].c_str(), nullptr);
-        worksheet_write_datetime(sheet, row, 1, &older, dateTime);
-        worksheet_write_datetime(sheet, row, 2, &newer, dateTime);
-        worksheet_write_number(sheet, row, 4, std::stoi(fields[4]), book.Format("0"));
-        worksheet_write_string(sheet, row, 5, fields[5].c_str(), nullptr);
+        book.String(sheet, row, 0, fields[0].c_str(), nullptr);
+        book.DateTime(sheet, row, 1, older, dateTime);
+        book.DateTime(sheet, row, 2, newer, dateTime);
+        book.Number(sheet, row, 4, std::stoi(fields[4]), book.Format("0"));
+        book.String(sheet, row, 5, fields[5].c_str(), nullptr);
         if (fields[6].find_first_not_of("0123456789") == std::string::npos) {
-            worksheet_write_number(sheet, row, 6, std::stoi(fields[6]), book.Format("0"));
+            book.Number(sheet, row, 6, std::stoi(fields[6]), book.Format("0"));
         } else {
-            worksheet_write_string(sheet, row, 6, fields[6].c_str(), nullptr);
+            book.String(sheet, row, 6, fields[6].c_str(), nullptr);
         }
         for (lxw_col_t column = 3; column <= 12; ++column) {
             if (!IsComparisonNumber(column) || fields[column].empty()) continue;
+            if (!IsFigure(fields[column])) {  // a remaining life beyond reckoning, in words
+                book.String(sheet, row, column, fields[column]);
+                continue;
+            }
             const bool red = under && column == 8;  // B under the rejection thickness
-            worksheet_write_number(sheet, row, column, ValueOf(fields[column]),
+            book.Number(sheet, row, column, ValueOf(fields[column]),
                                    book.Format(FormatOfDecimals(DecimalsOf(fields[column])), red));
         }
-        if (!fields[13].empty()) {  // "01.12.2027"
-            lxw_datetime date{std::stoi(fields[13].substr(6)), std::stoi(fields[13].substr(3, 2)),
-                              std::stoi(fields[13].substr(0, 2)), 0, 0, 0};
-            worksheet_write_datetime(sheet, row, 13, &date, book.Format("dd.mm.yyyy"));
+        if (const std::optional<lxw_datetime> date = DateOf(fields[13])) {
+            book.DateTime(sheet, row, 13, *date, book.Format("dd.mm.yyyy"));
+        } else if (!fields[13].empty()) {
+            book.String(sheet, row, 13, fields[13]);
         }
-        if (!fields[14].empty()) worksheet_write_string(sheet, row, 14, fields[14].c_str(), under ? book.Format("", true) : nullptr);
+        if (!fields[14].empty()) book.String(sheet, row, 14, fields[14].c_str(), under ? book.Format("", true) : nullptr);
         ++row;
     }
     Filter(sheet, columns, row - 1);
 }
 
 void WriteComparisonCharts(Workbook& book, const gauge::ReadComparison& comparison) {
-    lxw_worksheet* sheet = workbook_add_worksheet(book.get(), kChartsSheet);
+    lxw_worksheet* sheet = book.AddSheet(kChartsSheet);
+    if (sheet == nullptr) return;
     worksheet_set_column(sheet, 0, 3, 14, nullptr);
     constexpr lxw_row_t kChartRows = 22;
     lxw_row_t top = 0;
@@ -455,18 +573,18 @@ void WriteComparisonCharts(Workbook& book, const gauge::ReadComparison& comparis
         const bool rejection = norm != nullptr && norm->rejection.has_value();
         const std::string title = "Файл " + std::to_string(file.file) +
                                   (norm != nullptr && !norm->element.empty() ? " — " + norm->element : std::string());
-        worksheet_write_string(sheet, top, 0, title.c_str(), nullptr);
+        book.String(sheet, top, 0, title.c_str(), nullptr);
         const std::string a = "A " + gauge::DateText(comparison.older.time);
         const std::string b = "B " + gauge::DateText(comparison.newer.time);
         const char* names[] = {"№", a.c_str(), b.c_str(), "Отбраковочная"};
-        for (lxw_col_t c = 0; c < 4; ++c) worksheet_write_string(sheet, top + 1, c, names[c], nullptr);
+        for (lxw_col_t c = 0; c < 4; ++c) book.String(sheet, top + 1, c, names[c], nullptr);
         const lxw_row_t first = top + 2;
         lxw_row_t row = first;
         for (const gauge::PointComparison& point : file.points) {
-            worksheet_write_number(sheet, row, 0, point.number, book.Format("0"));
-            worksheet_write_number(sheet, row, 1, point.a / 100.0, book.Format("0.00"));
-            worksheet_write_number(sheet, row, 2, point.b / 100.0, book.Format("0.00"));
-            if (rejection) worksheet_write_number(sheet, row, 3, *norm->rejection / 100.0, book.Format("0.00"));
+            book.Number(sheet, row, 0, point.number, book.Format("0"));
+            book.Number(sheet, row, 1, point.a / 100.0, book.Format("0.00"));
+            book.Number(sheet, row, 2, point.b / 100.0, book.Format("0.00"));
+            if (rejection) book.Number(sheet, row, 3, *norm->rejection / 100.0, book.Format("0.00"));
             ++row;
         }
         const lxw_row_t last = row - 1;
@@ -477,8 +595,9 @@ void WriteComparisonCharts(Workbook& book, const gauge::ReadComparison& comparis
 
 }  // namespace
 
-std::optional<std::string> WriteComparisonWorkbook(const std::string& path, const gauge::ReadComparison& comparison) {
-    return WriteBeside(path, [&comparison](Workbook& book) {
+std::optional<std::string> WriteComparisonWorkbook(const std::string& path, const gauge::ReadComparison& comparison,
+                                                   std::vector<std::string>* notes, const WorkbookLimits& limits) {
+    return WriteBeside(path, limits, notes, [&comparison](Workbook& book) {
         WriteComparisonSheet(book, comparison);
         WriteComparisonCharts(book, comparison);
     });
@@ -489,11 +608,15 @@ namespace {
 class LibraryWorkbooks final : public Workbooks {
 public:
     std::optional<std::string> WriteReads(const std::string& path, const WorkbookReads& next) override {
-        return WriteResultsWorkbook(path, next);
+        return WriteResultsWorkbook(path, next, &notes_);
     }
     std::optional<std::string> WriteComparison(const std::string& path, const gauge::ReadComparison& comparison) override {
-        return WriteComparisonWorkbook(path, comparison);
+        return WriteComparisonWorkbook(path, comparison, &notes_);
     }
+    std::vector<std::string> Notes() const override { return notes_; }
+
+private:
+    std::vector<std::string> notes_;
 };
 
 }  // namespace
@@ -503,27 +626,24 @@ Workbooks* ProgramWorkbooks() {
     return &workbooks;
 }
 
-std::optional<std::string> WriteResultsWorkbook(const std::string& path, const WorkbookReads& next) {
-    return WriteBeside(path, [&next](Workbook& book) {
-        lxw_worksheet* results = workbook_add_worksheet(book.get(), kResultsSheet);
-        lxw_worksheet* statistics = workbook_add_worksheet(book.get(), kStatisticsSheet);
-        Header(book, results, kResultColumns);
-        Header(book, statistics, kStatisticsColumns);
-        lxw_row_t resultRow = 1;
-        lxw_row_t statisticsRow = 1;
+std::optional<std::string> WriteResultsWorkbook(const std::string& path, const WorkbookReads& next,
+                                                std::vector<std::string>* notes, const WorkbookLimits& limits) {
+    return WriteBeside(path, limits, notes, [&next](Workbook& book) {
+        RowSheet results(book, kResultsSheet, kResultColumns);
+        RowSheet statistics(book, kStatisticsSheet, kStatisticsColumns);
         std::optional<WorkbookRead> first;  // kept for its charts while it may be the only one
         std::size_t reads = 0;
         for (std::optional<WorkbookRead> read; (read = next());) {
-            resultRow = WriteResults(book, results, resultRow, *read);
-            statisticsRow = WriteStatistics(book, statistics, statisticsRow, read->read);
+            WriteResults(book, results, *read);
+            WriteStatistics(book, statistics, read->read);
             if (++reads == 1) {
                 first = std::move(read);
             } else {
                 first.reset();
             }
         }
-        Filter(results, kResultColumns, resultRow - 1);
-        Filter(statistics, kStatisticsColumns, statisticsRow - 1);
+        results.Finish();
+        statistics.Finish();
         if (first) WriteCharts(book, first->read, first->norms);
     });
 }

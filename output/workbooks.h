@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gauge/comparison_report.h"
 #include "gauge/norms.h"
@@ -32,6 +33,9 @@ public:
     // not (in English).
     virtual std::optional<std::string> WriteReads(const std::string& path, const WorkbookReads& next) = 0;
     virtual std::optional<std::string> WriteComparison(const std::string& path, const gauge::ReadComparison& comparison) = 0;
+    // What the last workbook written changed to be written (a text cut or mended), a line
+    // each in English; none when nothing was.
+    virtual std::vector<std::string> Notes() const { return {}; }
 };
 
 // The program's writer of workbooks; nullptr where it was built without one.

@@ -18,7 +18,9 @@
 #include "tests/support/image_builder.h"
 #include "tests/support/temp_folder.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
 
@@ -225,9 +227,30 @@ TEST_F(IndexedArchive, ItsEntriesComeBackAsTheyWereWritten) {
 // among them, and the folder's time of change set to the source's, so that the folder looks
 // as it did when the copied index was made.
 void CopyOver(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::filesystem::copy(from, to,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(from)) {
+        const std::filesystem::path there = to / std::filesystem::relative(entry.path(), from);
+        if (entry.is_directory()) {
+            std::filesystem::create_directories(there);
+        } else {
+            std::filesystem::remove(there);  // replaced, as the copy replaces it
+            std::filesystem::copy_file(entry.path(), there);
+        }
+    }
+#ifdef _WIN32
+    // The standard library cannot set a folder's time there: as a copy tool does, by handle.
+    const auto open = [](const std::filesystem::path& folder, DWORD access) {
+        return CreateFileW(folder.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    };
+    HANDLE source = open(from, FILE_READ_ATTRIBUTES);
+    HANDLE target = open(to, FILE_WRITE_ATTRIBUTES);
+    FILETIME written{};
+    ASSERT_TRUE(GetFileTime(source, nullptr, nullptr, &written) && SetFileTime(target, nullptr, nullptr, &written));
+    CloseHandle(source);
+    CloseHandle(target);
+#else
     std::filesystem::last_write_time(to, std::filesystem::last_write_time(from));
+#endif
 }
 
 // Archives moved about whole: each time the folder holds more reads than the index that came

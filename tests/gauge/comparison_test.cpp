@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/image_builder.h"
 
 namespace ork::gauge {
@@ -166,6 +168,46 @@ TEST(Comparison, TheEarlierReadIsNeverOneInDoubt) {
     passedOver.clear();
     EXPECT_EQ(NewestEarlierRead(reads, 1, &passedOver), std::nullopt);
     EXPECT_EQ(passedOver, std::vector<std::size_t>{0});
+}
+
+// What the formulas cannot say honestly is said in words: a rate from under a year of service
+// is not computed, and a remaining life of more than a thousand years has no date of the next
+// inspection (which would lie past any calendar a table takes).
+TEST(Comparison, WhatTheFormulasCannotSayIsSaidInWords) {
+    ObjectNorms norms;
+    norms.files[2] = {"Обечайка 1", 1200, 800};
+    const auto linesOf = [&norms](const ReadOut& a, const ReadOut& b, FileComparison& compared) {
+        const std::vector<FileComparison> all = CompareReads(a, b, &norms);
+        EXPECT_EQ(all.size(), 1u);
+        compared = all.at(0);
+        std::vector<std::string> texts;
+        for (const ComparisonLine& line : ComparisonLines(compared, &norms.files[2])) texts.push_back(line.text);
+        return texts;
+    };
+    const auto has = [](const std::vector<std::string>& texts, const std::string& line) {
+        return std::find(texts.begin(), texts.end(), line) != texts.end();
+    };
+    FileComparison c;
+    norms.inService = 2026;  // from 1 July 2026: eight months of service by March
+    std::vector<std::string> texts = linesOf(ReadOf({118}, {2026, 9, 1, 10, 0, 0}), ReadOf({117}, {2027, 3, 1, 10, 0, 0}), c);
+    EXPECT_FALSE(c.longTermRate.has_value());
+    EXPECT_TRUE(c.serviceTooShort);
+    EXPECT_TRUE(has(texts, " Скорость с ввода в эксплуатацию не рассчитана: в эксплуатации меньше года"));
+    norms.inService = 2025;  // a year and eight months: computed
+    linesOf(ReadOf({118}, {2026, 9, 1, 10, 0, 0}), ReadOf({117}, {2027, 3, 1, 10, 0, 0}), c);
+    EXPECT_TRUE(c.longTermRate.has_value());
+    EXPECT_FALSE(c.serviceTooShort);
+
+    norms.inService.reset();  // 0.1 mm in 76 years: 2,584 years left
+    texts = linesOf(ReadOf({115}, {1950, 6, 1, 10, 0, 0}), ReadOf({114}, {2026, 6, 1, 10, 0, 0}), c);
+    EXPECT_TRUE(c.beyondReckoning);
+    EXPECT_FALSE(c.nextInspection.has_value());
+    EXPECT_TRUE(has(texts, " Остаточный ресурс: более 1000 лет"));
+    EXPECT_TRUE(has(texts, " Следующее обследование: более чем через 500 лет"));
+    texts = linesOf(ReadOf({115}, {2000, 6, 1, 10, 0, 0}), ReadOf({114}, {2026, 6, 1, 10, 0, 0}), c);  // 884 years
+    EXPECT_FALSE(c.beyondReckoning);
+    ASSERT_TRUE(c.nextInspection.has_value());
+    EXPECT_EQ(c.nextInspection->year, 2026 + 442);
 }
 
 // The protocol's lines of a comparison, the alarming ones flagged for red.

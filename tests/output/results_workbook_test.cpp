@@ -6,6 +6,8 @@
 
 #include <clocale>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "gauge/memory_file.h"
 #include "tests/support/image_builder.h"
@@ -85,6 +87,87 @@ TEST(ResultsWorkbook, AReadOnlyFileIsLeftAlone) {
     EXPECT_NE(Written(path), "");
     EXPECT_EQ(testing::ReadWholeFile(path), "earlier");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+std::optional<std::string> WrittenWith(const std::string& path, const WorkbookRead& read, const WorkbookLimits& limits,
+                                       std::vector<std::string>& notes) {
+    bool given = false;
+    return WriteResultsWorkbook(
+        path,
+        [&]() -> std::optional<WorkbookRead> {
+            if (std::exchange(given, true)) return std::nullopt;
+            return read;
+        },
+        &notes, limits);
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+}
+
+// Past a sheet's rows (a small limit standing in for the format's 1,048,576) the results go
+// on to "Результаты (2)" and on, each under the header; every result written once.
+TEST(ResultsWorkbook, ResultsPastASheetsRowsGoOnToTheNextSheet) {
+    WorkbookRead read;
+    testing::ImageBuilder image = testing::ImageBuilder::OneFile();
+    std::vector<std::uint16_t> tenths;
+    for (std::uint16_t t = 111; tenths.size() < 10; ++t) {
+        if (t % 10 != 0) tenths.push_back(t);  // each figure with its tenth, "11.1" and on
+    }
+    image.Results(0, ValueKind::vkThicknessTenths, tenths);
+    read.read.image = image.bytes();
+    read.read.header = {"Бак", "Иванов", "1024", ""};
+    read.read.time = {2026, 6, 1, 10, 30, 5};
+    testing::TemporaryFolder folder;
+    std::vector<std::string> notes;
+    ASSERT_EQ(WrittenWith(folder.File("long.xlsx"), read, {5, 32767}, notes), std::nullopt);
+    EXPECT_TRUE(notes.empty());
+    const std::string book = Part(folder.File("long.xlsx"), "xl/workbook.xml");
+    for (const char* name : {"\"Результаты\"", "\"Статистика\"", "\"Результаты (2)\"", "\"Результаты (3)\""}) {
+        EXPECT_NE(book.find(name), std::string::npos) << name;
+    }
+    EXPECT_EQ(book.find("Результаты (4)"), std::string::npos);
+    std::string results;
+    for (const char* part : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet3.xml", "xl/worksheets/sheet4.xml"}) {
+        const std::string sheet = Part(folder.File("long.xlsx"), part);
+        EXPECT_EQ(Count(sheet, "Дата и время"), 1u) << part;
+        EXPECT_LE(Count(sheet, "<row "), 5u) << part;
+        results += sheet;
+    }
+    for (std::uint16_t t : tenths) {
+        const std::string value = "<v>" + std::to_string(t / 10) + "." + std::to_string(t % 10) + "</v>";
+        EXPECT_EQ(Count(results, value), 1u) << value;
+    }
+}
+
+// A text longer than a cell holds is cut with "…", a damaged read's invalid UTF-8 mended, each
+// said; a text the library refuses fails the workbook whole: one line, and no file left.
+TEST(ResultsWorkbook, TextsAreMadeWhatACellHoldsOrTheWorkbookFailsWhole) {
+    WorkbookRead read = ReadOfEveryKind();
+    read.norms.reset();
+    read.read.header.description = "Резервуар вертикальный";
+    read.read.header.operatorName = "Ив\xFFнов";
+    testing::TemporaryFolder folder;
+    std::vector<std::string> notes;
+    ASSERT_EQ(WrittenWith(folder.File("texts.xlsx"), read, {1048576, 10}, notes), std::nullopt);
+    const std::string results = Part(folder.File("texts.xlsx"), "xl/worksheets/sheet1.xml");
+    EXPECT_NE(results.find(">Резервуар…<"), std::string::npos);
+    EXPECT_EQ(results.find("вертикальный"), std::string::npos);
+    EXPECT_NE(results.find(">Ив\xEF\xBF\xBDнов<"), std::string::npos);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_NE(notes[0].find("were cut"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[1].find("not valid UTF-8"), std::string::npos) << notes[1];
+
+    // A cell's text past what the library takes (a limit set above the format's).
+    read.read.header.description = std::string(40000, 'x');
+    const std::optional<std::string> failed = WrittenWith(folder.File("failed.xlsx"), read, {1048576, 50000}, notes);
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_NE(failed->find(folder.File("failed.xlsx")), std::string::npos) << *failed;
+    EXPECT_EQ(failed->find('\n'), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("failed.xlsx")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "no partial file left";
 }
 
 }  // namespace
