@@ -781,6 +781,27 @@ TEST_F(ArchiveComparison, OneReadWithTheNewestEarlierOfItsObjectOrTwoTheOlderFir
     }
 }
 
+// A read in doubt (stray bytes came with it) is never the earlier inspection "Сравнить" takes
+// by itself: the comparison names it as passed over.
+TEST_F(ArchiveComparison, AReadInDoubtIsPassedOverAndNamed) {
+    testing::ImageBuilder builder = testing::ImageBuilder::OneFile();
+    builder.Results(0, gauge::ValueKind::vkThicknessTenths, {0, 930, 0});
+    archive::KeptRead suspect;
+    suspect.read.image = builder.bytes();
+    suspect.read.after = {0x55};
+    suspect.read.firstFile = suspect.read.lastFile = 2;
+    suspect.read.header = {"Котёл-1", "Иванов", "1024", ""};
+    suspect.read.time = {2025, 12, 1, 10, 0, 0};  // between reads 1 and 4
+    ASSERT_EQ(archive.Keep(suspect), std::nullopt);  // read 5
+    form.FormShow();  // newest kept first: 5, 4, 3, 2, 1
+    controls.selected = {1};  // read 4
+    form.ReadListSelect();
+    form.Handle("CompareButtonClick");
+    ASSERT_EQ(compared.size(), 1u);
+    EXPECT_EQ(std::pair(compared[0].olderNumber, compared[0].newerNumber), (std::pair<std::size_t, std::size_t>{1, 4}));
+    EXPECT_EQ(compared[0].passedOver, std::vector<std::size_t>{5});
+}
+
 // A fake of the comparison window's controls.
 struct FakeComparisonControls final : ComparisonControls {
     ReportView& View() override { return view; }
