@@ -46,9 +46,8 @@ OwnFolder::OwnFolder(OwnFolder&& other) noexcept : path_(std::move(other.path_))
 
 OwnFolder& OwnFolder::operator=(OwnFolder&& other) noexcept {
     if (this != &other) {
-        this->~OwnFolder();
-        path_ = std::move(other.path_);
-        handle_ = std::exchange(other.handle_, -1);
+        std::swap(path_, other.path_);
+        std::swap(handle_, other.handle_);  // this one's handle closed with `other`
     }
     return *this;
 }
