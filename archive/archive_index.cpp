@@ -223,6 +223,11 @@ void AppendSumAndEnd(std::string& out) {
 
 }  // namespace
 
+std::string Sealed(std::string text) {
+    AppendSumAndEnd(text);
+    return text;
+}
+
 std::string EncodeNames(const ArchiveIndex& index) {
     std::string out(kNamesMagic);
     out.reserve(index.entries.size() * 30);

@@ -81,6 +81,9 @@ struct ArchiveIndex {
 };
 
 std::string EncodeIndex(const ArchiveIndex& index);
+// An index's or names file's text without its checksum and end mark, with them: what a tool
+// that writes such a text by hand (the fuzzer) gives to be decoded past the checksum.
+std::string Sealed(std::string text);
 // Nothing when the bytes are no index of this version (damaged, foreign, older, cut short).
 std::optional<ArchiveIndex> DecodeIndex(std::string_view bytes);
 

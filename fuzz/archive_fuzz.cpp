@@ -36,13 +36,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
-    if (const auto index = DecodeIndex(bytes)) {
-        const std::string encoded = EncodeIndex(*index);
-        const auto again = DecodeIndex(encoded);
-        if (!again || EncodeIndex(*again) != encoded) {
-            std::fprintf(stderr, "a decoded index does not survive encoding\n");
-            std::abort();
+    // The index's parser past its checksum too: the bytes as a text sealed as the index is.
+    for (const std::string& text : {std::string(bytes), Sealed(std::string(bytes))}) {
+        if (const auto index = DecodeIndex(text)) {
+            const std::string encoded = EncodeIndex(*index);
+            const auto again = DecodeIndex(encoded);
+            if (!again || EncodeIndex(*again) != encoded) {
+                std::fprintf(stderr, "a decoded index does not survive encoding\n");
+                std::abort();
+            }
         }
+        (void)NameInNames(text, 2);
     }
     const auto decoded = DecodeRead(bytes);
     if (!decoded) return 0;
