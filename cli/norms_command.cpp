@@ -1,5 +1,6 @@
 #include "cli/norms_command.h"
 
+#include <filesystem>
 #include <ostream>
 #include <set>
 #include <vector>
@@ -191,7 +192,12 @@ std::optional<gauge::ObjectNorms> NormsFor(const ParsedArguments& parsed, std::s
     if (parsed.Has(kNoNormsOption.name) || gauge::ObjectKey(description).empty()) return std::nullopt;
     // A command looks at the norms folder once, and reads each object's own file alone.
     const archive::NormsStore store = Store();
-    static const std::vector<std::string> names = store.Names();
+    static std::filesystem::path looked;
+    static std::vector<std::string> names;
+    if (looked.empty() || looked != store.folder()) {
+        looked = store.folder();
+        names = store.Names();
+    }
     return Looked(store.Look(description, &names), err, "ork-cli: ");
 }
 
