@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
@@ -134,6 +136,37 @@ TEST_F(Norms, DecodeAndTheTableJudgeTheReadByItsObject) {
     EXPECT_EQ(damaged.err, "ork-cli: passed over the norms file " + own + "-1.txt: not whole norms\n");
     const ProcessResult listed = Cli({"norms", "list"});
     EXPECT_NE(listed.err.find("passed over 2 file(s)"), std::string::npos) << listed.err;
+}
+
+// Eight `norms set` for different files of one object at once, each under its own spelling of
+// the object: every setting kept, in one file, and `norms clear` leaves none in force.
+TEST_F(Norms, SettingsSideBySideAreAllKept) {
+    constexpr int kSetters = 8;
+    std::vector<std::thread> setters;
+    std::vector<int> statuses(kSetters, -1);
+    for (int f = 0; f < kSetters; ++f) {
+        setters.emplace_back([&, f] {
+            statuses[static_cast<std::size_t>(f)] =
+                Cli({"norms", "set", f % 2 ? "Котёл-1" : "КОТЕЛ-1 ", "--file", std::to_string(f), "--nominal",
+                     std::to_string(10 + f)})
+                    .status;
+        });
+    }
+    for (std::thread& setter : setters) setter.join();
+    EXPECT_EQ(statuses, std::vector<int>(kSetters, 0));
+    const ProcessResult shown = Cli({"norms", "show", "котёл-1"});
+    for (int f = 0; f < kSetters; ++f) {
+        EXPECT_NE(shown.out.find("file " + std::to_string(f) + ": element \"\", nominal " + std::to_string(10 + f) + ".00 mm"),
+                  std::string::npos)
+            << shown.out;
+    }
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data_.File("ork/norms"))) {
+        files += entry.path().extension() == ".txt";
+    }
+    EXPECT_EQ(files, 1u);
+    EXPECT_EQ(Cli({"norms", "clear", "Котёл-1"}).status, 0);
+    EXPECT_EQ(Cli({"norms", "show", "Котёл-1"}).status, 1);
 }
 
 }  // namespace
