@@ -48,6 +48,46 @@ TEST(Calendar, DaysAcrossALeapDayAndBack) {
     EXPECT_EQ((std::array{leap.month, leap.day}), (std::array{2, 29}));
 }
 
+// The calendar as one counts it on one's fingers: a day at a time, the months' lengths from a
+// table, February's from the leap rule.
+LocalTime NextDayByHand(LocalTime date) {
+    const bool leap = (date.year % 4 == 0 && date.year % 100 != 0) || date.year % 400 == 0;
+    const int lengths[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (++date.day > lengths[date.month - 1]) {
+        date.day = 1;
+        if (++date.month > 12) {
+            date.month = 1;
+            ++date.year;
+        }
+    }
+    return date;
+}
+
+std::array<int, 3> DayMonthYear(const LocalTime& t) { return {t.day, t.month, t.year}; }
+
+// Every day from 1999 to 2031 a step at a time, against the day arithmetic: each month's end,
+// 28 and 29 February of common and leap years (2000 a leap year, 2100 none further below), and
+// every turn of a year; a span of days there and back gives the day it started from, and the
+// days between are the days counted.
+TEST(Calendar, EveryDayAgainstTheFingersCount) {
+    LocalTime day{1999, 1, 1, 10, 30, 0};
+    const LocalTime first = day;
+    long counted = 0;
+    while (day.year < 2032) {
+        const LocalTime next = NextDayByHand(day);
+        ++counted;
+        ASSERT_EQ(DayMonthYear(AddDays(day, 1)), DayMonthYear(next)) << day.day << "." << day.month << "." << day.year;
+        ASSERT_EQ(DayMonthYear(AddDays(next, -1)), DayMonthYear(day));
+        ASSERT_DOUBLE_EQ(DaysBetween(first, next), static_cast<double>(counted));
+        day = next;
+    }
+    for (const long span : {30L, 59L, 365L, 366L, 548L, 1461L}) {
+        EXPECT_EQ(DayMonthYear(AddDays(AddDays(first, span), -span)), DayMonthYear(first)) << span;
+    }
+    EXPECT_EQ(DayMonthYear(AddDays({2100, 2, 28, 0, 0, 0}, 1)), (std::array{1, 3, 2100})) << "2100 is no leap year";
+    EXPECT_EQ(DayMonthYear(AddDays({2000, 2, 28, 0, 0, 0}, 1)), (std::array{29, 2, 2000})) << "2000 is one";
+}
+
 TEST(Comparison, RatesRemainingLifeAndTheNextDateAsTheFormulasGiveThem) {
     const LocalTime june2025{2025, 6, 1, 10, 0, 0};
     const LocalTime june2026{2026, 6, 1, 10, 0, 0};
@@ -208,6 +248,71 @@ TEST(Comparison, WhatTheFormulasCannotSayIsSaidInWords) {
     EXPECT_FALSE(c.beyondReckoning);
     ASSERT_TRUE(c.nextInspection.has_value());
     EXPECT_EQ(c.nextInspection->year, 2026 + 442);
+}
+
+// The lines a view is given, each with whether it came for red.
+class RecordedLines final : public LineList {
+public:
+    void Clear() override { lines.clear(); }
+    void Add(std::string_view text) override { lines.emplace_back(std::string(text), false); }
+    void AddEmphasised(std::string_view text) override { lines.emplace_back(std::string(text), true); }
+    int Count() const override { return static_cast<int>(lines.size()); }
+    std::string Line(int index) const override { return lines.at(static_cast<std::size_t>(index)).first; }
+    // Whether a line beginning so was given, and red.
+    std::optional<bool> Red(std::string_view start) const {
+        for (const auto& [text, red] : lines) {
+            if (text.starts_with(start)) return red;
+        }
+        return std::nullopt;
+    }
+    std::vector<std::pair<std::string, bool>> lines;
+};
+
+// Each flag of the comparison at its bound, as the window gets it: red inside, plain just
+// past it. A remaining life under a year; an interval under 30 days; the least thickness under
+// the rejection thickness (at it exactly the wall is not yet below: its remaining life is 0).
+TEST(Comparison, EachFlagIsRedInsideItsBoundAndPlainJustPastIt) {
+    ObjectNorms norms;
+    norms.files[2] = {"Обечайка 1", 1200, 950};
+    const auto hundredths = [](std::uint16_t value, LocalTime time) {
+        ReadOut read = ReadOf({}, time);
+        read.image = ImageBuilder::OneFile().Results(0, ValueKind::vkThicknessHundredths, {value}).bytes();
+        return read;
+    };
+    const LocalTime june2025{2025, 6, 1, 0, 0, 0};
+    const LocalTime yearOn{2026, 6, 1, 6, 0, 0};  // 365.25 days on: one year to the day
+    const struct {
+        const char* name;
+        ReadOut a, b;
+        const char* line;         // the line that carries the flag
+        std::optional<bool> red;  // nothing: no such line
+        const char* absent;       // a line that must not be there
+    } cases[] = {
+        // 1 mm a year lost, with 0.9, 1.0 and 1.1 mm left above the rejection thickness.
+        {"0.9 years left", hundredths(1140, june2025), hundredths(1040, yearOn), " Остаточный ресурс: 0.9 г.", true, nullptr},
+        {"1.0 years left", hundredths(1150, june2025), hundredths(1050, yearOn), " Остаточный ресурс: 1.0 г.", false, nullptr},
+        {"1.1 years left", hundredths(1160, june2025), hundredths(1060, yearOn), " Остаточный ресурс: 1.1 г.", false, nullptr},
+        {"29 days apart", ReadOf({120}, june2025), ReadOf({119}, {2025, 6, 30, 0, 0, 0}), " Интервал короче 30 дней", true,
+         nullptr},
+        {"30 days apart", ReadOf({120}, june2025), ReadOf({119}, {2025, 7, 1, 0, 0, 0}), nullptr, std::nullopt,
+         " Интервал короче 30 дней"},
+        {"a hundredth under the rejection", hundredths(1000, june2025), hundredths(949, yearOn),
+         " Наименьшая толщина ниже отбраковочной", true, " Остаточный ресурс"},
+        {"at the rejection exactly", hundredths(1000, june2025), hundredths(950, yearOn), " Остаточный ресурс: 0.0 г.", true,
+         " Наименьшая толщина ниже отбраковочной"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadComparison compared = CompareKeptReads(c.a, 1, c.b, 2, norms);
+        RecordedLines lines;
+        WriteComparison(compared, lines);
+        if (c.line != nullptr) {
+            EXPECT_EQ(lines.Red(c.line), c.red) << ::testing::PrintToString(lines.lines);
+        }
+        if (c.absent != nullptr) {
+            EXPECT_EQ(lines.Red(c.absent), std::nullopt) << ::testing::PrintToString(lines.lines);
+        }
+    }
 }
 
 // The protocol's lines of a comparison, the alarming ones flagged for red.
