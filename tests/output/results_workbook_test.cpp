@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <array>
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <utility>
 #include <vector>
 
 #include "gauge/memory_file.h"
+#include "tests/support/comparison_fixture.h"
 #include "tests/support/image_builder.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
@@ -168,6 +172,73 @@ TEST(ResultsWorkbook, TextsAreMadeWhatACellHoldsOrTheWorkbookFailsWhole) {
     EXPECT_EQ(failed->find('\n'), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(folder.File("failed.xlsx")));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "no partial file left";
+}
+
+// A sheet's cells as its XML holds them: by reference ("N2"), the cell's style and its value
+// (a number's text, or an inline string's).
+struct Cell {
+    std::string style;
+    std::string value;
+};
+std::map<std::string, Cell> CellsOf(const std::string& sheet) {
+    std::map<std::string, Cell> cells;
+    static const std::regex kCell(R"re(<c r="([A-Z]+[0-9]+)"([^>]*?)(/>|>(.*?)</c>))re");
+    static const std::regex kStyle(R"re(s="([0-9]+)")re");
+    static const std::regex kValue(R"re(<v>([^<]*)</v>|<t[^>]*>([^<]*)</t>)re");
+    for (std::sregex_iterator it(sheet.begin(), sheet.end(), kCell), end; it != end; ++it) {
+        Cell cell;
+        const std::string attributes = (*it)[2];
+        const std::string inside = (*it)[4];
+        std::smatch found;
+        if (std::regex_search(attributes, found, kStyle)) cell.style = found[1];
+        if (std::regex_search(inside, found, kValue)) cell.value = found[1].matched ? found[1] : found[2];
+        cells[(*it)[1]] = cell;
+    }
+    return cells;
+}
+
+// A spreadsheet's date serial (days from 30 December 1899) as day, month, year, counted on the
+// fingers from the serial of 1 January 2000 (36526).
+std::array<int, 3> DateOfSerial(long serial) {
+    std::array<int, 3> date{1, 1, 2000};
+    for (long day = 36526; day < serial; ++day) {
+        const bool leap = (date[2] % 4 == 0 && date[2] % 100 != 0) || date[2] % 400 == 0;
+        const int lengths[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        if (++date[0] > lengths[date[1] - 1]) {
+            date[0] = 1;
+            if (++date[1] > 12) {
+                date[1] = 1;
+                ++date[2];
+            }
+        }
+    }
+    return date;
+}
+
+// The comparison's workbook: the next inspection a date cell whose day, month and year are each
+// the comparison's, on the calendar's hard days; B filled red only strictly under the
+// rejection thickness.
+TEST(ComparisonWorkbook, DatesAcrossTheCalendarAndFillsAtTheRejectionBound) {
+    testing::TemporaryFolder folder;
+    for (const std::array<int, 3>& date : testing::kCalendarDates) {
+        SCOPED_TRACE(testing::DateString(date));
+        const std::string path = folder.File("next.xlsx");
+        ASSERT_EQ(WriteComparisonWorkbook(path, testing::WithNextInspection(date)), std::nullopt);
+        const std::map<std::string, Cell> cells = CellsOf(Part(path, "xl/worksheets/sheet1.xml"));
+        ASSERT_TRUE(cells.contains("N2"));
+        EXPECT_EQ(DateOfSerial(std::stol(cells.at("N2").value)), date);
+    }
+    const std::string path = folder.File("bound.xlsx");
+    ASSERT_EQ(WriteComparisonWorkbook(path, testing::PointsAroundTheRejection()), std::nullopt);
+    const std::map<std::string, Cell> cells = CellsOf(Part(path, "xl/worksheets/sheet1.xml"));
+    // Rows 4 to 6: the points ending at 9.49, 9.50 and 9.51 mm.
+    ASSERT_TRUE(cells.contains("I4") && cells.contains("I5") && cells.contains("I6"));
+    EXPECT_EQ(cells.at("I4").value, "9.49");
+    EXPECT_NE(cells.at("I4").style, cells.at("I5").style) << "under: filled red";
+    EXPECT_EQ(cells.at("I5").style, cells.at("I6").style) << "at the rejection thickness: as over it";
+    EXPECT_EQ(cells.at("O4").value, "да");
+    EXPECT_EQ(cells.at("O5").value, "нет");
+    EXPECT_NE(cells.at("O4").style, cells.at("O5").style);
 }
 
 }  // namespace
