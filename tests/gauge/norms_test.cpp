@@ -53,6 +53,28 @@ TEST(ParseThickness, TakesMillimetresAsTypedAndRefusesTheRest) {
     }
 }
 
+// A thickness of the norms as every output writes it: at the precision of the file's results
+// (hundredths shown), else at tenths where that says it all and at hundredths where it does
+// not — never a hundredth dropped.
+TEST(ThicknessText, AtThePrecisionItNeedsAndNeverLess) {
+    const struct {
+        int hundredths;
+        bool hundredthsShown;
+        const char* text;
+    } cases[] = {
+        {955, false, "9.55"},  {950, false, "9.5"},   {950, true, "9.50"},   {1200, false, "12.0"}, {1200, true, "12.00"},
+        {5, false, "0.05"},    {50, false, "0.5"},    {0, false, "0.0"},     {0, true, "0.00"},     {1, true, "0.01"},
+        {99999, false, "999.99"}, {-10, true, "-0.10"}, {-955, false, "-9.55"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ThicknessText(c.hundredths, c.hundredthsShown), c.text) << c.hundredths << " " << c.hundredthsShown;
+        const ThicknessOrWhy back = ParseThickness(ThicknessText(c.hundredths, c.hundredthsShown));
+        if (c.hundredths > 0) {
+            EXPECT_EQ(back.hundredths, c.hundredths) << "typed back as written";
+        }
+    }
+}
+
 TEST(NormFault, ARejectionThicknessBelowTheNominal) {
     EXPECT_EQ(NormFault({"", 1200, 950}), "");
     EXPECT_EQ(NormFault({"", 950, 950}), "отбраковочная толщина должна быть меньше номинальной");
@@ -202,7 +224,7 @@ TEST(Verdict, ResultsUnderTheRejectionThicknessAreEmphasised) {
         std::vector<std::string> lines;
     } view;
     ImageBuilder builder = ImageBuilder::OneFile();
-    builder.Results(0, kTenths, {120, 94, 101, 90});
+    builder.Results(0, kTenths, {120, 94, 101, 90, 95});  // the last at the rejection thickness: not under
     ReportLedger ledger;
     ledger.BeginRead(0, 0);
     const ObjectNorms norms = NormsOf(0, {"", 1200, 950});

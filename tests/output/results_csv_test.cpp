@@ -313,6 +313,19 @@ TEST(ResultsCsv, ATextThatLooksLikeAFormulaStaysText) {
     EXPECT_EQ(ImportCells(ResultsCsv(plain), ";")[1][1], "Бак 1 = верх") << "only a text that begins so";
 }
 
+// A result at the rejection thickness is not under it: "нет" there, "да" a hundredth under.
+TEST(ResultsCsv, AResultAtTheRejectionThicknessIsNotUnderIt) {
+    gauge::ReadOut read;
+    read.firstFile = read.lastFile = 0;
+    read.image = testing::ImageBuilder::OneFile().Results(0, gauge::ValueKind::vkThicknessHundredths, {949, 950, 951}).bytes();
+    gauge::ObjectNorms norms;
+    norms.object = "Бак";
+    norms.files[0] = {"", 1200, 950};
+    const auto rows = ImportCells(ResultsCsv(read, {}, &norms), ";");
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ((std::vector<std::string>{rows[1][14], rows[2][14], rows[3][14]}), (std::vector<std::string>{"да", "нет", "нет"}));
+}
+
 // Several reads in one table: one header, each read's rows under its own date and texts.
 TEST(ResultsCsv, SeveralReadsUnderOneHeader) {
     auto image = testing::ImageBuilder::OneFile();

@@ -215,6 +215,27 @@ std::array<int, 3> DateOfSerial(long serial) {
     return date;
 }
 
+// A result at the rejection thickness is not filled red: only one a hundredth under it.
+TEST(ResultsWorkbook, AResultAtTheRejectionThicknessIsNotFilled) {
+    WorkbookRead read;
+    read.read.image = testing::ImageBuilder::OneFile().Results(0, ValueKind::vkThicknessHundredths, {949, 950, 951}).bytes();
+    read.read.time = {2026, 6, 1, 10, 30, 5};
+    gauge::ObjectNorms norms;
+    norms.object = "Бак";
+    norms.files[0] = {"", 1200, 950};
+    read.norms = norms;
+    testing::TemporaryFolder folder;
+    std::vector<std::string> notes;
+    ASSERT_EQ(WrittenWith(folder.File("bound.xlsx"), read, {}, notes), std::nullopt);
+    const std::map<std::string, Cell> cells = CellsOf(Part(folder.File("bound.xlsx"), "xl/worksheets/sheet1.xml"));
+    ASSERT_TRUE(cells.contains("H2") && cells.contains("H3") && cells.contains("H4"));
+    EXPECT_EQ(cells.at("H2").value, "9.49");
+    EXPECT_NE(cells.at("H2").style, cells.at("H3").style) << "under: filled red";
+    EXPECT_EQ(cells.at("H3").style, cells.at("H4").style) << "at the rejection thickness: as over it";
+    EXPECT_EQ((std::vector<std::string>{cells.at("O2").value, cells.at("O3").value, cells.at("O4").value}),
+              (std::vector<std::string>{"да", "нет", "нет"}));
+}
+
 // The comparison's workbook: the next inspection a date cell whose day, month and year are each
 // the comparison's, on the calendar's hard days; B filled red only strictly under the
 // rejection thickness.
