@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -210,25 +212,33 @@ bool IsRoundStep(double step) {
     return false;
 }
 
-// The value axis steps by 1, 2 or 5 × 10ⁿ and never goes below 0; the number axis is written
-// at 1, regular round steps and the last.
+// The value axis steps by 1, 2 or 5 × 10ⁿ, never goes below 0 and spans every result and
+// every norm's line; the number axis is written at 1, regular round steps and the last.
 TEST(FileChartAxes, StepByRoundNumbersAndNeverBelowNought) {
+    const gauge::FileNorm norms{"", 1200, 950};
     const struct {
         const char* name;
         std::vector<MeasurementWord> results;
         bool hundredths;
+        std::optional<gauge::FileNorm> norm;
     } cases[] = {
-        {"thin wall, 0.45 mm", {H(45), H(52), H(47)}, true},
-        {"odd values", {H(764), H(782), H(801), H(790)}, true},
-        {"tenths", ThirtyOne(), false},
-        {"a hundred", HundredWithOverflow(), true},
+        {"thin wall, 0.45 mm", {H(45), H(52), H(47)}, true, std::nullopt},
+        {"odd values", {H(764), H(782), H(801), H(790)}, true, std::nullopt},
+        {"tenths", ThirtyOne(), false, std::nullopt},
+        {"a hundred", HundredWithOverflow(), true, std::nullopt},
+        {"near nought", {H(1), H(3), H(2)}, true, std::nullopt},
+        {"near nought under norms far above", {H(1), H(3), H(2)}, true, norms},
+        {"the word's greatest value", {T(16383), T(16380), T(16375)}, false, std::nullopt},
+        {"the word's greatest value over its norms", {T(16383), T(16380), T(16375)}, false, norms},
+        {"all equal", {H(512), H(512), H(512), H(512)}, true, std::nullopt},
+        {"all equal at the rejection thickness", {H(950), H(950), H(950)}, true, norms},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         gauge::DecodedFile file;
         file.results = c.results;
         file.settings.resolutionHundredths = c.hundredths;
-        const FileChart chart = ChartOf(file);
+        const FileChart chart = ChartOf(file, c.norm ? &*c.norm : nullptr);
         RecordingCanvas canvas;
         const ChartArea area{100, 200, 3000, 2400};
         DrawFileChart(canvas, area, chart);
@@ -247,6 +257,22 @@ TEST(FileChartAxes, StepByRoundNumbersAndNeverBelowNought) {
             EXPECT_NEAR(axis[i] - axis[i - 1], axis[1] - axis[0], 1e-6) << "even steps";
         }
         EXPECT_TRUE(IsRoundStep(axis[1] - axis[0])) << axis[1] - axis[0];
+        // Every result and every norm's line within the axis, and every dot within the area.
+        std::vector<double> values;
+        for (const MeasurementWord& word : c.results) {
+            values.push_back(word.kind == ValueKind::vkThicknessTenths ? word.value / 10.0 : word.value / 100.0);
+        }
+        if (c.norm) {
+            for (const std::optional<int>& line : {c.norm->nominal, c.norm->rejection}) values.push_back(*line / 100.0);
+        }
+        for (const double value : values) {
+            EXPECT_GE(value, axis.front() - 1e-9) << value;
+            EXPECT_LE(value, axis.back() + 1e-9) << value;
+        }
+        for (const DrawnDot& d : canvas.dots) {
+            EXPECT_TRUE(d.x >= area.left && d.x <= area.left + area.width && d.y >= area.top && d.y <= area.top + area.height)
+                << "a dot at (" << d.x << ", " << d.y << ") outside the picture";
+        }
         ASSERT_GE(numbers.size(), 2u);
         EXPECT_EQ(numbers.front(), 1.0);
         EXPECT_EQ(numbers.back(), static_cast<double>(c.results.size()));
