@@ -281,7 +281,10 @@ void WriteResults(Workbook& book, RowSheet& rows, const WorkbookRead& next) {
         for (const gauge::DecodedFile& file : read.Files()) {
             const gauge::FileNorm* norm = NormOf(&next.norms, file.number);
             for (std::size_t i = 0; i < file.results.size(); ++i) {
-                const auto [sheet, row] = rows.Next();
+                // Plain names rather than a structured binding: a lambda below takes them.
+                const std::pair<lxw_worksheet*, lxw_row_t> place = rows.Next();
+                lxw_worksheet* const sheet = place.first;
+                const lxw_row_t row = place.second;
                 const gauge::MeasurementWord word = file.results[i];
                 book.DateTime(sheet, row, 0, when, dateTime);
                 book.String(sheet, row, 1, read.header.description.c_str(), nullptr);
