@@ -13,6 +13,7 @@
 #include "cli/csv_options.h"
 #include "cli/norms_command.h"
 #include "cli/report_output.h"
+#include "gauge/norms.h"
 #include "gauge/comparison_report.h"
 #include "gauge/number_format.h"
 #include "gauge/utf8.h"
@@ -83,12 +84,13 @@ std::string ListLine(std::size_t number, const archive::ReadSummary& read) {
     return line + "  " + OnOneLine(read.connection);
 }
 
-// Whether a kept read's line or any of its header texts holds `search`, whatever the case.
+// Whether a kept read's line or any of its header texts holds `search`, folded as an object's
+// description is matched: whatever the case, "ё" or "е", and however many blanks.
 bool Matches(const std::string& line, const archive::ReadSummary& read, const std::string& search) {
-    const std::string wanted = text::FoldCase(search);
+    const std::string wanted = gauge::ObjectKey(search);
     const gauge::HeaderTexts& header = read.header;
     for (const std::string* text : {&line, &header.description, &header.operatorName, &header.deviceNumber, &header.dateTime}) {
-        if (text::FoldCase(*text).find(wanted) != std::string::npos) return true;
+        if (gauge::ObjectKey(*text).find(wanted) != std::string::npos) return true;
     }
     return false;
 }

@@ -5,6 +5,7 @@
 
 #include "commands/read_commands.h"
 #include "gauge/line_list.h"
+#include "gauge/norms.h"
 #include "gauge/number_format.h"
 #include "gauge/text_order.h"
 #include "gauge/utf8.h"
@@ -65,9 +66,9 @@ ArchiveRow RowOf(const archive::ReadSummary& read) {
     row.cells[3] = OnOneLine(read.header.description);
     row.cells[4] = OnOneLine(read.header.deviceNumber);
     row.cells[5] = OnOneLine(read.header.operatorName);
-    std::string all;
-    for (const std::string& cell : row.cells) all += cell + '\n';
-    row.folded = text::FoldCase(all);
+    // Each cell folded as an object's description is matched (case, "ё", runs of blanks), kept
+    // apart so that a search never spans two.
+    for (const std::string& cell : row.cells) row.folded += gauge::ObjectKey(cell) + '\n';
     return row;
 }
 
@@ -153,7 +154,7 @@ void ArchiveForm::SortRows() {
 }
 
 void ArchiveForm::ShowRows(const std::vector<std::size_t>& chosen) {
-    const std::string wanted = text::FoldCase(controls_.SearchText());
+    const std::string wanted = gauge::ObjectKey(controls_.SearchText());
     shown_.clear();
     shownRows_.clear();
     std::vector<int> selected;

@@ -176,7 +176,7 @@ TEST_F(History, ReadsKeptByProgramsSideBySideAllLand) {
 TEST_F(History, ASearchFindsReadsByTheirTextsAndKeepsTheirNumbers) {
     ASSERT_EQ(RunProcess({kCli, "read", "--demo", "--file", "2", "--description", "Бак 1", "--operator", "Иванов"}).status, 0);
     ASSERT_EQ(RunProcess({kCli, "read", "--demo", "--file", "7", "--description", "Труба", "--device", "1024"}).status, 0);
-    ASSERT_EQ(RunProcess({kCli, "read", "--demo", "--file", "5", "--description", "Котёл ДЕ-25"}).status, 0);
+    ASSERT_EQ(RunProcess({kCli, "read", "--demo", "--file", "5", "--description", "Котёл  ДЕ-25"}).status, 0);
     ASSERT_EQ(RunProcess({kCli, "erase", "--demo", "--file", "3", "--yes"}).status, 0);
     const struct {
         const char* search;
@@ -185,6 +185,8 @@ TEST_F(History, ASearchFindsReadsByTheirTextsAndKeepsTheirNumbers) {
         {"иванов", {"1"}}, {"ТРУБА", {"2"}}, {"1024", {"2"}}, {"erase", {"5"}}, {"file 3", {"4", "5"}}, {"нигде", {}},
         // "е" finds "ё" and the other way round, as most people write it.
         {"котел", {"3"}}, {"КОТЁЛ", {"3"}}, {"дё-25", {"3"}},
+        // Runs of blanks fold as the object match folds them.
+        {"котел де-25", {"3"}}, {"котел   де-25", {"3"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.search);

@@ -287,6 +287,25 @@ TEST_F(ArchiveFormTest, TheSearchTakesEForYo) {
     }
 }
 
+// Runs of blanks fold as the object match folds them: "сосуд в-12" finds both reads of
+// "Сосуд  В-12" and "сосуд в-12 ", and never one text spanning two columns.
+TEST_F(ArchiveFormTest, TheSearchFoldsBlanksAsTheObjectMatchDoes) {
+    ASSERT_EQ(archive.Keep(DemoRead(0, 9, "Сосуд  В-12", "Сёмин", 4)), std::nullopt);
+    ASSERT_EQ(archive.Keep(DemoRead(0, 9, "сосуд\tв-12 ", "Сёмин", 5)), std::nullopt);
+    form.Refresh();
+    const struct {
+        const char* search;
+        std::size_t found;
+    } cases[] = {
+        {"сосуд в-12", 2}, {"СОСУД   В-12", 2}, {"  сосуд в-12  ", 2}, {"сосуд в-13", 0}, {"в-12 сёмин", 0},
+    };
+    for (const auto& c : cases) {
+        controls.search = c.search;
+        ASSERT_TRUE(form.Handle("SearchEditChange"));
+        EXPECT_EQ(controls.Column(3).size(), c.found) << c.search;
+    }
+}
+
 // The list marks what a read's report cannot vouch for, as history list does; the delete
 // question names a few reads, then says how many more.
 TEST_F(ArchiveFormTest, SuspectReadsAreMarkedAndTheDeleteQuestionNamesTheReads) {
