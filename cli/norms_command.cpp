@@ -46,6 +46,10 @@ std::optional<int> Thickness(const ParsedArguments& parsed, std::string_view opt
     const std::string text = *parsed.Value(option);
     if (text.empty()) return std::nullopt;  // an empty value clears it
     const gauge::ThicknessOrWhy parsedThickness = gauge::ParseThickness(text);
+    if (parsedThickness.fault == gauge::ThicknessFault::TooLarge) {
+        throw UsageError(std::string(option) + " \"" + text + "\" is over the greatest thickness the norms take, " +
+                         gauge::ThicknessText(gauge::kGreatestThickness, true) + " mm");
+    }
     if (!parsedThickness.hundredths) {
         throw UsageError(std::string(option) + " \"" + text + "\" is not a thickness in mm above 0 with at most two decimals");
     }

@@ -126,8 +126,9 @@ std::vector<ComparisonLine> ComparisonLines(const FileComparison& c, const FileN
     lines.push_back({heading});
     lines.push_back({" Интервал между чтениями: " + text::FixedText(c.years, 2) + " г."});
     if (c.shortInterval) lines.push_back({" Интервал короче 30 дней: скорости по нему мало что говорят", true});
-    lines.push_back({" Наименьшая толщина: " + Millimetres(c.a.min) + " → " + Millimetres(c.b.min) + ", потеря " +
-                     Millimetres(c.lossOfLeast)});
+    // A wall that grew between the reads gained, not lost.
+    lines.push_back({" Наименьшая толщина: " + Millimetres(c.a.min) + " → " + Millimetres(c.b.min) +
+                     (c.lossOfLeast < 0 ? ", прирост " + Millimetres(-c.lossOfLeast) : ", потеря " + Millimetres(c.lossOfLeast))});
     const auto mean = [](const QuantityStats& s) { return static_cast<double>(s.sum) / s.count / 100.0; };
     lines.push_back({" Средняя толщина: " + text::FixedText(mean(c.a), 3) + " мм → " + text::FixedText(mean(c.b), 3) + " мм"});
     lines.push_back({" Скорость утонения по наименьшей: " + text::FixedText(c.rateByLeast, 2) + " мм/год"});
@@ -135,6 +136,8 @@ std::vector<ComparisonLine> ComparisonLines(const FileComparison& c, const FileN
         lines.push_back({" Память файла переполнялась: порядок результатов не тот, что при измерении; по точкам не сравнивается"});
     } else if (!c.sameCount) {
         lines.push_back({" Число результатов в чтениях разное: по точкам не сравнивается"});
+    } else if (c.fastestPoint && c.fastestPoint->rate <= 0) {
+        lines.push_back({" Наибольшая скорость в точке: утонение не выявлено"});
     } else if (c.fastestPoint) {
         lines.push_back({" Наибольшая скорость в точке: " + text::FixedText(c.fastestPoint->rate, 2) + " мм/год, № " +
                          std::to_string(c.fastestPoint->number)});

@@ -30,7 +30,7 @@ std::string ObjectKey(std::string_view description) {
 ThicknessOrWhy ParseThickness(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    if (text.empty()) return {std::nullopt, "толщина не указана"};
+    if (text.empty()) return {std::nullopt, "толщина не указана", ThicknessFault::Empty};
     long whole = 0;
     int fraction = 0;
     int decimals = 0;
@@ -41,20 +41,22 @@ ThicknessOrWhy ParseThickness(std::string_view text) {
             point = true;
             continue;
         }
-        if (c < '0' || c > '9') return {std::nullopt, "«" + std::string(text) + "» — не число"};
+        if (c < '0' || c > '9') return {std::nullopt, "«" + std::string(text) + "» — не число", ThicknessFault::NotANumber};
         digits = true;
         if (point) {
-            if (++decimals > 2) return {std::nullopt, "у толщины не больше двух знаков после запятой"};
+            if (++decimals > 2) {
+                return {std::nullopt, "у толщины не больше двух знаков после запятой", ThicknessFault::TooManyDecimals};
+            }
             fraction = fraction * 10 + (c - '0');
         } else if ((whole = whole * 10 + (c - '0')) > kGreatestThickness / 100) {
-            return {std::nullopt, "толщина больше " + ThicknessText(kGreatestThickness, true) + " мм"};
+            return {std::nullopt, "толщина больше " + ThicknessText(kGreatestThickness, true) + " мм", ThicknessFault::TooLarge};
         }
     }
-    if (!digits) return {std::nullopt, "«" + std::string(text) + "» — не число"};
+    if (!digits) return {std::nullopt, "«" + std::string(text) + "» — не число", ThicknessFault::NotANumber};
     if (decimals == 1) fraction *= 10;
     const long hundredths = whole * 100 + fraction;
-    if (hundredths < kLeastThickness) return {std::nullopt, "толщина должна быть больше нуля"};
-    return {static_cast<int>(hundredths), {}};
+    if (hundredths < kLeastThickness) return {std::nullopt, "толщина должна быть больше нуля", ThicknessFault::NotAboveZero};
+    return {static_cast<int>(hundredths), {}, ThicknessFault::None};
 }
 
 std::string ThicknessText(int hundredths, bool hundredthsShown) {

@@ -46,9 +46,13 @@ inline constexpr std::size_t kLongestObject = 200;   // characters
 
 // A thickness in mm as an operator types it ("12", "9.5", "9,55"): a number above 0 with at
 // most two decimals and within the limits; otherwise why not, in the operator's words.
+// Why a typed thickness was refused.
+enum class ThicknessFault { None, Empty, NotANumber, TooManyDecimals, TooLarge, NotAboveZero };
+
 struct ThicknessOrWhy {
     std::optional<int> hundredths;
-    std::string why;
+    std::string why;  // in the operator's words
+    ThicknessFault fault = ThicknessFault::None;
 };
 ThicknessOrWhy ParseThickness(std::string_view text);
 // "12.0" or "12.00" (hundredths when the value needs them or `hundredths` asks for them).

@@ -52,6 +52,8 @@ TEST_F(Norms, SetShownChangedAndCleared) {
          "ork-cli norms: --nominal \"0\" is not a thickness in mm above 0 with at most two decimals\n"},
         {{"norms", "set", "Котёл-1", "--file", "0", "--nominal", "12мм"}, 2, "",
          "ork-cli norms: --nominal \"12мм\" is not a thickness in mm above 0 with at most two decimals\n"},
+        {{"norms", "set", "Котёл-1", "--file", "0", "--nominal", "1000"}, 2, "",
+         "ork-cli norms: --nominal \"1000\" is over the greatest thickness the norms take, 999.99 mm\n"},
         {{"norms", "set", "Котёл-1", "--file", "10", "--nominal", "12"}, 2, "", ""},
         {{"norms", "set", "Котёл-1", "--in-service", "1899"}, 2, "", ""},
         {{"norms", "set", "   ", "--file", "0", "--nominal", "12"}, 2, "", "ork-cli norms: the object's name is empty\n"},

@@ -315,6 +315,19 @@ TEST(Comparison, EachFlagIsRedInsideItsBoundAndPlainJustPastIt) {
     }
 }
 
+// A wall that grew between the reads is said as grown, never as a loss or a rate below nought.
+TEST(Comparison, AWallThatGrewIsSaidAsGrown) {
+    const std::vector<FileComparison> compared =
+        CompareReads(ReadOf({100, 100}, {2025, 6, 1, 10, 0, 0}), ReadOf({101, 102}, {2026, 6, 1, 10, 0, 0}), nullptr);
+    ASSERT_EQ(compared.size(), 1u);
+    std::vector<std::string> texts;
+    for (const ComparisonLine& line : ComparisonLines(compared[0], nullptr)) texts.push_back(line.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), " Наименьшая толщина: 10.00 мм → 10.10 мм, прирост 0.10 мм"), texts.end())
+        << ::testing::PrintToString(texts);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), " Наибольшая скорость в точке: утонение не выявлено"), texts.end());
+    for (const std::string& text : texts) EXPECT_EQ(text.find("потеря -"), std::string::npos) << text;
+}
+
 // The protocol's lines of a comparison, the alarming ones flagged for red.
 TEST(Comparison, LinesAsTheProtocolSaysThem) {
     ObjectNorms norms;

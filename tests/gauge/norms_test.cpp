@@ -26,30 +26,33 @@ TEST(ObjectKey, MatchesAcrossCaseYoAndBlanks) {
 }
 
 TEST(ParseThickness, TakesMillimetresAsTypedAndRefusesTheRest) {
+    using enum ThicknessFault;
     const struct {
         const char* text;
         std::optional<int> hundredths;
         const char* why;
+        ThicknessFault fault;
     } cases[] = {
-        {"12", 1200, ""},
-        {" 9.5 ", 950, ""},
-        {"9,55", 955, ""},
-        {"0.01", 1, ""},
-        {"999.99", 99999, ""},
-        {"0", std::nullopt, "толщина должна быть больше нуля"},
-        {"0.00", std::nullopt, "толщина должна быть больше нуля"},
-        {"-1", std::nullopt, "«-1» — не число"},
-        {"12мм", std::nullopt, "«12мм» — не число"},
-        {"9.555", std::nullopt, "у толщины не больше двух знаков после запятой"},
-        {"1000", std::nullopt, "толщина больше 999.99 мм"},
-        {"1.2.3", std::nullopt, "«1.2.3» — не число"},
-        {".", std::nullopt, "«.» — не число"},
-        {"", std::nullopt, "толщина не указана"},
+        {"12", 1200, "", None},
+        {" 9.5 ", 950, "", None},
+        {"9,55", 955, "", None},
+        {"0.01", 1, "", None},
+        {"999.99", 99999, "", None},
+        {"0", std::nullopt, "толщина должна быть больше нуля", NotAboveZero},
+        {"0.00", std::nullopt, "толщина должна быть больше нуля", NotAboveZero},
+        {"-1", std::nullopt, "«-1» — не число", NotANumber},
+        {"12мм", std::nullopt, "«12мм» — не число", NotANumber},
+        {"9.555", std::nullopt, "у толщины не больше двух знаков после запятой", TooManyDecimals},
+        {"1000", std::nullopt, "толщина больше 999.99 мм", TooLarge},
+        {"1.2.3", std::nullopt, "«1.2.3» — не число", NotANumber},
+        {".", std::nullopt, "«.» — не число", NotANumber},
+        {"", std::nullopt, "толщина не указана", Empty},
     };
     for (const auto& c : cases) {
         const ThicknessOrWhy parsed = ParseThickness(c.text);
         EXPECT_EQ(parsed.hundredths, c.hundredths) << c.text;
         EXPECT_EQ(parsed.why, c.why) << c.text;
+        EXPECT_EQ(parsed.fault, c.fault) << c.text;
     }
 }
 
