@@ -28,9 +28,14 @@ std::string OnOneLine(std::string text) {
 }
 
 
-// The results counted as the report counts them: "метка" results too.
-std::string ChoiceText(const output::FileChart& chart) {
-    return "Файл " + std::to_string(chart.fileNumber) + " (результатов: " + std::to_string(chart.resultCount) + ")";
+// The file with its element where the object's norms name one, as the comparison names it; the
+// results counted as the report counts them: "метка" results too.
+std::string ChoiceText(const output::FileChart& chart, const std::optional<gauge::ObjectNorms>& norms) {
+    std::string text = "Файл " + std::to_string(chart.fileNumber);
+    if (norms && !norms->files[static_cast<std::size_t>(chart.fileNumber)].element.empty()) {
+        text += " — " + norms->files[static_cast<std::size_t>(chart.fileNumber)].element;
+    }
+    return text + " (результатов: " + std::to_string(chart.resultCount) + ")";
 }
 
 
@@ -226,10 +231,12 @@ void ArchiveForm::ReadListSelect() {
         shownRead_ = archive_.Load(shownName_);
     }
     if (shownRead_) {
+        const std::optional<gauge::ObjectNorms> norms =
+            services_.norms ? services_.norms(shownRead_->read.header.description) : std::nullopt;
         for (const gauge::DecodedFile& file : shownRead_->read.Files()) {
             const output::FileChart chart = output::ChartOf(file, nullptr);
             if (chart.thickness.stats.count + chart.velocity.stats.count == 0) continue;
-            choices.push_back(ChoiceText(chart));
+            choices.push_back(ChoiceText(chart, norms));
             chartFiles_.push_back(file.number);
         }
     }

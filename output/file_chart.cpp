@@ -384,7 +384,9 @@ int PrintChartPages(PrintCanvas& canvas, const gauge::ReadOut& read, const Print
         const int lineHeight = textHeight * 11 / 10;
         const int avgCharWidth = canvas.TextWidth(subtitle) / std::max<int>(1, static_cast<int>(text::CharCount(subtitle)));
         y += lineHeight;
-        canvas.TextOut(kLeft, y, " Номер файла памяти : " + std::to_string(file.number));
+        // The file named as its report section names it, with its element where the norms give one.
+        const std::string& element = norms != nullptr ? norms->files[static_cast<std::size_t>(file.number)].element : std::string();
+        canvas.TextOut(kLeft, y, " Номер файла памяти : " + std::to_string(file.number) + (element.empty() ? "" : " — " + element));
         y += 2 * lineHeight;
         const int bottom = canvas.PageHeight() - 7 * lineHeight;  // the signature block's top, less a line
         const int right = canvas.PageWidth() - 50;

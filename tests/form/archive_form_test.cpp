@@ -821,6 +821,17 @@ TEST_F(ArchiveComparison, AReadInDoubtIsPassedOverAndNamed) {
     EXPECT_EQ(compared[0].passedOver, std::vector<std::size_t>{5});
 }
 
+// The "Файл:" choice names the file's element where the object's norms give one, as the
+// comparison does.
+TEST_F(ArchiveComparison, TheFileChoiceNamesTheElement) {
+    controls.selected = {0};  // read 4, of "Котёл-1", whose file 2 is "Обечайка 1"
+    form.ReadListSelect();
+    EXPECT_EQ(controls.choices, std::vector<std::string>{"Файл 2 — Обечайка 1 (результатов: 3)"});
+    controls.selected = {2};  // read 2, of "Котёл-2": no norms
+    form.ReadListSelect();
+    EXPECT_EQ(controls.choices, std::vector<std::string>{"Файл 2 (результатов: 1)"});
+}
+
 // A fake of the comparison window's controls.
 struct FakeComparisonControls final : ComparisonControls {
     ReportView& View() override { return view; }

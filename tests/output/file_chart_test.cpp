@@ -410,6 +410,16 @@ TEST(FileChartPages, OnePageOfPicturesPerFileWithResults) {
         }
     }
     EXPECT_EQ(std::count_if(canvas.dots.begin(), canvas.dots.end(), [](const DrawnDot& d) { return d.page == 2; }), 2);
+
+    // With the object's norms, each page names its file's element as the report does.
+    gauge::ObjectNorms norms;
+    norms.object = "Резервуар РВС-5000";
+    norms.files[2] = {"Обечайка 1", 1200, 950};
+    inputs.norms = norms;
+    RecordingCanvas named;
+    EXPECT_EQ(PrintChartPages(named, read, inputs), 2);
+    EXPECT_EQ(named.Get(" Номер файла памяти : 2 — Обечайка 1").page, 2);
+    EXPECT_EQ(named.Get(" Номер файла памяти : 7").page, 3) << "no element for file 7";
     EXPECT_EQ(std::count_if(canvas.dots.begin(), canvas.dots.end(), [](const DrawnDot& d) { return d.page == 3; }), 1);
 }
 
