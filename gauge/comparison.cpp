@@ -78,7 +78,10 @@ std::vector<FileComparison> CompareReads(const ReadOut& older, const ReadOut& ne
             for (std::size_t i = 0; i < b.results.size(); ++i) {
                 const auto ta = Thickness(a->results[i]);
                 const auto tb = Thickness(b.results[i]);
-                if (!ta || !tb) continue;
+                if (!ta || !tb) {
+                    c.unmeasured.push_back({static_cast<int>(i) + 1, ta, tb});
+                    continue;
+                }
                 const PointComparison point{static_cast<int>(i) + 1, *ta, *tb, (*ta - *tb) / 100.0 / years};
                 c.points.push_back(point);
                 if (!c.fastestPoint || point.rate > c.fastestPoint->rate) c.fastestPoint = point;

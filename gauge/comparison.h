@@ -52,6 +52,13 @@ struct FileComparison {
     // measured, so that its points cannot be matched with the other read's.
     bool overflowed = false;
     std::vector<PointComparison> points;
+    // Points compared point by point where either read holds no thickness (a "метка", or a
+    // velocity): kept with what the other read holds, so that no point goes without a word.
+    struct UnmeasuredPoint {
+        int number = 0;
+        std::optional<int> a, b;  // hundredths, where the read holds a thickness there
+    };
+    std::vector<UnmeasuredPoint> unmeasured;
     std::optional<PointComparison> fastestPoint;
     std::optional<double> longTermRate;  // with a year in service and a nominal
     bool serviceTooShort = false;        // in service under a year: the long-term rate not computed

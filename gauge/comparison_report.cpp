@@ -1,5 +1,7 @@
 #include "gauge/comparison_report.h"
 
+#include <limits>
+
 #include "gauge/number_format.h"
 #include "gauge/utf8.h"
 
@@ -7,9 +9,11 @@ namespace ork::gauge {
 
 namespace {
 
+// Right-aligned by characters, not bytes: a dash or a letter is one character in a column.
 void AppendRight(std::string& line, std::string_view column, const std::string& figure) {
     const std::size_t width = text::CharCount(column);
-    if (figure.size() < width) line.append(width - figure.size(), ' ');
+    const std::size_t chars = text::CharCount(figure);
+    if (chars < width) line.append(width - chars, ' ');
     line += figure;
 }
 
@@ -71,12 +75,25 @@ void WriteFileSummary(const FileComparison& file, const FileNorm* norm, LineList
 
 // Each figure right-aligned under the end of its column's header.
 void WritePoints(const FileComparison& file, const FileNorm* norm, LineList& out) {
-    if (file.points.empty()) return;
+    if (file.points.empty() && file.unmeasured.empty()) return;
     out.Add(kPointsHeading);
     std::string header;
     for (const std::string_view column : kPointColumns) header += column;
     out.Add(header);
+    // A point without a thickness in either read stands in its place, with what the other holds.
+    std::size_t next = 0;
+    const auto unmeasuredUpTo = [&](int number) {
+        for (; next < file.unmeasured.size() && file.unmeasured[next].number < number; ++next) {
+            const FileComparison::UnmeasuredPoint& u = file.unmeasured[next];
+            std::string line;
+            AppendRight(line, kPointColumns[0], std::to_string(u.number));
+            AppendRight(line, kPointColumns[1], u.a ? ThicknessText(*u.a, true) : "—");
+            AppendRight(line, kPointColumns[2], u.b ? ThicknessText(*u.b, true) : "—");
+            out.Add(line + "   " + std::string(kNoThickness));
+        }
+    };
     for (const PointComparison& point : file.points) {
+        unmeasuredUpTo(point.number);
         const std::array<std::string, 5> figures = PointFigures(point);
         std::string line;
         for (std::size_t i = 0; i < figures.size(); ++i) AppendRight(line, kPointColumns[i], figures[i]);
@@ -86,6 +103,7 @@ void WritePoints(const FileComparison& file, const FileNorm* norm, LineList& out
             out.Add(line);
         }
     }
+    unmeasuredUpTo(std::numeric_limits<int>::max());
 }
 
 void WriteFileComparison(const FileComparison& file, const FileNorm* norm, LineList& out) {

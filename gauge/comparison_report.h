@@ -50,6 +50,8 @@ inline constexpr std::string_view kPointsHeading = " По точкам:";
 inline constexpr std::string_view kPointColumns[] = {"    №", "    A, мм", "    B, мм", "   Утонение, мм",
                                                      "   Скорость, мм/год"};
 std::array<std::string, 5> PointFigures(const PointComparison& point);
+// What a point without a thickness in one of the reads says in its row.
+inline constexpr std::string_view kNoThickness = "нет значения толщины";
 bool UnderRejection(const PointComparison& point, const FileNorm* norm);
 // The heading, then each file after an empty line.
 void WriteComparison(const ReadComparison& comparison, LineList& out);

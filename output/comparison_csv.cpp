@@ -1,5 +1,7 @@
 #include "output/comparison_csv.h"
 
+#include <limits>
+
 #include <optional>
 
 #include "gauge/number_format.h"
@@ -26,10 +28,21 @@ public:
             const double meanA = static_cast<double>(file.a.sum) / file.a.count / 100.0;
             const double meanB = static_cast<double>(file.b.sum) / file.b.count / 100.0;
             Row(file, norm, "средняя", text::FixedText(meanA, 3), text::FixedText(meanB, 3), text::FixedText(meanA - meanB, 3), "", "");
+            // Each point in its place, one without a thickness in either read saying so.
+            std::size_t next = 0;
+            const auto unmeasuredUpTo = [&](int number) {
+                for (; next < file.unmeasured.size() && file.unmeasured[next].number < number; ++next) {
+                    const auto& u = file.unmeasured[next];
+                    const std::string none(gauge::kNoThickness);
+                    Row(file, norm, std::to_string(u.number), u.a ? Mm(*u.a) : none, u.b ? Mm(*u.b) : none, "", "", "");
+                }
+            };
             for (const gauge::PointComparison& point : file.points) {
+                unmeasuredUpTo(point.number);
                 Row(file, norm, std::to_string(point.number), Mm(point.a), Mm(point.b), Mm(point.a - point.b),
                     text::FixedText(point.rate, 2), under(point.b));
             }
+            unmeasuredUpTo(std::numeric_limits<int>::max());
         }
         return std::move(rows_);
     }

@@ -564,34 +564,57 @@ void WriteComparisonSheet(Workbook& book, const gauge::ReadComparison& compariso
     Filter(sheet, columns, row - 1);
 }
 
+// A thickness result in hundredths; nothing for a "метка" or a velocity.
+std::optional<int> HundredthsOf(const gauge::MeasurementWord& word) {
+    if (word.kind == ValueKind::vkThicknessTenths) return word.value * 10;
+    if (word.kind == ValueKind::vkThicknessHundredths) return word.value;
+    return std::nullopt;
+}
+
+// A chart per compared file, beside each read's results by their number: every compared file,
+// whether its reads compare point by point or by the least and the mean alone (their counts
+// differ), a point without a value a gap in its line.
 void WriteComparisonCharts(Workbook& book, const gauge::ReadComparison& comparison) {
     lxw_worksheet* sheet = book.AddSheet(kChartsSheet);
     if (sheet == nullptr) return;
     worksheet_set_column(sheet, 0, 3, 14, nullptr);
     constexpr lxw_row_t kChartRows = 22;
     lxw_row_t top = 0;
+    const std::vector<gauge::DecodedFile> olderFiles = comparison.older.Files();
+    const std::vector<gauge::DecodedFile> newerFiles = comparison.newer.Files();
+    const auto resultsOf = [](const std::vector<gauge::DecodedFile>& files, int number) -> const std::vector<gauge::MeasurementWord>* {
+        const auto found = std::find_if(files.begin(), files.end(), [number](const gauge::DecodedFile& f) { return f.number == number; });
+        return found != files.end() ? &found->results : nullptr;
+    };
     for (const gauge::FileComparison& file : comparison.files) {
-        if (file.points.empty()) continue;
+        const std::vector<gauge::MeasurementWord>* a = resultsOf(olderFiles, file.file);
+        const std::vector<gauge::MeasurementWord>* b = resultsOf(newerFiles, file.file);
+        if (a == nullptr || b == nullptr) continue;
         const gauge::FileNorm* norm = comparison.NormOf(file.file);
         const bool rejection = norm != nullptr && norm->rejection.has_value();
         const std::string title = "Файл " + std::to_string(file.file) +
                                   (norm != nullptr && !norm->element.empty() ? " — " + norm->element : std::string());
         book.String(sheet, top, 0, title.c_str(), nullptr);
-        const std::string a = "A " + gauge::DateText(comparison.older.time);
-        const std::string b = "B " + gauge::DateText(comparison.newer.time);
-        const char* names[] = {"№", a.c_str(), b.c_str(), "Отбраковочная"};
+        const std::string older = "A " + gauge::DateText(comparison.older.time);
+        const std::string newer = "B " + gauge::DateText(comparison.newer.time);
+        const char* names[] = {"№", older.c_str(), newer.c_str(), "Отбраковочная"};
         for (lxw_col_t c = 0; c < 4; ++c) book.String(sheet, top + 1, c, names[c], nullptr);
         const lxw_row_t first = top + 2;
         lxw_row_t row = first;
-        for (const gauge::PointComparison& point : file.points) {
-            book.Number(sheet, row, 0, point.number, book.Format("0"));
-            book.Number(sheet, row, 1, point.a / 100.0, book.Format("0.00"));
-            book.Number(sheet, row, 2, point.b / 100.0, book.Format("0.00"));
+        for (std::size_t i = 0; i < std::max(a->size(), b->size()); ++i, ++row) {
+            book.Number(sheet, row, 0, static_cast<double>(i + 1), book.Format("0"));
+            lxw_col_t column = 1;
+            for (const std::vector<gauge::MeasurementWord>* results : {a, b}) {
+                const std::optional<int> value = i < results->size() ? HundredthsOf((*results)[i]) : std::nullopt;
+                if (value) book.Number(sheet, row, column, *value / 100.0, book.Format("0.00"));
+                ++column;
+            }
             if (rejection) book.Number(sheet, row, 3, *norm->rejection / 100.0, book.Format("0.00"));
-            ++row;
         }
         const lxw_row_t last = row - 1;
-        InsertChart(book, sheet, top, title, first, last, {{1, a, true, LineLook::kEarlierResults}, {2, b, true, LineLook::kResults}, {3, "отбр.", rejection, LineLook::kRejection}});
+        InsertChart(book, sheet, top, title, first, last,
+                    {{1, older, true, LineLook::kEarlierResults}, {2, newer, true, LineLook::kResults},
+                     {3, "отбр.", rejection, LineLook::kRejection}});
         top = std::max(last + 2, top + kChartRows);
     }
 }

@@ -2,6 +2,7 @@
 // inspection's date, as the formulas give them by hand — a table of small images.
 #include "gauge/comparison.h"
 #include "gauge/comparison_report.h"
+#include "gauge/line_list.h"
 
 #include <gtest/gtest.h>
 
@@ -313,6 +314,27 @@ TEST(Comparison, EachFlagIsRedInsideItsBoundAndPlainJustPastIt) {
             EXPECT_EQ(lines.Red(c.absent), std::nullopt) << ::testing::PrintToString(lines.lines);
         }
     }
+}
+
+// A point without a thickness in one read ("метка") keeps its row in the point table, in its
+// place, with what the other read holds.
+TEST(Comparison, APointWithoutAValueKeepsItsRow) {
+    ReadOut a = ReadOf({}, {2025, 6, 1, 10, 0, 0});
+    a.image = ImageBuilder::OneFile().Written(0, 6).Result(0, 0, 0x00, 120).Result(0, 1, 0xC0, 0).Result(0, 2, 0x00, 100).bytes();
+    const ReadOut b = ReadOf({118, 105, 95}, {2026, 6, 1, 10, 0, 0});
+    const std::vector<FileComparison> compared = CompareReads(a, b, nullptr);
+    ASSERT_EQ(compared.size(), 1u);
+    ASSERT_EQ(compared[0].unmeasured.size(), 1u);
+    EXPECT_EQ(compared[0].unmeasured[0].number, 2);
+    EXPECT_EQ(compared[0].unmeasured[0].a, std::nullopt);
+    EXPECT_EQ(compared[0].unmeasured[0].b, std::optional<int>(1050));
+    TextLineList lines;
+    WritePoints(compared[0], nullptr, lines);
+    const std::vector<std::string> rows = lines.Lines();
+    ASSERT_EQ(rows.size(), 5u) << ::testing::PrintToString(rows);  // the heading, the columns, three points
+    EXPECT_EQ(rows[2].substr(0, 5), "    1");
+    EXPECT_EQ(rows[3], "    2        —    10.50   нет значения толщины");
+    EXPECT_EQ(rows[4].substr(0, 5), "    3");
 }
 
 // A wall that grew between the reads is said as grown, never as a loss or a rate below nought.

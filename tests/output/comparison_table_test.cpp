@@ -44,6 +44,19 @@ TEST(ComparisonTable, APointAtTheRejectionThicknessIsNotBelowIt) {
     }
 }
 
+// A point without a thickness in one read keeps its row, saying so, with what the other holds.
+TEST(ComparisonTable, APointWithoutAValueKeepsItsRow) {
+    gauge::ReadOut a = testing::HundredthsRead({1000}, {2025, 6, 1, 10, 0, 0});
+    a.image = testing::ImageBuilder::OneFile().Written(0, 6).Result(0, 0, 0x03, 0xE8).Result(0, 1, 0xC0, 0).Result(0, 2, 0x03, 0xE8).bytes();
+    const gauge::ReadOut b = testing::HundredthsRead({950, 940, 930}, {2026, 6, 1, 10, 0, 0});
+    const auto rows = Cells(ComparisonCsv(gauge::CompareKeptReads(a, 1, b, 2, std::nullopt), {';', '.', false}));
+    ASSERT_EQ(rows.size(), 5u);  // the least, the mean, three points
+    EXPECT_EQ((std::vector<std::string>{rows[3][6], rows[3][7], rows[3][8], rows[3][9]}),
+              (std::vector<std::string>{"2", "нет значения толщины", "9.40", ""}));
+    EXPECT_EQ(rows[2][6], "1");
+    EXPECT_EQ(rows[4][6], "3");
+}
+
 TEST(ComparisonTable, TheNextInspectionIsWrittenDayFirstAcrossTheCalendar) {
     for (const std::array<int, 3>& date : testing::kCalendarDates) {
         const std::string text = testing::DateString(date);

@@ -262,5 +262,25 @@ TEST(ComparisonWorkbook, DatesAcrossTheCalendarAndFillsAtTheRejectionBound) {
     EXPECT_NE(cells.at("O4").style, cells.at("O5").style);
 }
 
+// Every compared file has its chart and its figures, also one whose reads compare by the least
+// and the mean alone (their counts differ); a point without a value is a gap in its line.
+TEST(ComparisonWorkbook, EveryComparedFileHasItsChart) {
+    gauge::ReadOut a = testing::HundredthsRead({1000, 990, 980}, {2025, 6, 1, 10, 0, 0});
+    const gauge::ReadOut b = testing::HundredthsRead({950, 940}, {2026, 6, 1, 10, 0, 0});
+    const gauge::ReadComparison comparison = gauge::CompareKeptReads(a, 1, b, 2, std::nullopt);
+    ASSERT_EQ(comparison.files.size(), 1u);
+    ASSERT_TRUE(comparison.files[0].points.empty()) << "the counts differ: by the least and the mean alone";
+    testing::TemporaryFolder folder;
+    const std::string path = folder.File("counts.xlsx");
+    ASSERT_EQ(WriteComparisonWorkbook(path, comparison), std::nullopt);
+    EXPECT_NE(Part(path, "xl/charts/chart1.xml").find("<c:scatterChart>"), std::string::npos);
+    const std::map<std::string, Cell> cells = CellsOf(Part(path, "xl/worksheets/sheet2.xml"));
+    // The title, the columns' names, then the results by their number: A's three, B's two.
+    EXPECT_DOUBLE_EQ(std::stod(cells.at("B3").value), 10.0);
+    EXPECT_DOUBLE_EQ(std::stod(cells.at("B5").value), 9.8);
+    EXPECT_DOUBLE_EQ(std::stod(cells.at("C4").value), 9.4);
+    EXPECT_TRUE(cells.contains("A5") && !cells.contains("C5")) << "B has no third result: a gap";
+}
+
 }  // namespace
 }  // namespace ork::output

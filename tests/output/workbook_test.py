@@ -17,6 +17,7 @@ import datetime
 import io
 import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -192,6 +193,8 @@ with tempfile.TemporaryDirectory() as home:
         for i in (3, 7, 8, 9, 10, 11, 12):
             if expected[i] == "":
                 check(row[i].value is None, f"{where}: column {i} holds {row[i].value!r}")
+            elif not re.fullmatch(r"-?[0-9.]+", expected[i]):  # a point without a value says so
+                check(row[i].value == expected[i], f"{where}: column {i} holds {row[i].value!r} for {expected[i]!r}")
             else:
                 check(abs(row[i].value - float(expected[i])) < 1e-9 and decimals(expected[i]) == decimals(row[i].number_format),
                       f"{where}: column {i} {row[i].value!r} {row[i].number_format} for {expected[i]}")
