@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 
 #include "app/qt_comparison_window.h"
 #include "app/qt_layout_controls.h"
 #include "app/qt_message_boxes.h"
 #include "form/archive_layout.h"
+#include "form/form_rules.h"
 #include "output/qt/qt_printers.h"
 #include "output/qt/qt_save_dialog.h"
 #include "output/qt/qt_text.h"
@@ -98,6 +100,15 @@ void QtArchiveWindow::ShowComparison(gauge::ReadComparison comparison) {
     if (comparison_ != nullptr) comparison_->close();
     comparison_ = new QtComparisonWindow(std::move(comparison), this);
     comparison_->setAttribute(Qt::WA_DeleteOnClose);
+    if (const QScreen* screen = this->screen()) {
+        const QRect owner = frameGeometry();
+        const QRect work = screen->availableGeometry();
+        const QSize size = comparison_->frameGeometry().size().expandedTo(comparison_->size());
+        const form::ScreenRect placed = form::PlaceBeside({owner.x(), owner.y(), owner.width(), owner.height()},
+                                                          size.width(), size.height(),
+                                                          {work.x(), work.y(), work.width(), work.height()});
+        comparison_->move(placed.left, placed.top);
+    }
     comparison_->show();
     comparison_->raise();
     comparison_->activateWindow();

@@ -16,6 +16,19 @@ struct WindowPlacement {
 // top = H/2 - H/4, left = W/2 - W/3, each division dropping its remainder.
 WindowPlacement PlaceWindow(int screenWidth, int screenHeight);
 
+struct ScreenRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Where a window of `width` × `height` opens beside `owner` (a window it belongs to, such as
+// the comparison beside the archive) within `screen` (the owner's screen's work area): to the
+// owner's right where it fits, else to its left, else on whichever side covers the least of
+// it; its top at the owner's; always whole on the screen where it is no larger.
+ScreenRect PlaceBeside(const ScreenRect& owner, int width, int height, const ScreenRect& screen);
+
 // The scroll notifications of the file scroller, numbered as Windows numbers them.
 enum class ScrollCode {
     LineUp = 0,  // the upper arrow

@@ -1,5 +1,6 @@
 #include "win32/win32_comparison_window.h"
 
+#include "form/form_rules.h"
 #include "platform/utf8_paths.h"
 #include "win32/chart_view.h"
 
@@ -10,8 +11,21 @@ Win32ComparisonWindow::Win32ComparisonWindow(gauge::ReadComparison comparison)
 
 void Win32ComparisonWindow::Open(HWND owner, const std::function<void(HWND)>& shown) {
     LayoutDialog::Events events;
-    events.opened = [this] {
+    events.opened = [this, owner] {
         HWND window = dialog_.window();
+        // Beside the archive on its screen, not over it.
+        RECT ownerRect{};
+        RECT own{};
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        if (GetWindowRect(owner, &ownerRect) && GetWindowRect(window, &own) &&
+            GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            const RECT& work = monitor.rcWork;
+            const form::ScreenRect placed = form::PlaceBeside(
+                {ownerRect.left, ownerRect.top, ownerRect.right - ownerRect.left, ownerRect.bottom - ownerRect.top},
+                own.right - own.left, own.bottom - own.top, {work.left, work.top, work.right - work.left, work.bottom - work.top});
+            SetWindowPos(window, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         boxes_.SetOwner(window);
         saveDialog_.SetOwner(window);
         printers_.SetOwner(window);

@@ -420,6 +420,17 @@ TEST_F(DesktopWindow, TwoReadsOfAnObjectComparedWithTheKeyboard) {
     ASSERT_TRUE(Eventually([&] { return archiveWindow.comparisonWindow() != nullptr && archiveWindow.comparisonWindow()->isActiveWindow(); }));
     QtComparisonWindow& comparison = *archiveWindow.comparisonWindow();
     EXPECT_EQ(comparison.windowTitle().toStdString(), "Сравнение чтений: Котёл-1");
+    // Beside the archive, not over it, where the screen has room for both.
+    const QRect work = archiveWindow.screen()->availableGeometry();
+    if (archiveWindow.frameGeometry().width() + comparison.frameGeometry().width() <= work.width()) {
+        EXPECT_FALSE(archiveWindow.frameGeometry().intersects(comparison.frameGeometry()))
+            << "the archive at " << archiveWindow.frameGeometry().x() << "," << archiveWindow.frameGeometry().y()
+            << ", the comparison at " << comparison.frameGeometry().x() << "," << comparison.frameGeometry().y();
+    }
+    const QRect placed = comparison.frameGeometry();
+    EXPECT_TRUE(work.contains(placed) || placed.width() > work.width() || placed.height() > work.height())
+        << "whole on the screen: " << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height()
+        << " in " << work.width() << "x" << work.height();
     const std::vector<archive::KeptRead> kept = testing::LoadedReads(archive::ReadArchive(folder.path()));
     gauge::TextLineList expected;
     gauge::WriteComparison(gauge::CompareKeptReads(kept[0].read, 1, kept[1].read, 2, testing::NormsOfTheReadsAYearApart()),

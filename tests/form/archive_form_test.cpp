@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "form/archive_form.h"
+#include "form/form_rules.h"
 #include "form/check_form.h"
 #include "form/comparison_form.h"
 #include "form/tform1.h"
@@ -830,6 +831,34 @@ TEST_F(ArchiveComparison, TheFileChoiceNamesTheElement) {
     controls.selected = {2};  // read 2, of "Котёл-2": no norms
     form.ReadListSelect();
     EXPECT_EQ(controls.choices, std::vector<std::string>{"Файл 2 (результатов: 1)"});
+}
+
+// The comparison opens beside the archive, never over it where the screen has room, and
+// always whole on the screen.
+TEST(PlaceBeside, RightWhereItFitsElseLeftElseTheRoomierSide) {
+    const ScreenRect screen{0, 0, 1920, 1040};
+    const struct {
+        const char* name;
+        ScreenRect owner;
+        int width, height;
+        int left, top;
+    } cases[] = {
+        {"room on the right", {100, 80, 800, 600}, 700, 500, 900, 80},
+        {"room on the left only", {1000, 80, 800, 600}, 700, 500, 300, 80},
+        {"no room either side, more on the right", {300, 80, 900, 600}, 900, 500, 1020, 80},
+        {"no room either side, more on the left", {700, 80, 1100, 600}, 900, 500, 0, 80},
+        {"the owner low on the screen: raised to fit", {100, 800, 800, 200}, 700, 500, 900, 540},
+        {"a second screen to the right", {2000, 100, 800, 600}, 700, 500, 2800, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScreenRect on = std::string_view(c.name).starts_with("a second") ? ScreenRect{1920, 0, 1920, 1040} : screen;
+        const ScreenRect placed = PlaceBeside(c.owner, c.width, c.height, on);
+        EXPECT_EQ(std::pair(placed.left, placed.top), std::pair(c.left, c.top));
+        EXPECT_GE(placed.left, on.left);
+        EXPECT_LE(placed.left + placed.width, on.left + on.width);
+        EXPECT_LE(placed.top + placed.height, on.top + on.height);
+    }
 }
 
 // A fake of the comparison window's controls.
