@@ -238,6 +238,12 @@ bool Win32Form1::TranslateKeys(MSG& message) {
     if (archive_ && archive_->TranslateKeys(message)) return true;
     if (window_ == nullptr) return false;
     if (TranslateAcceleratorW(window_, accelerators_, &message) != 0) return true;
+    // Esc does nothing in the main window: the report view, a multi-line edit, would send the
+    // window WM_CLOSE for it, ending the program without its exit's own path.
+    if ((message.message == WM_KEYDOWN || message.message == WM_CHAR) && message.wParam == VK_ESCAPE &&
+        message.hwnd == view_.control()) {
+        return true;
+    }
     // The report view would take Tab as text; it goes on to the next control instead, as it
     // does from every other field (Ctrl+Tab still types one).
     if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && message.hwnd == view_.control() &&

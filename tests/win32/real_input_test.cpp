@@ -185,6 +185,32 @@ TEST_F(RealInput, TheKeyboardGoesBackToTheFieldThatHadItAfterABox) {
     EXPECT_EQ(GetFocus(), window.Control("Edit5"));
 }
 
+// Esc pressed in the report view does nothing: the program goes on (its exit is F10 and
+// "Выход", which keep the settings), the report as it was.
+TEST_F(RealInput, EscInTheReportViewEndsNothing) {
+    const POINT view = Centre("RichEdit1");
+    HWND report = window.Control("RichEdit1");
+    const DWORD windowThread = GetWindowThreadProcessId(window.window(), nullptr);
+    const auto focus = [windowThread] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        return GetGUIThreadInfo(windowThread, &info) ? info.hwndFocus : nullptr;
+    };
+    std::thread typist([&] {
+        Xdotool("mousemove " + std::to_string(view.x) + " " + std::to_string(view.y) + " click 1");
+        for (int i = 0; i < 200 && focus() != report; ++i) Sleep(20);
+        Sleep(200);
+        Xdotool("key Escape");
+        Sleep(300);
+        Xdotool("key Escape");
+    });
+    RunMessagesFor(window, std::chrono::milliseconds(3000));
+    typist.join();
+    ASSERT_NE(window.window(), nullptr) << "Esc ended the program";
+    EXPECT_TRUE(IsWindowVisible(window.window()));
+    EXPECT_EQ(VisibleBoxes(), 0);
+}
+
 // "Подключение..." answered from the keyboard in the system's own dialog: Down and Return
 // take the line after the connection now chosen, which reaches the link and ork.ini at once.
 TEST_F(RealInput, TheConnectionIsChosenWithTheKeyboard) {
