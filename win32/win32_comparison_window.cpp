@@ -31,11 +31,13 @@ void Win32ComparisonWindow::Open(HWND owner, const std::function<void(HWND)>& sh
         printers_.SetOwner(window);
         view_.Attach(dialog_.Control("ComparisonView"));
         form_.FormShow();
-        // Read from the top: the reads named, then the first file.
+        // Read from the top: the reads named, then the first file. The keyboard goes to the
+        // view first: a dialog selects the whole text of an edit it gives the keyboard to,
+        // which would leave it selected and scrolled to its end.
         HWND view = dialog_.Control("ComparisonView");
+        SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(view), TRUE);
         SendMessageW(view, EM_SETSEL, 0, 0);
         SendMessageW(view, WM_VSCROLL, SB_TOP, 0);
-        SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(view), TRUE);
     };
     events.click = [this](std::string_view handler) { form_.Handle(handler); };
     events.cancel = [this] { form_.CloseButtonClick(); };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <richedit.h>
 #include <commctrl.h>
 #include <dlgs.h>
 
@@ -535,9 +536,14 @@ TEST_F(Win32Window, TwoReadsOfAnObjectComparedWithTheKeyboard) {
     std::vector<std::string> shownLines;
     std::string caption;
     bool pictured = false;
+    CHARRANGE selected{-1, -1};
+    LRESULT firstVisibleLine = -1;
     archiveWindow.OnComparisonShown([&](HWND dialog) {
         caption = TextOf(dialog);
         HWND view = FindWindowExW(dialog, nullptr, L"RICHEDIT50W", nullptr);
+        // It opens at its top, nothing selected.
+        SendMessageW(view, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selected));
+        firstVisibleLine = SendMessageW(view, EM_GETFIRSTVISIBLELINE, 0, 0);
         std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(view)) + 1, L'\0');
         text.resize(static_cast<std::size_t>(GetWindowTextW(view, text.data(), static_cast<int>(text.size()))));
         std::wstringstream lines(text);
@@ -583,6 +589,8 @@ TEST_F(Win32Window, TwoReadsOfAnObjectComparedWithTheKeyboard) {
         EXPECT_NE(std::ranges::find(shownLines, line), shownLines.end()) << line;
     }
     EXPECT_TRUE(pictured) << "both reads pictured";
+    EXPECT_EQ(selected.cpMin, selected.cpMax) << "text selected from " << selected.cpMin << " to " << selected.cpMax;
+    EXPECT_EQ(firstVisibleLine, 0) << "the heading naming A and B out of sight";
     DestroyWindow(archiveWindow.window());
 }
 
