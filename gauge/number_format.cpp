@@ -38,8 +38,10 @@ void AppendFixed(std::string& out, float value, int decimals) {
 }
 
 std::string FixedText(double value, int decimals) {
+    // Rounded from the value given: a caller that means single precision (the report's
+    // statistics) gives a float, which widens to double exactly.
     std::string text;
-    AppendFixed(text, static_cast<float>(value), decimals);
+    AppendChars(text, value, std::chars_format::fixed, decimals);
     return text;
 }
 

@@ -19,7 +19,8 @@ void AppendHex(std::string& out, std::uint32_t value);
 // "%.Nf" of a single-precision value: its exact binary value rounded to `decimals` places,
 // ties to the even digit, with a full stop as the separator.
 void AppendFixed(std::string& out, float value, int decimals);
-// The same as a text of its own, the value taken at single precision as AppendFixed takes it.
+// A value with `decimals` decimals, rounded from the value itself (a float given widens to
+// double exactly, so its rounding is the float's).
 std::string FixedText(double value, int decimals);
 
 }  // namespace ork::text

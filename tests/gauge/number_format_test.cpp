@@ -36,6 +36,23 @@ TEST(NumberFormat, FixedRoundsTheSinglePrecisionValueTiesToEven) {
     for (const auto& c : cases) EXPECT_EQ(Fixed(c.value, c.decimals), c.text) << c.value;
 }
 
+// A figure computed at double precision (the comparison's rates and years) is rounded from
+// itself, not from its single-precision neighbour; a float given rounds as the float.
+TEST(NumberFormat, FixedTextRoundsTheValueItIsGiven) {
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {7.30500001, 2, "7.31"},  // as a float 7.3049998…: it would read 7.30
+        {0.125000001, 2, "0.13"},
+        {static_cast<float>(7.30500001), 2, "7.30"},  // the report's statistics give floats
+        {2.0, 1, "2.0"},
+        {-0.105000001, 2, "-0.11"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FixedText(c.value, c.decimals), c.text) << c.value;
+}
+
 TEST(NumberFormat, IntegersInTheirPrintfForms) {
     std::string out;
     AppendDecimal(out, -32768);
