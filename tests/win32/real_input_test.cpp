@@ -72,6 +72,14 @@ int VisibleBoxes() {
     return count;
 }
 
+// The control that has the keyboard in the window thread `thread`, asked from another thread
+// (GetFocus answers only for the caller's own).
+HWND FocusOf(DWORD thread) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
 void RunMessagesFor(Win32Form1& window, std::chrono::milliseconds time) {
     RunMessagesUntil(window, [] { return false; }, time);
 }
@@ -159,11 +167,7 @@ TEST_F(RealInput, TheKeyboardGoesBackToTheFieldThatHadItAfterABox) {
     const auto waitFor = [](auto done) {
         for (int i = 0; i < 200 && !done(); ++i) Sleep(20);
     };
-    const auto focus = [windowThread] {
-        GUITHREADINFO info{};
-        info.cbSize = sizeof(info);
-        return GetGUIThreadInfo(windowThread, &info) ? info.hwndFocus : nullptr;
-    };
+    const auto focus = [windowThread] { return FocusOf(windowThread); };
     std::thread typist([&] {
         Xdotool("mousemove " + std::to_string(field.x) + " " + std::to_string(field.y) + " click 1");
         waitFor([&] { return focus() == edit5; });
@@ -191,11 +195,7 @@ TEST_F(RealInput, EscInTheReportViewEndsNothing) {
     const POINT view = Centre("RichEdit1");
     HWND report = window.Control("RichEdit1");
     const DWORD windowThread = GetWindowThreadProcessId(window.window(), nullptr);
-    const auto focus = [windowThread] {
-        GUITHREADINFO info{};
-        info.cbSize = sizeof(info);
-        return GetGUIThreadInfo(windowThread, &info) ? info.hwndFocus : nullptr;
-    };
+    const auto focus = [windowThread] { return FocusOf(windowThread); };
     std::thread typist([&] {
         Xdotool("mousemove " + std::to_string(view.x) + " " + std::to_string(view.y) + " click 1");
         for (int i = 0; i < 200 && focus() != report; ++i) Sleep(20);
