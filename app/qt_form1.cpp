@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QDate>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStringListModel>
 #include <QTimer>
 #include <QWindow>
 
@@ -28,6 +30,7 @@
 #include "app/rich_report_view.h"
 #include "app/window_font.h"
 #include "form/form_layout.h"
+#include "gauge/norms.h"
 #include "output/qt/qt_printers.h"
 #include "output/qt/qt_save_dialog.h"
 #include "output/qt/qt_text.h"
@@ -93,13 +96,23 @@ void QtForm1::ShowNorms(const std::string& description,
 }
 
 void QtForm1::OfferObjects(const std::vector<std::string>& objects) {
-    QStringList names;
-    for (const std::string& object : objects) names << QtText(object);
-    auto* completer = new QCompleter(names, Edit1);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setFilterMode(Qt::MatchContains);
-    delete Edit1->completer();
+    offeredObjects_ = objects;
+    if (Edit1->completer() != nullptr) return;
+    // The list holds what matches as objects are matched (case, ё/е and blanks folded), chosen
+    // here as the text is typed; the completer only shows it.
+    auto* completer = new QCompleter(new QStringListModel(Edit1), Edit1);
+    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     Edit1->setCompleter(completer);
+    connect(Edit1, &QLineEdit::textEdited, this, [this, completer](const QString& text) {
+        QStringList names;
+        for (const std::string& name : gauge::ObjectsOffered(offeredObjects_, text.toStdString())) names << QtText(name);
+        static_cast<QStringListModel*>(completer->model())->setStringList(names);
+        if (names.isEmpty()) {
+            completer->popup()->hide();
+        } else {
+            completer->complete();
+        }
+    });
 }
 
 void QtForm1::WireHandlers() {

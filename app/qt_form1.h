@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/responsive_port.h"
 #include "form/form_controls.h"
@@ -124,6 +125,7 @@ private:
     void Close() override { close(); }
     void LetGoOfPointer() override;
 
+    std::vector<std::string> offeredObjects_;  // what "Описание" offers
     std::unique_ptr<QtMessageBoxes> ownBoxes_;
     std::unique_ptr<ChoiceDialog> ownChoices_;
     std::unique_ptr<output::Printers> ownPrinters_;

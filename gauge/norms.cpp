@@ -27,6 +27,17 @@ std::string ObjectKey(std::string_view description) {
     return key;
 }
 
+std::vector<std::string> ObjectsOffered(const std::vector<std::string>& objects, std::string_view typed) {
+    const std::string wanted = ObjectKey(typed);
+    std::vector<std::string> offered;
+    if (wanted.empty()) return offered;
+    for (const std::string& object : objects) {
+        if (ObjectKey(object).find(wanted) != std::string::npos) offered.push_back(object);
+    }
+    if (offered.size() == 1 && ObjectKey(offered.front()) == wanted) offered.clear();
+    return offered;
+}
+
 ThicknessOrWhy ParseThickness(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);

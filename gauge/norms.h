@@ -37,6 +37,10 @@ struct ObjectNorms {
 // ends dropped and runs of blanks made one. Empty for a description of blanks only.
 std::string ObjectKey(std::string_view description);
 
+// The objects offered as a description is typed: those whose key holds the typed text's key,
+// in the order given. None for a text of blanks, nor when the text already names the only one.
+std::vector<std::string> ObjectsOffered(const std::vector<std::string>& objects, std::string_view typed);
+
 // Limits a norm is held to, whoever sets it.
 inline constexpr int kLeastThickness = 1;          // 0.01 mm
 inline constexpr int kGreatestThickness = 99999;   // 999.99 mm

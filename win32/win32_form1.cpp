@@ -132,7 +132,14 @@ LRESULT Win32Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND: OnCommand(wParam, lParam); return 0;
         case WM_VSCROLL: OnScroll(wParam); return 0;
-        case WM_ACTIVATE: OnActivate(wParam); return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) completion_.Close();
+            OnActivate(wParam);
+            return 0;
+        // The list under "Описание" closes when the window moves or is clicked outside the field.
+        case WM_MOVE:
+        case WM_LBUTTONDOWN:
+        case WM_NCLBUTTONDOWN: completion_.Close(); break;
         case WM_DRAWITEM: DrawGroupBox(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
         case WM_SETFOCUS: keyboard_.Focused(); return 0;
         case kFlushReportMessage: view_.Flush(); return 0;
@@ -159,6 +166,10 @@ void Win32Form1::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (id < kFirstMenuCommand || index >= menu.size()) return;
         const form::MenuSpec& item = menu[index];
         if (!item.onClick.empty() && Reachable(item.name)) form_.Click(item.onClick);
+        return;
+    }
+    if (HIWORD(wParam) == EN_CHANGE && reinterpret_cast<HWND>(lParam) == Control("Edit1")) {
+        completion_.TextChanged();
         return;
     }
     if (HIWORD(wParam) != BN_CLICKED) return;

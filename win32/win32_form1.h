@@ -63,8 +63,10 @@ public:
                    std::function<std::optional<std::string>(const gauge::ObjectNorms&)> keep);
     std::function<void(HWND norms)> normsShown;
     MessageBoxes* normsBoxes = nullptr;  // the norms window's boxes; empty: its own
-    // The objects "Описание" offers as it is typed; false when the system has no completion.
+    // The objects "Описание" offers as it is typed; false when the list cannot be made.
     bool OfferObjects(const std::vector<std::string>& objects) { return completion_.Offer(Control("Edit1"), objects); }
+    // The list of objects under "Описание" while it is shown, else nullptr.
+    HWND OfferedObjects() const { return completion_.ShownList(); }
 
 private:
     struct ItemState {

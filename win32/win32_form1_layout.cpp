@@ -18,6 +18,13 @@ namespace {
 using form::ControlKind;
 using platform::WideFromUtf8;
 
+// A frame takes no click, as the system's own group box: the controls it holds lie under it
+// in the window's order, and would otherwise never see the mouse.
+LRESULT CALLBACK ClickThroughFrame(HWND frame, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == WM_NCHITTEST) return HTTRANSPARENT;
+    return DefSubclassProc(frame, message, wParam, lParam);
+}
+
 struct ClassAndStyle {
     const wchar_t* className;
     DWORD style;
@@ -81,6 +88,7 @@ void Win32Form1::CreateControls(HINSTANCE instance) {
         // A frame lies under every control: it never paints over what it holds.
         if (control->kind == ControlKind::GroupBox) {
             SetWindowPos(handle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            SetWindowSubclass(handle, ClickThroughFrame, 0, 0);
         }
         if (control->checked) SendMessageW(handle, BM_SETCHECK, BST_CHECKED, 0);
         switch (control->kind) {

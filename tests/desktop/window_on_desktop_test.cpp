@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -340,9 +341,19 @@ TEST_F(DesktopWindow, TheNormsWindowWithTheKeyboard) {
     const std::optional<gauge::ObjectNorms> kept = store.Find("котел-1");
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(kept->files[0], (gauge::FileNorm{"Shell", 1200, 950}));
+    // The object kept is offered as its name is typed, matched as objects are (here without
+    // its capital and with е for ё), taken with Down and Return, and the list closes.
     ASSERT_NE(window.Edit1->completer(), nullptr);
-    window.Edit1->completer()->setCompletionPrefix("тёл");
-    EXPECT_EQ(window.Edit1->completer()->currentCompletion(), "Котёл-1");
+    window.Edit1->clear();
+    window.Edit1->setFocus();
+    RunProcess({"/usr/bin/xdotool", "type", "--delay", "60", "котел"});
+    QAbstractItemView* offered = window.Edit1->completer()->popup();
+    ASSERT_TRUE(Eventually([&] { return offered->isVisible(); })) << "nothing offered for «" << window.Edit1->text().toStdString() << "»";
+    EXPECT_EQ(offered->model()->rowCount(), 1);
+    PressKeys("Down");
+    PressKeys("Return");
+    EXPECT_TRUE(Eventually([&] { return window.Edit1->text() == "Котёл-1" && !offered->isVisible(); }))
+        << window.Edit1->text().toStdString();
 }
 
 // The archive from the keyboard: Ctrl+O opens it, typing filters it down to one read, which

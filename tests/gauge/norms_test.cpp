@@ -25,6 +25,26 @@ TEST(ObjectKey, MatchesAcrossCaseYoAndBlanks) {
     for (const auto& c : cases) EXPECT_EQ(ObjectKey(c.description), c.key) << c.description;
 }
 
+// What "Описание" offers as it is typed: the objects whose folded name holds the folded text.
+TEST(ObjectsOffered, FoldCaseYoAndBlanksAsTheObjectMatch) {
+    const std::vector<std::string> objects{"Котёл-1", "Котёл-10", "Сосуд  В-12", "Резервуар РВС-5000"};
+    const struct {
+        const char* typed;
+        std::vector<std::string> offered;
+    } cases[] = {
+        {"кот", {"Котёл-1", "Котёл-10"}},
+        {"КОТЕЛ", {"Котёл-1", "Котёл-10"}},
+        {"сосуд в-1", {"Сосуд  В-12"}},
+        {"  сос", {"Сосуд  В-12"}},
+        {"5000", {"Резервуар РВС-5000"}},
+        {"Котёл-1", {"Котёл-1", "Котёл-10"}},  // one still to complete to
+        {"резервуар рвс-5000", {}},            // named already: nothing to offer
+        {"труба", {}},
+        {"   ", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ObjectsOffered(objects, c.typed), c.offered) << c.typed;
+}
+
 TEST(ParseThickness, TakesMillimetresAsTypedAndRefusesTheRest) {
     using enum ThicknessFault;
     const struct {
