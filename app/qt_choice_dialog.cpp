@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -12,8 +13,9 @@
 
 namespace ork::app {
 
-std::optional<std::size_t> QtChoiceDialog::Choose(std::string_view caption, std::string_view prompt,
-                                                  const std::vector<std::string>& items, std::size_t current) {
+std::optional<ChoiceDialog::Answer> QtChoiceDialog::Choose(std::string_view caption, std::string_view prompt,
+                                                           const std::vector<std::string>& items, std::size_t current,
+                                                           std::string_view fieldPrompt) {
     QDialog dialog(owner_);
     dialog.setObjectName("ChoiceDialog");
     dialog.setWindowTitle(QtText(caption));
@@ -25,6 +27,15 @@ std::optional<std::size_t> QtChoiceDialog::Choose(std::string_view caption, std:
     if (current < items.size()) list->setCurrentRow(static_cast<int>(current));
     list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + 24);
     layout->addWidget(list);
+    QLineEdit* field = nullptr;
+    if (!fieldPrompt.empty()) {
+        auto* label = new QLabel(QtText(fieldPrompt), &dialog);
+        field = new QLineEdit(&dialog);
+        field->setObjectName("ChoiceField");
+        label->setBuddy(field);
+        layout->addWidget(label);
+        layout->addWidget(field);
+    }
     // The buttons' texts are ours, so that they are Russian with or without Qt's translations.
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(QtText(kOkText));
@@ -34,8 +45,11 @@ std::optional<std::size_t> QtChoiceDialog::Choose(std::string_view caption, std:
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
     list->setFocus();
-    if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0) return std::nullopt;
-    return static_cast<std::size_t>(list->currentRow());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    Answer answer;
+    if (list->currentRow() >= 0) answer.index = static_cast<std::size_t>(list->currentRow());
+    if (field != nullptr) answer.typed = field->text().toStdString();
+    return answer;
 }
 
 }  // namespace ork::app

@@ -1,4 +1,4 @@
-// The choice of one of a few texts as Qt shows it: a list with OK and Cancel.
+// The choice of one of a few texts as Qt shows it: a list, a field where asked for, OK and Cancel.
 #pragma once
 
 #include <QWidget>
@@ -10,8 +10,8 @@ namespace ork::app {
 class QtChoiceDialog final : public ChoiceDialog {
 public:
     explicit QtChoiceDialog(QWidget* owner) : owner_(owner) {}
-    std::optional<std::size_t> Choose(std::string_view caption, std::string_view prompt,
-                                      const std::vector<std::string>& items, std::size_t current) override;
+    std::optional<Answer> Choose(std::string_view caption, std::string_view prompt, const std::vector<std::string>& items,
+                                 std::size_t current, std::string_view fieldPrompt) override;
 
 private:
     QWidget* owner_;

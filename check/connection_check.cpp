@@ -445,4 +445,17 @@ CheckReport RunCheck(const ChosenConnection& chosen, LibraryProbe& library, Port
     return CheckConnection(chosen, libraryFacts, portFacts, system);
 }
 
+std::string WithoutCommandLineHints(std::string_view text) {
+    static constexpr std::string_view kHint = " (в ork-cli:";
+    std::string shown;
+    for (std::size_t at = text.find(kHint); at != std::string_view::npos; at = text.find(kHint)) {
+        const std::size_t end = text.find(')', at);
+        if (end == std::string_view::npos) break;
+        shown += text.substr(0, at);
+        text.remove_prefix(end + 1);
+    }
+    shown += text;
+    return shown;
+}
+
 }  // namespace ork::check

@@ -52,6 +52,10 @@ struct CheckLine {
     std::string Text() const;
 };
 
+// A text of the check as a window shows it: without its hints for ork-cli (" (в ork-cli:
+// --port auto)"), which name no control of the window.
+std::string WithoutCommandLineHints(std::string_view text);
+
 struct CheckReport {
     std::vector<CheckLine> lines;  // the steps, the verdict last
     Cause cause = Cause::None;

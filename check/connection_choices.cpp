@@ -36,10 +36,14 @@ std::vector<ConnectionChoice> ConnectionChoices(const LibraryFacts& library, con
     if (library.state == LibraryState::Loaded) {
         choices.push_back({"d2xx", "Библиотека FTDI " + library.name + ": " + Listed(library.devices)});
     }
-    for (const SerialPortFacts& port : ports.ftdiPorts) {
-        std::string text = "Порт " + port.name;
-        if (!port.description.empty()) text += " «" + port.description + "»";
-        choices.push_back({"serial:" + port.name, text});
+    // Every serial port the system has, the FTDI bridges' first and marked: the gauge's
+    // bridge is one of them, but another maker's bridge or a virtual port reaches it too.
+    for (const auto& [list, mark] : {std::pair(&ports.ftdiPorts, " (FTDI)"), std::pair(&ports.otherPorts, "")}) {
+        for (const SerialPortFacts& port : *list) {
+            std::string text = "Порт " + port.name;
+            if (!port.description.empty()) text += " «" + port.description + "»";
+            choices.push_back({"serial:" + port.name, text + mark});
+        }
     }
     const std::string now = Normal(current);
     if (std::none_of(choices.begin(), choices.end(), [&](const ConnectionChoice& c) { return Normal(c.connection) == now; }) &&
@@ -48,6 +52,21 @@ std::vector<ConnectionChoice> ConnectionChoices(const LibraryFacts& library, con
     }
     choices.push_back({std::string(link::kDemoConnection), "Демонстрационный прибор (без настоящего прибора)"});
     return choices;
+}
+
+std::optional<std::string> TypedPort(std::string_view typed) {
+    while (!typed.empty() && (typed.front() == ' ' || typed.front() == '\t')) typed.remove_prefix(1);
+    while (!typed.empty() && (typed.back() == ' ' || typed.back() == '\t')) typed.remove_suffix(1);
+    std::string name(typed);
+    if (name.starts_with("tty")) name = "/dev/" + name;
+    // A COM port as the system writes it, whatever case it was typed in.
+    if (name.size() > 3 && name.find_first_not_of("0123456789", 3) == std::string::npos) {
+        for (std::size_t i = 0; i < 3; ++i) name[i] = static_cast<char>(name[i] & ~0x20);
+    }
+    const auto parsed = link::ParseConnection(name);
+    if (!parsed || parsed->kind != link::ConnectionKind::Serial || parsed->argument.empty()) return std::nullopt;
+    if (name.starts_with('/') && (name.size() < 6 || name.find_first_of(" \t") != std::string::npos)) return std::nullopt;
+    return link::ConnectionText(*parsed);
 }
 
 std::size_t ChoiceOf(const std::vector<ConnectionChoice>& choices, const std::string& current) {

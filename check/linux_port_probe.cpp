@@ -265,6 +265,22 @@ PortFacts LinuxPortProbe::Examine(const std::string& namedPort) {
     for (const UsbBridge& bridge : facts.bridges) {
         if (!bridge.port.empty()) facts.ftdiPorts.push_back(Port(bridge.port, bridge.product));
     }
+    // The USB serial ports of other makers' bridges and modems: a gauge behind another
+    // bridge is read through them too.
+    std::error_code error;
+    std::vector<std::string> others;
+    for (const fs::directory_entry& tty : fs::directory_iterator(Below("/sys/class/tty"), error)) {
+        const std::string name = tty.path().filename().string();
+        if (!name.starts_with("ttyUSB") && !name.starts_with("ttyACM")) continue;
+        const std::string path = "/dev/" + name;
+        if (std::ranges::none_of(facts.ftdiPorts, [&](const SerialPortFacts& p) { return p.name == path; })) others.push_back(path);
+    }
+    std::ranges::sort(others);
+    for (const std::string& path : others) {
+        SerialPortFacts other;
+        other.name = path;
+        facts.otherPorts.push_back(std::move(other));
+    }
     if (!namedPort.empty()) {
         const std::string path = namedPort.starts_with('/') ? namedPort : "/dev/" + namedPort;
         std::string description;

@@ -61,6 +61,9 @@ struct SerialPortFacts {
 struct PortFacts {
     std::vector<UsbBridge> bridges;           // Linux
     std::vector<SerialPortFacts> ftdiPorts;   // the serial ports of FTDI bridges
+    // The other serial ports (a bridge of another maker, a virtual port), by name and
+    // description only: nothing is asked of them.
+    std::vector<SerialPortFacts> otherPorts;
     std::optional<SerialPortFacts> named;     // the port a connection names, whatever it is
     bool accessRuleInstalled = false;         // Linux: the program's udev rule
     std::string userName;

@@ -30,12 +30,21 @@ SerialPortFacts Port(const std::wstring& name, const std::wstring& description) 
 
 PortFacts Win32PortProbe::Examine(const std::string& namedPort) {
     PortFacts facts;
-    const std::vector<link::FtdiComPort> ports = link::FtdiComPorts();
-    for (const link::FtdiComPort& port : ports) facts.ftdiPorts.push_back(Port(port.name, port.description));
+    const std::vector<link::ComPort> ports = link::ComPorts();
+    for (const link::ComPort& port : ports) {
+        if (port.ftdi) {
+            facts.ftdiPorts.push_back(Port(port.name, port.description));
+        } else {
+            SerialPortFacts other;
+            other.name = platform::Utf8FromWide(port.name);
+            other.description = platform::Utf8FromWide(port.description);
+            facts.otherPorts.push_back(std::move(other));
+        }
+    }
     if (!namedPort.empty()) {
         const std::wstring name = platform::WideFromUtf8(namedPort);
         std::wstring description;
-        for (const link::FtdiComPort& port : ports) {
+        for (const link::ComPort& port : ports) {
             if (_wcsicmp(port.name.c_str(), name.c_str()) == 0) description = port.description;
         }
         facts.named = Port(name, description);

@@ -65,7 +65,7 @@ std::string CheckText(const check::CheckReport& report, std::string_view heading
         text += "Итог: " + report.what + "\n";
         if (!report.cure.empty()) text += "Что сделать: " + report.cure + "\n";
     }
-    return text;
+    return check::WithoutCommandLineHints(text);
 }
 
 CheckForm::CheckForm(CheckControls& controls, Services services) : controls_(controls), services_(std::move(services)) {}

@@ -16,6 +16,8 @@ inline constexpr std::string_view kApplicationTitle = "ork";
 inline constexpr std::string_view kCheckCaption = "Проверка подключения";
 // The dialog that chooses the connection.
 inline constexpr std::string_view kConnectionCaption = "Подключение";
+// Above the field of "Подключение..." that takes a port the list lacks.
+inline constexpr std::string_view kOtherPortPrompt = "Или порт по имени (например, COM7 или /dev/ttyUSB1):";
 // The outer size, frame included, in screen pixels at any pixel density.
 inline constexpr int kOuterWidth = 491;
 inline constexpr int kOuterHeight = 414;

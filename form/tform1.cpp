@@ -148,7 +148,7 @@ void TForm1::RunExchangeCommand(void (commands::ReadCommands::*command)()) {
         // The connection check or the link may know why, in words an operator can act on.
         const auto check = [this] { return CheckConnection(); };
         if (const std::string reason = check::FailureReason(aborted.error(), port_, check); !reason.empty()) {
-            controls_.Report().AddRedLine(reason);
+            controls_.Report().AddRedLine(check::WithoutCommandLineHints(reason));
         }
         throw;
     }
@@ -305,10 +305,23 @@ void TForm1::MConnectionClick() {
     const std::vector<check::ConnectionChoice> choices = connectionChoices_(current);
     std::vector<std::string> texts;
     for (const check::ConnectionChoice& choice : choices) texts.push_back(choice.text);
-    const auto chosen = services_.choices->Choose(kConnectionCaption, "Как программа находит прибор:", texts,
-                                                  check::ChoiceOf(choices, current));
-    if (!chosen || *chosen >= choices.size()) return;
-    const std::string& connection = choices[*chosen].connection;
+    const auto answer = services_.choices->Choose(kConnectionCaption, "Как программа находит прибор:", texts,
+                                                  check::ChoiceOf(choices, current), kOtherPortPrompt);
+    if (!answer) return;
+    std::string connection;
+    if (answer->typed.find_first_not_of(" \t") != std::string::npos) {
+        const std::optional<std::string> port = check::TypedPort(answer->typed);
+        if (!port) {
+            currentBoxes_.Show("«" + answer->typed + "» — не имя порта: введите имя так, как его называет система, например "
+                               "COM7 или /dev/ttyUSB1",
+                               kConnectionCaption, kMbIconWarning);
+            return;
+        }
+        connection = *port;
+    } else {
+        if (!answer->index || *answer->index >= choices.size()) return;
+        connection = choices[*answer->index].connection;
+    }
     // Kept at once where the settings keep it: the choice is made to last.
     if (settings_) settings_->KeepConnection(connection);
     SetConnection(connection);

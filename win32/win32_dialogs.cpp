@@ -65,6 +65,7 @@ MessageAnswer Win32MessageBoxes::Show(std::string_view text, std::string_view ca
 namespace {
 
 constexpr WORD kChoiceList = 100;
+constexpr WORD kChoiceField = 101;  // an answer the list lacks, typed
 
 // A dialog template built in memory, as the system reads it: the dialog, then each item,
 // texts as zero-ended wide strings, each item on a four-byte boundary.
@@ -117,7 +118,9 @@ struct ChoiceState {
     const std::vector<std::wstring>* items;
     std::size_t current;
     std::optional<std::size_t> chosen;
+    std::wstring typed;
 };
+
 
 INT_PTR CALLBACK ChoiceProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* state = reinterpret_cast<ChoiceState*>(GetWindowLongPtrW(dialog, DWLP_USER));
@@ -137,6 +140,11 @@ INT_PTR CALLBACK ChoiceProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             if (taken) {
                 const LRESULT row = SendMessageW(GetDlgItem(dialog, kChoiceList), LB_GETCURSEL, 0, 0);
                 if (row != LB_ERR) state->chosen = static_cast<std::size_t>(row);
+                if (HWND field = GetDlgItem(dialog, kChoiceField)) {
+                    state->typed.assign(static_cast<std::size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
+                    state->typed.resize(static_cast<std::size_t>(
+                        GetWindowTextW(field, state->typed.data(), static_cast<int>(state->typed.size()))));
+                }
                 EndDialog(dialog, IDOK);
                 return TRUE;
             }
@@ -152,25 +160,37 @@ INT_PTR CALLBACK ChoiceProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-std::optional<std::size_t> Win32ChoiceDialog::Choose(std::string_view caption, std::string_view prompt,
-                                                     const std::vector<std::string>& items, std::size_t current) {
+std::optional<ChoiceDialog::Answer> Win32ChoiceDialog::Choose(std::string_view caption, std::string_view prompt,
+                                                              const std::vector<std::string>& items, std::size_t current,
+                                                              std::string_view fieldPrompt) {
     std::vector<std::wstring> wide;
     for (const std::string& item : items) wide.push_back(WideFromUtf8(item));
+    const std::wstring fieldText = WideFromUtf8(fieldPrompt);
     // Wide enough for the longest line at the dialog font's four units a character.
-    std::size_t longest = 0;
+    std::size_t longest = fieldText.size();
     for (const std::wstring& item : wide) longest = std::max(longest, item.size());
     const short width = static_cast<short>(std::clamp<std::size_t>(longest * 4 + 30, 220, 420));
     const short inside = static_cast<short>(width - 14);
-    DialogTemplate dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, width, 140, WideFromUtf8(caption), 4);
+    const bool withField = !fieldPrompt.empty();
+    const short below = withField ? 30 : 0;  // the field's prompt and the field under the list
+    DialogTemplate dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, width, static_cast<short>(140 + below),
+                          WideFromUtf8(caption), withField ? 6 : 4);
     dialog.Item(SS_LEFT, 7, 7, inside, 10, static_cast<WORD>(-1), 0x0082, WideFromUtf8(prompt));
     dialog.Item(LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 20, inside, 92, kChoiceList, 0x0083, L"");
-    dialog.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, static_cast<short>(width - 114), 119, 50, 14, IDOK, 0x0080, L"OK");
-    dialog.Item(BS_PUSHBUTTON | WS_TABSTOP, static_cast<short>(width - 57), 119, 50, 14, IDCANCEL, 0x0080, L"Отмена");
-    ChoiceState state{&wide, current, std::nullopt};
+    if (withField) {
+        dialog.Item(SS_LEFT, 7, 115, inside, 10, static_cast<WORD>(-1), 0x0082, fieldText);
+        dialog.Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 127, inside, 13, kChoiceField, 0x0081, L"");
+    }
+    dialog.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, static_cast<short>(width - 114), static_cast<short>(119 + below), 50, 14, IDOK,
+                0x0080, L"OK");
+    dialog.Item(BS_PUSHBUTTON | WS_TABSTOP, static_cast<short>(width - 57), static_cast<short>(119 + below), 50, 14, IDCANCEL,
+                0x0080, L"Отмена");
+    ChoiceState state{&wide, current, std::nullopt, {}};
     const INT_PTR result =
         DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.data(), owner_, ChoiceProc, reinterpret_cast<LPARAM>(&state));
     ReturnTo(owner_);
-    return result == IDOK ? state.chosen : std::nullopt;
+    if (result != IDOK) return std::nullopt;
+    return Answer{state.chosen, platform::Utf8FromWide(state.typed)};
 }
 
 std::optional<std::string> Win32SaveDialog::Execute(std::string_view title, std::string_view filter) {

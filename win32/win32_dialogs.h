@@ -26,8 +26,8 @@ private:
 class Win32ChoiceDialog final : public ChoiceDialog {
 public:
     void SetOwner(HWND owner) { owner_ = owner; }
-    std::optional<std::size_t> Choose(std::string_view caption, std::string_view prompt,
-                                      const std::vector<std::string>& items, std::size_t current) override;
+    std::optional<Answer> Choose(std::string_view caption, std::string_view prompt, const std::vector<std::string>& items,
+                                 std::size_t current, std::string_view fieldPrompt) override;
 
 private:
     HWND owner_ = nullptr;

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <setupapi.h>
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "platform/system_error.h"
@@ -34,7 +36,7 @@ public:
     PortStatus CreateDeviceInfoList(std::uint32_t& deviceCount) override {
         devices_.clear();
         if (explicitName_.empty()) {
-            for (const FtdiComPort& port : FtdiComPorts()) devices_.push_back(port.name);
+            for (const ComPort& port : FtdiComPorts()) devices_.push_back(port.name);
         } else {
             devices_.push_back(WideFromUtf8(explicitName_));
         }
@@ -155,28 +157,76 @@ std::unique_ptr<DevicePort> MakeWin32SerialPort(const std::string& portName) {
     return std::make_unique<Win32SerialPort>(portName);
 }
 
-// The COM ports of the devices whose hardware identifier names the FTDI vendor (0403).
-std::vector<FtdiComPort> FtdiComPorts() {
-    std::vector<FtdiComPort> ports;
-    HDEVINFO devices = SetupDiGetClassDevsW(nullptr, nullptr, nullptr, DIGCF_PRESENT | DIGCF_ALLCLASSES);
-    if (devices == INVALID_HANDLE_VALUE) return ports;
-    SP_DEVINFO_DATA device{};
-    device.cbSize = sizeof(device);
-    for (DWORD i = 0; SetupDiEnumDeviceInfo(devices, i, &device); ++i) {
-        if (RegistryText(devices, device, SPDRP_HARDWAREID).find(L"VID_0403") == std::wstring::npos) continue;
-        HKEY key = SetupDiOpenDevRegKey(devices, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
-        if (key == INVALID_HANDLE_VALUE) continue;
-        wchar_t name[64] = {};
-        DWORD size = sizeof(name) - sizeof(wchar_t);
-        if (RegQueryValueExW(key, L"PortName", nullptr, nullptr, reinterpret_cast<BYTE*>(name), &size) == ERROR_SUCCESS &&
-            std::wstring_view(name).starts_with(L"COM")) {
-            std::wstring description = RegistryText(devices, device, SPDRP_FRIENDLYNAME);
-            if (description.empty()) description = RegistryText(devices, device, SPDRP_DEVICEDESC);
-            ports.push_back({name, std::move(description)});
-        }
-        RegCloseKey(key);
+namespace {
+
+// "COM12" after "COM2": by the number, as the system numbers them.
+unsigned long ComNumber(const std::wstring& name) {
+    const std::wstring_view digits = std::wstring_view(name).substr(std::min<std::size_t>(3, name.size()));
+    unsigned long number = 0;
+    for (const wchar_t c : digits) {
+        if (c < L'0' || c > L'9') return ~0UL;
+        number = number * 10 + static_cast<unsigned long>(c - L'0');
     }
-    SetupDiDestroyDeviceInfoList(devices);
+    return number;
+}
+
+// The names in HARDWARE\DEVICEMAP\SERIALCOMM: every serial port a driver has made.
+std::vector<std::wstring> RegisteredComNames() {
+    std::vector<std::wstring> names;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &key) != ERROR_SUCCESS) return names;
+    for (DWORD i = 0;; ++i) {
+        wchar_t value[256] = {};
+        DWORD valueSize = 255;
+        wchar_t data[64] = {};
+        DWORD dataSize = sizeof(data) - sizeof(wchar_t);
+        DWORD type = 0;
+        const LONG result = RegEnumValueW(key, i, value, &valueSize, nullptr, &type, reinterpret_cast<BYTE*>(data), &dataSize);
+        if (result == ERROR_NO_MORE_ITEMS) break;
+        if (result == ERROR_SUCCESS && type == REG_SZ && std::wstring_view(data).starts_with(L"COM")) names.emplace_back(data);
+    }
+    RegCloseKey(key);
+    return names;
+}
+
+}  // namespace
+
+// The COM ports of the system's devices, FTDI's marked by the vendor (0403) in the hardware
+// identifier, and the serial ports that only the system's list of them names.
+std::vector<ComPort> ComPorts() {
+    std::vector<ComPort> ports;
+    HDEVINFO devices = SetupDiGetClassDevsW(nullptr, nullptr, nullptr, DIGCF_PRESENT | DIGCF_ALLCLASSES);
+    if (devices != INVALID_HANDLE_VALUE) {
+        SP_DEVINFO_DATA device{};
+        device.cbSize = sizeof(device);
+        for (DWORD i = 0; SetupDiEnumDeviceInfo(devices, i, &device); ++i) {
+            HKEY key = SetupDiOpenDevRegKey(devices, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
+            if (key == INVALID_HANDLE_VALUE) continue;
+            wchar_t name[64] = {};
+            DWORD size = sizeof(name) - sizeof(wchar_t);
+            if (RegQueryValueExW(key, L"PortName", nullptr, nullptr, reinterpret_cast<BYTE*>(name), &size) == ERROR_SUCCESS &&
+                std::wstring_view(name).starts_with(L"COM")) {
+                std::wstring description = RegistryText(devices, device, SPDRP_FRIENDLYNAME);
+                if (description.empty()) description = RegistryText(devices, device, SPDRP_DEVICEDESC);
+                const bool ftdi = RegistryText(devices, device, SPDRP_HARDWAREID).find(L"VID_0403") != std::wstring::npos;
+                ports.push_back({name, std::move(description), ftdi});
+            }
+            RegCloseKey(key);
+        }
+        SetupDiDestroyDeviceInfoList(devices);
+    }
+    for (std::wstring& name : RegisteredComNames()) {
+        const bool listed = std::any_of(ports.begin(), ports.end(),
+                                        [&](const ComPort& port) { return _wcsicmp(port.name.c_str(), name.c_str()) == 0; });
+        if (!listed) ports.push_back({std::move(name), {}, false});
+    }
+    std::stable_sort(ports.begin(), ports.end(), [](const ComPort& a, const ComPort& b) { return ComNumber(a.name) < ComNumber(b.name); });
+    return ports;
+}
+
+std::vector<ComPort> FtdiComPorts() {
+    std::vector<ComPort> ports = ComPorts();
+    std::erase_if(ports, [](const ComPort& port) { return !port.ftdi; });
     return ports;
 }
 

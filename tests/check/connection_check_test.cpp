@@ -267,7 +267,8 @@ TEST(WindowsPortOpening, EachFailureOfTheOpenIsItsOwnCause) {
 }
 
 // What "Подключение..." offers: auto first, the vendor library when it loads (with what it
-// lists), each FTDI port, a connection chosen earlier that is not found now, the demo last;
+// lists), each serial port (FTDI's first and marked), a connection chosen earlier that is not
+// found now, the demo last;
 // the connection now chosen is marked however it was written.
 TEST(ConnectionChoices, OfferWhatTheCheckFindsAndMarkTheConnectionChosen) {
     LibraryFacts library;
@@ -285,11 +286,19 @@ TEST(ConnectionChoices, OfferWhatTheCheckFindsAndMarkTheConnectionChosen) {
         std::vector<std::string> connections;
         std::size_t marked;
     } cases[] = {
-        {"auto", true, "auto", {"auto", "d2xx", "serial:/dev/ttyUSB0", "demo"}, 0},
-        {"the port, written alone", true, "/dev/ttyUSB0", {"auto", "d2xx", "serial:/dev/ttyUSB0", "demo"}, 2},
-        {"no library", false, "demo", {"auto", "serial:/dev/ttyUSB0", "demo"}, 2},
-        {"a port not found now", false, "serial:/dev/ttyUSB3", {"auto", "serial:/dev/ttyUSB0", "serial:/dev/ttyUSB3", "demo"}, 2},
+        {"auto", true, "auto", {"auto", "d2xx", "serial:/dev/ttyUSB0", "serial:/dev/ttyUSB1", "serial:/dev/ttyACM1", "demo"}, 0},
+        {"the port, written alone", true, "/dev/ttyUSB0",
+         {"auto", "d2xx", "serial:/dev/ttyUSB0", "serial:/dev/ttyUSB1", "serial:/dev/ttyACM1", "demo"}, 2},
+        {"no library", false, "demo", {"auto", "serial:/dev/ttyUSB0", "serial:/dev/ttyUSB1", "serial:/dev/ttyACM1", "demo"}, 4},
+        {"a port not found now", false, "serial:/dev/ttyUSB3",
+         {"auto", "serial:/dev/ttyUSB0", "serial:/dev/ttyUSB1", "serial:/dev/ttyACM1", "serial:/dev/ttyUSB3", "demo"}, 4},
+        {"another maker's port, found and not said missing", false, "/dev/ttyACM1",
+         {"auto", "serial:/dev/ttyUSB0", "serial:/dev/ttyUSB1", "serial:/dev/ttyACM1", "demo"}, 3},
     };
+    ports.otherPorts.resize(2);
+    ports.otherPorts[0].name = "/dev/ttyUSB1";
+    ports.otherPorts[0].description = "Prolific USB-Serial";
+    ports.otherPorts[1].name = "/dev/ttyACM1";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LibraryFacts facts = library;
@@ -302,7 +311,38 @@ TEST(ConnectionChoices, OfferWhatTheCheckFindsAndMarkTheConnectionChosen) {
     }
     const auto texts = ConnectionChoices(library, ports, System::Linux, "auto");
     EXPECT_EQ(texts[1].text, "Библиотека FTDI libftd2xx.so: «FT232R USB UART», серийный номер A10K5");
-    EXPECT_EQ(texts[2].text, "Порт /dev/ttyUSB0 «FT232R USB UART»");
+    EXPECT_EQ(texts[2].text, "Порт /dev/ttyUSB0 «FT232R USB UART» (FTDI)");
+    EXPECT_EQ(texts[3].text, "Порт /dev/ttyUSB1 «Prolific USB-Serial»");
+    EXPECT_EQ(texts[4].text, "Порт /dev/ttyACM1");
+}
+
+// A port typed in "Подключение..." as the connection through it.
+TEST(TypedPort, TakesAPortAsTheSystemNamesIt) {
+    const struct {
+        const char* typed;
+        std::optional<std::string> connection;
+    } cases[] = {
+        {"COM7", "serial:COM7"},       {"com12", "serial:COM12"},
+        {" /dev/ttyUSB1 ", "serial:/dev/ttyUSB1"}, {"ttyACM0", "serial:/dev/ttyACM0"},
+        {"COM", std::nullopt},         {"COMA", std::nullopt},
+        {"auto", std::nullopt},        {"demo", std::nullopt},
+        {"прибор", std::nullopt},      {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TypedPort(c.typed), c.connection) << c.typed;
+}
+
+// The USB serial ports besides the FTDI bridges' are listed by name: another maker's bridge,
+// a modem's port; the board's own terminals are not.
+TEST(LinuxPortProbe, ListsTheOtherUsbSerialPorts) {
+    SystemTree tree;
+    tree.Bridge("1-1", "A10K5", "ftdi_sio", "ttyUSB0").Tty("ttyUSB0").Tty("ttyUSB1").Tty("ttyACM0").Tty("ttyS0").Tty("tty1");
+    LinuxPortProbe probe(tree.root(), LinuxIdentity{getuid(), {getgid()}, "alice"});
+    const PortFacts facts = probe.Examine({});
+    ASSERT_EQ(facts.ftdiPorts.size(), 1u);
+    EXPECT_EQ(facts.ftdiPorts[0].name, "/dev/ttyUSB0");
+    std::vector<std::string> others;
+    for (const SerialPortFacts& port : facts.otherPorts) others.push_back(port.name);
+    EXPECT_EQ(others, (std::vector<std::string>{"/dev/ttyACM0", "/dev/ttyUSB1"}));
 }
 
 // The access list of a device node: the user at the seat gets a named entry, limited by the mask.

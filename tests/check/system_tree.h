@@ -37,6 +37,12 @@ public:
         return *this;
     }
 
+    // A terminal the kernel lists in its tty class ("ttyACM0").
+    SystemTree& Tty(const std::string& name) {
+        std::filesystem::create_directories(Path("sys/class/tty/" + name));
+        return *this;
+    }
+
     // A device node that belongs to this test's user and group, with `mode`.
     SystemTree& Node(const std::string& path, mode_t mode) {
         const auto node = Path(path.substr(1));

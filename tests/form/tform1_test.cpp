@@ -404,23 +404,26 @@ TEST_F(FormTest, AKeptReadIsNotOpenedWhileTheGaugeAnswers) {
 
 // A choice dialog that answers as a test scripts it and remembers what it was shown.
 struct ScriptedChoice final : ChoiceDialog {
-    std::optional<std::size_t> answer;
+    std::optional<Answer> answer;
     std::vector<std::string> items;
     std::size_t current = 99;
+    std::string fieldPrompt;
     int shown = 0;
-    std::optional<std::size_t> Choose(std::string_view caption, std::string_view, const std::vector<std::string>& offered,
-                                      std::size_t chosenNow) override {
+    std::optional<Answer> Choose(std::string_view caption, std::string_view, const std::vector<std::string>& offered,
+                                 std::size_t chosenNow, std::string_view field) override {
         EXPECT_EQ(caption, "Подключение");
         ++shown;
         items = offered;
         current = chosenNow;
+        fieldPrompt = field;
         return answer;
     }
 };
 
-// "Подключение..." offers what the check finds with the connection now chosen marked; a
-// choice reaches the link (unless the command line fixed it, which the operator is told)
-// and is in ork.ini at once; Cancel changes nothing.
+// "Подключение..." offers what the check finds with the connection now chosen marked, and a
+// field for a port it does not list; a choice or a port typed reaches the link (unless the
+// command line fixed it, which the operator is told) and is in ork.ini at once; Cancel and a
+// text that names no port change nothing.
 TEST_F(FormTest, TheConnectionChosenInTheWindowReachesTheLinkAndTheSettingsAtOnce) {
     const std::vector<check::ConnectionChoice> found = {
         {"auto", "Автоматически"}, {"serial:/dev/ttyUSB0", "Порт /dev/ttyUSB0"}, {"demo", "Демонстрационный прибор"}};
@@ -428,16 +431,21 @@ TEST_F(FormTest, TheConnectionChosenInTheWindowReachesTheLinkAndTheSettingsAtOnc
         const char* name;
         const char* settings;          // the file's connection before
         bool fixed;
-        std::optional<std::size_t> answer;
+        std::optional<ChoiceDialog::Answer> answer;
         std::size_t current;           // the line chosen when the dialog opens
         std::vector<std::string> link; // what reached the link after the start
         const char* fileAfter;         // the file's [Link] Port after
         std::size_t boxes;
     } cases[] = {
-        {"a port chosen", "", false, 1, 0, {"serial:/dev/ttyUSB0"}, "serial:/dev/ttyUSB0", 0},
-        {"back to auto", "demo", false, 0, 2, {"auto"}, "auto", 0},
+        {"a port chosen", "", false, ChoiceDialog::Answer{1, ""}, 0, {"serial:/dev/ttyUSB0"}, "serial:/dev/ttyUSB0", 0},
+        {"back to auto", "demo", false, ChoiceDialog::Answer{0, ""}, 2, {"auto"}, "auto", 0},
         {"cancelled", "demo", false, std::nullopt, 2, {}, "demo", 0},
-        {"fixed on the command line", "", true, 2, 0, {}, "demo", 1},
+        {"fixed on the command line", "", true, ChoiceDialog::Answer{2, ""}, 0, {}, "demo", 1},
+        {"a port typed, which the line chosen yields to", "", false, ChoiceDialog::Answer{0, " com7 "}, 0, {"serial:COM7"},
+         "serial:COM7", 0},
+        {"blanks typed: the line chosen", "", false, ChoiceDialog::Answer{1, "  "}, 0, {"serial:/dev/ttyUSB0"},
+         "serial:/dev/ttyUSB0", 0},
+        {"a text that names no port", "demo", false, ChoiceDialog::Answer{0, "прибор"}, 2, {}, "demo", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -464,12 +472,17 @@ TEST_F(FormTest, TheConnectionChosenInTheWindowReachesTheLinkAndTheSettingsAtOnc
         ASSERT_EQ(dialog.shown, 1);
         EXPECT_EQ(dialog.items, (std::vector<std::string>{"Автоматически", "Порт /dev/ttyUSB0", "Демонстрационный прибор"}));
         EXPECT_EQ(dialog.current, c.current);
+        EXPECT_EQ(dialog.fieldPrompt, "Или порт по имени (например, COM7 или /dev/ttyUSB1):");
         EXPECT_EQ(asked, std::vector<std::string>{*c.settings ? c.settings : "auto"});
         EXPECT_EQ(link, c.link);
         EXPECT_NE(testing::ReadWholeFile(folder.File("ork.ini")).find(std::string("Port=") + c.fileAfter + "\r\n"),
                   std::string::npos)
             << testing::ReadWholeFile(folder.File("ork.ini"));
         EXPECT_EQ(shown.shown.size(), c.boxes);
+        if (c.answer && c.answer->typed == "прибор" && !shown.shown.empty()) {
+            EXPECT_EQ(shown.shown[0].text, "«прибор» — не имя порта: введите имя так, как его называет система, например COM7 "
+                                           "или /dev/ttyUSB1");
+        }
     }
 }
 

@@ -242,6 +242,38 @@ TEST_F(RealInput, TheConnectionIsChosenWithTheKeyboard) {
     EXPECT_EQ(VisibleBoxes(), 0) << "the dialog closed";
 }
 
+// A port the list lacks typed into the dialog's field: Tab from the list to the field, the
+// name, Return; the port reaches the link and ork.ini.
+TEST_F(RealInput, APortTypedInTheConnectionDialog) {
+    testing::TemporaryFolder folder;
+    folder.Write("ork.ini", "[Link]\r\nPort=auto\r\n");
+    Win32ChoiceDialog choices;
+    choices.SetOwner(window.window());
+    form::TForm1& form = window.Form();
+    form.SetChoiceDialog(choices);
+    form.SetConnectionChoices([](const std::string&) {
+        return std::vector<check::ConnectionChoice>{{"auto", "Автоматически"}, {"demo", "Демонстрационный прибор"}};
+    });
+    std::vector<std::string> link;
+    form.connectionChanged = [&link](const std::string& connection) { link.push_back(connection); };
+    form.UseSettingsFile(folder.File("ork.ini"), "C:\\ork.exe");
+    std::thread operatorHands([] {
+        for (int i = 0; i < 250 && VisibleBoxes() == 0; ++i) Sleep(20);
+        Sleep(300);
+        Xdotool("key Tab");
+        Sleep(200);
+        Xdotool("type --delay 60 com9");
+        Sleep(400);
+        Xdotool("key Return");
+    });
+    PostMessageW(window.window(), WM_COMMAND, MAKEWPARAM(Win32Form1::MenuCommand("MConnection"), 0), 0);
+    RunMessagesUntil(window, [&] { return !link.empty(); }, std::chrono::milliseconds(10000));
+    operatorHands.join();
+    EXPECT_EQ(link, std::vector<std::string>{"serial:COM9"});
+    EXPECT_NE(testing::ReadWholeFile(folder.File("ork.ini")).find("Port=serial:COM9\r\n"), std::string::npos);
+    EXPECT_EQ(VisibleBoxes(), 0) << "the dialog closed";
+}
+
 // After a box of the archive window, the keys typed go on where they went before it, in the
 // archive window: never into the main window below, whose texts go into the report.
 TEST_F(RealInput, AfterABoxOfTheArchiveWindowTypingStaysInIt) {
@@ -336,6 +368,75 @@ TEST_F(RealInput, AColumnsHeaderClickedWithTheMouseOrdersTheRows) {
         EXPECT_EQ(arrow(), sort);
     }
     DestroyWindow(archiveWindow.window());
+}
+
+// "формат печати" under the real mouse: a click on "таблица" chooses it and frees the row
+// count, a click on its lower arrow steps it down, a click on "список" chooses the list again;
+// the group box around them takes none of the clicks.
+TEST_F(RealInput, ThePrintFormatAnswersTheMouse) {
+    const auto clickAt = [](POINT at) {
+        return Xdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
+    };
+    HWND table = window.Control("RadioButton2");
+    HWND rows = window.Control("CSpinEdit1");
+    ASSERT_TRUE(clickAt(Centre("RadioButton2")));
+    ASSERT_TRUE(RunMessagesUntil(window, [&] { return IsWindowEnabled(rows) != 0; }, std::chrono::seconds(5)))
+        << "the click on «таблица» did not reach it";
+    EXPECT_EQ(SendMessageW(table, BM_GETCHECK, 0, 0), BST_CHECKED);
+
+    RECT arrows{};
+    GetWindowRect(window.Control("CSpinEdit1.arrows"), &arrows);
+    ASSERT_TRUE(clickAt({(arrows.left + arrows.right) / 2, arrows.bottom - (arrows.bottom - arrows.top) / 4}));
+    EXPECT_TRUE(RunMessagesUntil(window, [&] { return TextOf(rows) == "24"; }, std::chrono::seconds(5)))
+        << "rows after the lower arrow: " << TextOf(rows);
+
+    RunMessagesFor(window, std::chrono::milliseconds(GetDoubleClickTime() + 100));
+    ASSERT_TRUE(clickAt(Centre("RadioButton1")));
+    EXPECT_TRUE(RunMessagesUntil(window, [&] { return IsWindowEnabled(rows) == 0; }, std::chrono::seconds(5)));
+    EXPECT_EQ(SendMessageW(window.Control("RadioButton1"), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageW(table, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+}
+
+// The list under "Описание" with the real mouse and keys: a click elsewhere closes it and the
+// next keys go where the click went; a click on a line takes that name.
+TEST_F(RealInput, TheOfferedObjectsCloseOnAClickElsewhereAndTakeAClickedLine) {
+    ASSERT_TRUE(window.OfferObjects({"Котёл-1", "Котёл-2", "Резервуар РВС-5000"}));
+    HWND description = window.Control("Edit1");
+    HWND operatorName = window.Control("Edit2");
+    const DWORD windowThread = GetWindowThreadProcessId(window.window(), nullptr);
+    const auto clickOn = [&](POINT at) {
+        return Xdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
+    };
+    ASSERT_TRUE(clickOn(Centre("Edit1")));
+    ASSERT_TRUE(RunMessagesUntil(window, [&] { return FocusOf(windowThread) == description; }, std::chrono::seconds(5)));
+    // Set as typing sets it (xdotool's Cyrillic depends on the X keyboard's layout; the
+    // typing itself is the window test's).
+    SetWindowTextW(description, L"КОТ");
+    ASSERT_TRUE(RunMessagesUntil(window, [&] { return window.OfferedObjects() != nullptr; }, std::chrono::seconds(5)));
+    EXPECT_EQ(SendMessageW(window.OfferedObjects(), LB_GETCOUNT, 0, 0), 2);
+
+    ASSERT_TRUE(clickOn(Centre("Edit2")));
+    EXPECT_TRUE(RunMessagesUntil(window, [&] { return window.OfferedObjects() == nullptr; }, std::chrono::seconds(5)))
+        << "a click elsewhere closes the list";
+    ASSERT_TRUE(RunMessagesUntil(window, [&] { return FocusOf(windowThread) == operatorName; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(Xdotool("type --delay 60 Ivanov"));
+    EXPECT_TRUE(RunMessagesUntil(window, [&] { return TextOf(operatorName) == "Ivanov"; }, std::chrono::seconds(5)))
+        << "the keys went to «Оператор»: " << TextOf(operatorName);
+    EXPECT_EQ(TextOf(description), "КОТ");
+
+    ASSERT_TRUE(clickOn(Centre("Edit1")));
+    ASSERT_TRUE(RunMessagesUntil(window, [&] { return FocusOf(windowThread) == description; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(Xdotool("key Down"));
+    ASSERT_TRUE(RunMessagesUntil(window, [&] { return window.OfferedObjects() != nullptr; }, std::chrono::seconds(5)));
+    RECT second{};
+    SendMessageW(window.OfferedObjects(), LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+    POINT onSecond{(second.left + second.right) / 2, (second.top + second.bottom) / 2};
+    ClientToScreen(window.OfferedObjects(), &onSecond);
+    ASSERT_TRUE(clickOn(onSecond));
+    EXPECT_TRUE(RunMessagesUntil(window, [&] { return TextOf(description) == "Котёл-2"; }, std::chrono::seconds(5)))
+        << TextOf(description);
+    EXPECT_EQ(window.OfferedObjects(), nullptr);
+    EXPECT_EQ(FocusOf(windowThread), description);
 }
 
 }  // namespace

@@ -352,39 +352,43 @@ TEST_F(Win32Window, TheNormsWindowTakesItsFieldsFromTheKeyboard) {
     EXPECT_EQ(kept->files[0], (gauge::FileNorm{"Обечайка 1", 1200, 950}));
 }
 
-// "Описание" offers the objects that have norms as it is typed: the system's list under the
-// field, from which Down and Return take the name.
+// "Описание" offers the objects that have norms as it is typed, matched as objects are
+// (case and ё/е folded): a list under the field that Esc closes leaving the text typed, Down
+// opens again, and Down and Return take a name from, closing it.
 TEST_F(Win32Window, TheDescriptionOffersTheKnownObjects) {
     ASSERT_TRUE(window.OfferObjects({"Котёл-1", "Резервуар РВС-5000"}));
     HWND edit = window.Control("Edit1");
     SetForegroundWindow(window.window());
     SetFocus(edit);
-    TypeText(L"Кот");
-    LRESULT offered = 0;  // the list's lines (the system draws them itself: their count is what it tells)
-    const auto listShown = [&offered] {
-        offered = 0;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND popup, LPARAM found) -> BOOL {
-                if (!IsWindowVisible(popup)) return TRUE;
-                // The list is the popup itself or a child of it, as the system makes it.
-                HWND candidate = popup;
-                wchar_t name[64] = {};
-                GetClassNameW(candidate, name, 64);
-                if (std::wstring(name) != L"ListBox") candidate = FindWindowExW(popup, nullptr, L"ListBox", nullptr);
-                if (candidate == nullptr || !IsWindowVisible(candidate)) return TRUE;
-                *reinterpret_cast<LRESULT*>(found) = SendMessageW(candidate, LB_GETCOUNT, 0, 0);
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&offered));
-        return offered > 0;
+    TypeText(L"кот");
+    const auto offered = [&] {
+        HWND list = window.OfferedObjects();
+        return list == nullptr ? 0 : static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
     };
-    EXPECT_TRUE(RunMessagesUntil(window, listShown, std::chrono::seconds(3)));
-    EXPECT_EQ(offered, 1) << "only the object that begins so";
+    ASSERT_TRUE(RunMessagesUntil(window, [&] { return offered() > 0; }, std::chrono::seconds(3))) << "nothing offered";
+    EXPECT_EQ(offered(), 1) << "only the object whose name holds the text";
+    HWND list = window.OfferedObjects();
+    RECT field{}, under{};
+    GetWindowRect(edit, &field);
+    GetWindowRect(list, &under);
+    EXPECT_EQ(under.top, field.bottom) << "the list lies under the field";
+    EXPECT_EQ(under.left, field.left);
+
+    PressKey(VK_ESCAPE);
+    RunMessagesUntil(window, [&] { return window.OfferedObjects() == nullptr; }, std::chrono::seconds(3));
+    EXPECT_EQ(window.OfferedObjects(), nullptr) << "Esc closes the list";
+    EXPECT_EQ(TextOf(edit), "кот");
+    EXPECT_TRUE(IsWindowVisible(window.window())) << "Esc does nothing else";
+
+    PressKey(VK_DOWN);
+    ASSERT_TRUE(RunMessagesUntil(window, [&] { return offered() == 1; }, std::chrono::seconds(3))) << "Down opens it again";
     PressKey(VK_DOWN);
     PressKey(VK_RETURN);
     RunMessagesUntil(window, [&] { return TextOf(edit) == "Котёл-1"; }, std::chrono::seconds(3));
     EXPECT_EQ(TextOf(edit), "Котёл-1");
+    EXPECT_EQ(window.OfferedObjects(), nullptr) << "Return closes the list";
+    EXPECT_EQ(GetFocus(), edit) << "and the field keeps the keyboard";
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 // A read through Button1 fills the control with the read's report, line for line.
@@ -410,6 +414,29 @@ TEST_F(Win32Window, AReadFillsTheViewAndAFailureAddsItsRedLine) {
 
 // The cause of a failure follows its red line, in the operator's words: FTDI's driver not
 // installed (no ftd2xx.dll, no FTDI ports), no gauge attached, the device held by another
+// "Подключение..." offers every COM port the system has: one that only the system's list of
+// serial ports names (a virtual port, a bridge of another maker) is there beside FTDI's, and
+// chosen before, it is marked, not called missing.
+TEST(Win32Connection, EveryComPortOfTheSystemIsOffered) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr, REG_OPTION_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const wchar_t name[] = L"COM42";
+    ASSERT_EQ(RegSetValueExW(key, L"\\Device\\OrkTestVirtual", 0, REG_SZ, reinterpret_cast<const BYTE*>(name), sizeof(name)),
+              ERROR_SUCCESS);
+    const std::vector<check::ConnectionChoice> choices = check::ConnectionChoicesOfThisSystem("COM42");
+    RegDeleteValueW(key, L"\\Device\\OrkTestVirtual");
+    RegCloseKey(key);
+    std::vector<std::string> texts;
+    for (const check::ConnectionChoice& choice : choices) texts.push_back(choice.text);
+    const auto port = std::ranges::find(choices, std::string("serial:COM42"), &check::ConnectionChoice::connection);
+    ASSERT_NE(port, choices.end()) << ::testing::PrintToString(texts);
+    EXPECT_EQ(port->text, "Порт COM42");
+    EXPECT_EQ(check::ChoiceOf(choices, "COM42"), static_cast<std::size_t>(port - choices.begin()));
+    EXPECT_EQ(std::ranges::count_if(texts, [](const std::string& t) { return t.find("не найдено") != std::string::npos; }), 0);
+}
+
 // program. The vendor library here is the stand-in beside this program.
 TEST(Win32Connection, TheRedLineIsFollowedByItsCause) {
     const struct {
