@@ -99,14 +99,16 @@ std::string NormFault(const FileNorm& norm) {
     return {};
 }
 
+bool HoldsHundredths(const std::vector<MeasurementWord>& results) {
+    return std::ranges::any_of(results, [](MeasurementWord word) { return word.kind == ValueKind::vkThicknessHundredths; });
+}
+
 std::optional<FileVerdict> JudgeResults(const FileNorm& norm, const std::vector<MeasurementWord>& results) {
     if (!norm.nominal && !norm.rejection) return std::nullopt;
     FileVerdict verdict{norm, false, 0, 0, {}};
     // The figures as fine as the results are (the settings in a block are the gauge's now,
     // not those the results were measured with).
-    verdict.hundredths = std::ranges::any_of(results, [](MeasurementWord word) {
-        return word.kind == ValueKind::vkThicknessHundredths;
-    });
+    verdict.hundredths = HoldsHundredths(results);
     for (std::size_t i = 0; i < results.size(); ++i) {
         const MeasurementWord word = results[i];
         int value = 0;

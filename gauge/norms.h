@@ -62,6 +62,10 @@ ThicknessOrWhy ParseThickness(std::string_view text);
 // "12.0" or "12.00" (hundredths when the value needs them or `hundredths` asks for them).
 std::string ThicknessText(int hundredths, bool hundredthsShown);
 
+// A file's resolution: whether its thickness results hold hundredths. Every figure of the
+// file (its norms, its losses) is shown as fine as that.
+bool HoldsHundredths(const std::vector<MeasurementWord>& results);
+
 // Why a file's norm cannot stand ("отбраковочная толщина не меньше номинальной"), or empty.
 std::string NormFault(const FileNorm& norm);
 

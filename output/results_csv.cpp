@@ -60,7 +60,7 @@ private:
     void NormFields(const Judged& judged) {
         const gauge::FileNorm* norm = judged.norm;
         const auto mm = [this](std::optional<int> hundredths) {
-            return hundredths ? Number(gauge::ThicknessText(*hundredths, false)) : std::string();
+            return hundredths ? Number(gauge::ThicknessText(*hundredths, fileHundredths_)) : std::string();
         };
         csv_.Text(norm != nullptr ? std::string_view(norm->element) : std::string_view());
         Field(norm != nullptr ? mm(norm->nominal) : std::string());
@@ -83,6 +83,7 @@ private:
     std::string Number(std::string_view figure) const { return csv_.Number(figure); }
 
     CsvWriter csv_;
+    bool fileHundredths_ = false;  // the resolution of the file whose rows are written
 };
 
 void Table::Rows(const gauge::ReadOut& read, const gauge::ObjectNorms* norms) {
@@ -94,6 +95,7 @@ void Table::Rows(const gauge::ReadOut& read, const gauge::ObjectNorms* norms) {
     };
     for (const gauge::DecodedFile& file : files) {
         const gauge::FileNorm* norm = normOf(file.number);
+        fileHundredths_ = gauge::HoldsHundredths(file.results);
         for (std::size_t i = 0; i < file.results.size(); ++i) {
             const gauge::MeasurementWord word = file.results[i];
             const std::string number = std::to_string(i + 1);
@@ -117,6 +119,7 @@ void Table::Rows(const gauge::ReadOut& read, const gauge::ObjectNorms* norms) {
         const gauge::QuantityStats& v = statistics.velocity;
         if (t.count > 0) {
             const gauge::FileNorm* norm = normOf(file.number);
+            fileHundredths_ = gauge::HoldsHundredths(file.results);
             Row(read, file.number, "", "толщина: среднее", gauge::ThicknessMeanText(t), "мм", {norm, std::nullopt});
             // The least thickness carries the greatest loss of the file.
             Row(read, file.number, "", "толщина: минимум", gauge::ThicknessMinText(t), "мм", {norm, t.min});

@@ -280,6 +280,7 @@ void WriteResults(Workbook& book, RowSheet& rows, const WorkbookRead& next) {
         lxw_datetime when = DateTimeOf(read.time);
         for (const gauge::DecodedFile& file : read.Files()) {
             const gauge::FileNorm* norm = NormOf(&next.norms, file.number);
+            const bool fileHundredths = gauge::HoldsHundredths(file.results);
             for (std::size_t i = 0; i < file.results.size(); ++i) {
                 // Plain names rather than a structured binding: a lambda below takes them.
                 const std::pair<lxw_worksheet*, lxw_row_t> place = rows.Next();
@@ -307,9 +308,10 @@ void WriteResults(Workbook& book, RowSheet& rows, const WorkbookRead& next) {
                 if (blank != std::string::npos) book.String(sheet, row, 8, shown.substr(blank + 1).c_str(), nullptr);
                 if (norm == nullptr) continue;
                 book.String(sheet, row, 9, norm->element.c_str(), nullptr);
-                // A thickness of the norms as the table writes it: tenths, or hundredths where needed.
+                // A thickness of the norms or a loss as the table writes it: as fine as the
+                // file's results, or finer where the value needs it.
                 const auto millimetres = [&](lxw_col_t column, int value) {
-                    const std::string text = gauge::ThicknessText(value, false);
+                    const std::string text = gauge::ThicknessText(value, fileHundredths);
                     book.Number(sheet, row, column, value / 100.0, book.Format(FormatOfDecimals(DecimalsOf(text))));
                 };
                 if (norm->nominal) millimetres(10, *norm->nominal);

@@ -326,6 +326,38 @@ TEST(ResultsCsv, AResultAtTheRejectionThicknessIsNotUnderIt) {
     EXPECT_EQ((std::vector<std::string>{rows[1][14], rows[2][14], rows[3][14]}), (std::vector<std::string>{"да", "нет", "нет"}));
 }
 
+// A file's norms and losses at the file's resolution (with the table's decimal comma):
+// hundredths throughout a 0.01 mm file (the report's "12.00", never "0.4" beside "0.48"),
+// tenths in a 0.1 mm file unless the value needs hundredths.
+TEST(ResultsCsv, NormsAndLossesAtTheFilesResolution) {
+    const struct {
+        const char* name;
+        gauge::ValueKind kind;
+        std::vector<std::uint16_t> results;
+        gauge::FileNorm norm;
+        std::vector<std::vector<std::string>> columns;  // nominal, rejection, loss of each result
+    } cases[] = {
+        {"0.01 mm", gauge::ValueKind::vkThicknessHundredths, {1152, 1160, 1100}, {"", 1200, 950},
+         {{"12,00", "9,50", "0,48"}, {"12,00", "9,50", "0,40"}, {"12,00", "9,50", "1,00"}}},
+        {"0.1 mm", gauge::ValueKind::vkThicknessTenths, {115, 116}, {"", 1200, 950}, {{"12,0", "9,5", "0,5"}, {"12,0", "9,5", "0,4"}}},
+        {"0.1 mm, a norm in hundredths", gauge::ValueKind::vkThicknessTenths, {115}, {"", 1205, 955}, {{"12,05", "9,55", "0,55"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gauge::ReadOut read;
+        read.firstFile = read.lastFile = 0;
+        read.image = testing::ImageBuilder::OneFile().Results(0, c.kind, c.results).bytes();
+        gauge::ObjectNorms norms;
+        norms.object = "Бак";
+        norms.files[0] = c.norm;
+        const auto rows = ImportCells(ResultsCsv(read, {}, &norms), ";");
+        ASSERT_GT(rows.size(), c.columns.size());
+        for (std::size_t r = 0; r < c.columns.size(); ++r) {
+            EXPECT_EQ((std::vector<std::string>{rows[r + 1][10], rows[r + 1][11], rows[r + 1][12]}), c.columns[r]) << "result " << r + 1;
+        }
+    }
+}
+
 // Several reads in one table: one header, each read's rows under its own date and texts.
 TEST(ResultsCsv, SeveralReadsUnderOneHeader) {
     auto image = testing::ImageBuilder::OneFile();

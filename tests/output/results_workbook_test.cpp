@@ -236,6 +236,28 @@ TEST(ResultsWorkbook, AResultAtTheRejectionThicknessIsNotFilled) {
               (std::vector<std::string>{"да", "нет", "нет"}));
 }
 
+// A 0.01 mm file's norms and losses in one format, hundredths, whatever each value needs.
+TEST(ResultsWorkbook, NormsAndLossesAtTheFilesResolution) {
+    WorkbookRead read;
+    read.read.image = testing::ImageBuilder::OneFile().Results(0, ValueKind::vkThicknessHundredths, {1152, 1160, 1100}).bytes();
+    read.read.time = {2026, 6, 1, 10, 30, 5};
+    gauge::ObjectNorms norms;
+    norms.object = "Бак";
+    norms.files[0] = {"", 1200, 950};
+    read.norms = norms;
+    testing::TemporaryFolder folder;
+    std::vector<std::string> notes;
+    ASSERT_EQ(WrittenWith(folder.File("fine.xlsx"), read, {}, notes), std::nullopt);
+    const std::map<std::string, Cell> cells = CellsOf(Part(folder.File("fine.xlsx"), "xl/worksheets/sheet1.xml"));
+    ASSERT_TRUE(cells.contains("M2") && cells.contains("M3") && cells.contains("M4") && cells.contains("K2"));
+    EXPECT_EQ(cells.at("M3").value, "0.4");
+    EXPECT_EQ(cells.at("M2").style, cells.at("M3").style) << "0.48 and 0.40 in one format";
+    EXPECT_EQ(cells.at("M3").style, cells.at("M4").style);
+    EXPECT_EQ(cells.at("K2").style, cells.at("M2").style) << "the nominal as fine as the losses";
+    const std::string styles = Part(folder.File("fine.xlsx"), "xl/styles.xml");
+    EXPECT_NE(styles.find("formatCode=\"0.00\""), std::string::npos);
+}
+
 // The comparison's workbook: the next inspection a date cell whose day, month and year are each
 // the comparison's, on the calendar's hard days; B filled red only strictly under the
 // rejection thickness.
