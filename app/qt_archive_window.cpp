@@ -98,7 +98,7 @@ QtArchiveWindow::~QtArchiveWindow() = default;
 void QtArchiveWindow::ShowComparison(gauge::ReadComparison comparison) {
     // Beside the archive, one at a time: the next comparison takes its place.
     if (comparison_ != nullptr) comparison_->close();
-    comparison_ = new QtComparisonWindow(std::move(comparison), this);
+    comparison_ = new QtComparisonWindow(std::move(comparison), form_.folder(), this);
     comparison_->setAttribute(Qt::WA_DeleteOnClose);
     if (const QScreen* screen = this->screen()) {
         const QRect owner = frameGeometry();

@@ -12,13 +12,13 @@
 
 namespace ork::app {
 
-QtComparisonWindow::QtComparisonWindow(gauge::ReadComparison comparison, QWidget* parent)
+QtComparisonWindow::QtComparisonWindow(gauge::ReadComparison comparison, std::filesystem::path dataFolder, QWidget* parent)
     : QDialog(parent),
       boxes_(std::make_unique<QtMessageBoxes>(this)),
       saveDialog_(std::make_unique<output::QtSaveDialog>(this)),
       printers_(std::make_unique<output::QtPrinters>(this)),
       controls_(form::ComparisonLayout(), *this),
-      form_(*this, std::move(comparison), {boxes_.get(), saveDialog_.get(), printers_.get(), output::ProgramWorkbooks()}) {
+      form_(*this, std::move(comparison), {boxes_.get(), saveDialog_.get(), printers_.get(), output::ProgramWorkbooks(), std::move(dataFolder)}) {
     setObjectName("ComparisonWindow");
     setSizeGripEnabled(true);
     ComparisonView = static_cast<RichReportView*>(controls_.Named("ComparisonView"));

@@ -20,7 +20,8 @@ class QtComparisonWindow final : public QDialog, private form::ComparisonControl
     Q_OBJECT
 
 public:
-    QtComparisonWindow(gauge::ReadComparison comparison, QWidget* parent);
+    // `dataFolder`: where the folders last saved into are kept.
+    QtComparisonWindow(gauge::ReadComparison comparison, std::filesystem::path dataFolder, QWidget* parent);
     ~QtComparisonWindow() override;
 
     form::ComparisonForm& Form() { return form_; }

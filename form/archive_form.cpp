@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "archive/save_folders.h"
 #include "commands/read_commands.h"
 #include "gauge/line_list.h"
 #include "gauge/norms.h"
@@ -10,6 +11,7 @@
 #include "gauge/text_order.h"
 #include "gauge/utf8.h"
 #include "output/print_report.h"
+#include "output/proposed_names.h"
 #include "output/results_csv.h"
 #include "platform/atomic_file.h"
 
@@ -310,7 +312,14 @@ void ArchiveForm::TableButtonClick() {
         }
     }
     if (reads.empty()) return;
-    const auto where = output::AskForTableFile(*services_.saveDialog, kTableTitle, services_.workbooks != nullptr);
+    // Opened where the last table went, the name the object's and its day.
+    const archive::SaveFolders places(archive_.folder());
+    std::vector<const gauge::ReadOut*> named;
+    for (const gauge::ReadOut& read : reads) named.push_back(&read);
+    const bool workbooks = services_.workbooks != nullptr;
+    services_.saveDialog->StartAt(
+        {places.Last(archive::SavedKind::Table), output::ProposedName(named) + (workbooks ? ".xlsx" : ".csv")});
+    const auto where = output::AskForTableFile(*services_.saveDialog, kTableTitle, workbooks);
     if (!where) return;
     std::optional<std::string> failure;
     if (where->kind == output::TableKind::kCsv) {
@@ -325,7 +334,11 @@ void ArchiveForm::TableButtonClick() {
             return read;
         });
     }
-    if (failure) services_.messages->Show("Не удаётся записать файл " + where->path + ": " + *failure, kCaption, kMbIconError);
+    if (failure) {
+        services_.messages->Show("Не удаётся записать файл " + where->path + ": " + *failure, kCaption, kMbIconError);
+        return;
+    }
+    places.Remember(archive::SavedKind::Table, where->path);
 }
 
 void ArchiveForm::PrintButtonClick() {
@@ -344,6 +357,9 @@ void ArchiveForm::PrintButtonClick() {
     inputs.norms = norms;
     inputs.operatorName = read->header.operatorName;
     inputs.dateTime = effects.dateTimeField.value_or(read->header.dateTime);
+    const archive::SaveFolders places(archive_.folder());
+    const gauge::ReadOut* const printed[] = {&*read};
+    services_.printers->StartAt({places.Last(archive::SavedKind::Pdf), output::ProposedName(printed)});
     const std::unique_ptr<output::PrintJob> job = services_.printers->Choose();
     if (!job) return;
     try {
@@ -359,6 +375,7 @@ void ArchiveForm::PrintButtonClick() {
         job->Abort();
         throw;
     }
+    if (const std::string file = job->OutputFile(); !file.empty()) places.Remember(archive::SavedKind::Pdf, file);
 }
 
 void ArchiveForm::CompareButtonClick() {

@@ -80,6 +80,8 @@ public:
     static bool HasHandler(std::string_view handler);
 
     void FormShow();  // lists the archive
+    // The folder the archive keeps its reads in: the user's data folder.
+    const std::filesystem::path& folder() const { return archive_.folder(); }
     // Lists the archive again (a read was kept meanwhile), the search, the order and the
     // chosen reads as they were.
     void Refresh();

@@ -5,8 +5,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "archive/save_folders.h"
 #include "output/comparison_csv.h"
 #include "output/comparison_print.h"
+#include "output/proposed_names.h"
 #include "platform/atomic_file.h"
 
 namespace ork::form {
@@ -94,6 +96,8 @@ void ComparisonForm::FileChoiceChange() {
 }
 
 void ComparisonForm::PrintButtonClick() {
+    const archive::SaveFolders places(services_.dataFolder);
+    services_.printers->StartAt({places.Last(archive::SavedKind::Pdf), ProposedName()});
     const std::unique_ptr<output::PrintJob> job = services_.printers->Choose();
     if (!job) return;
     try {
@@ -106,10 +110,14 @@ void ComparisonForm::PrintButtonClick() {
         job->Abort();
         throw;
     }
+    if (const std::string file = job->OutputFile(); !file.empty()) places.Remember(archive::SavedKind::Pdf, file);
 }
 
 void ComparisonForm::TableButtonClick() {
-    const auto where = output::AskForTableFile(*services_.saveDialog, kComparisonTableTitle, services_.workbooks != nullptr);
+    const archive::SaveFolders places(services_.dataFolder);
+    const bool workbooks = services_.workbooks != nullptr;
+    services_.saveDialog->StartAt({places.Last(archive::SavedKind::Table), ProposedName() + (workbooks ? ".xlsx" : ".csv")});
+    const auto where = output::AskForTableFile(*services_.saveDialog, kComparisonTableTitle, workbooks);
     if (!where) return;
     std::optional<std::string> failure;
     if (where->kind == output::TableKind::kCsv) {
@@ -121,7 +129,14 @@ void ComparisonForm::TableButtonClick() {
     if (failure) {
         services_.messages->Show("Не удаётся записать файл " + where->path + ": " + *failure, kComparisonCaption,
                                  kMbIconError);
+        return;
     }
+    places.Remember(archive::SavedKind::Table, where->path);
+}
+
+std::string ComparisonForm::ProposedName() const {
+    const gauge::ReadOut* const reads[] = {&comparison_.older, &comparison_.newer};
+    return output::ProposedName(reads);
 }
 
 void ComparisonForm::CloseButtonClick() { controls_.Close(); }

@@ -5,6 +5,8 @@
 // here by handler name and gives the form its controls.
 #pragma once
 
+#include <filesystem>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +47,8 @@ public:
         output::SaveDialog* saveDialog = nullptr;
         output::Printers* printers = nullptr;
         output::Workbooks* workbooks = nullptr;  // none: the table is CSV only
+        // The user's data folder, where the folders last saved into are kept; empty: none.
+        std::filesystem::path dataFolder{};
     };
     ComparisonForm(ComparisonControls& controls, gauge::ReadComparison comparison, Services services);
 
@@ -61,6 +65,8 @@ public:
     const gauge::ReadComparison& comparison() const { return comparison_; }
 
 private:
+    // The name its save and print dialogs propose: the object and the two days.
+    std::string ProposedName() const;
     ComparisonControls& controls_;
     gauge::ReadComparison comparison_;
     Services services_;

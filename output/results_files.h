@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 
 namespace ork::output {
@@ -13,9 +14,18 @@ namespace ork::output {
 inline constexpr const char* kSaveTitle = "Сохранить результаты";
 inline constexpr const char* kSaveFilter = "Results|*.txt|All files|*.*";
 
+// Where a save or print dialog opens and the name it proposes: empty, the dialog's own.
+struct SaveStart {
+    std::string folder;  // UTF-8
+    std::string name;    // a file name without its folder
+};
+
 class SaveDialog {
 public:
     virtual ~SaveDialog() = default;
+    // The next showing opens in `start.folder` (where that is a folder) with `start.name`
+    // proposed; a showing after it opens as the dialog does by itself.
+    void StartAt(SaveStart start) { start_ = std::move(start); }
     // Shows the dialog; the chosen full path (UTF-8), or nullopt when the operator cancels.
     virtual std::optional<std::string> Execute(std::string_view title, std::string_view filter) = 0;
 
@@ -30,6 +40,13 @@ public:
         if (!path) return std::nullopt;
         return Choice{std::move(*path), 0};
     }
+
+protected:
+    // What the showing about to run starts with, given up to it.
+    SaveStart TakeStart() { return std::exchange(start_, {}); }
+
+private:
+    SaveStart start_;
 };
 
 // The file operations of the save command, so that tests can make them fail.

@@ -31,7 +31,7 @@ Win32ArchiveWindow::Win32ArchiveWindow(std::filesystem::path folder, std::functi
             {&boxes_, &saveDialog_, &printers_, std::move(open), std::move(printFormat), std::move(norms),
              [this](gauge::ReadComparison comparison) {
                  // Beside the archive, one at a time: the next comparison takes its place.
-                 comparison_ = std::make_unique<Win32ComparisonWindow>(std::move(comparison));
+                 comparison_ = std::make_unique<Win32ComparisonWindow>(std::move(comparison), form_.folder());
                  comparison_->Open(window_, comparisonShown_);
              },
              output::ProgramWorkbooks()}) {}

@@ -6,8 +6,8 @@
 
 namespace ork::win32 {
 
-Win32ComparisonWindow::Win32ComparisonWindow(gauge::ReadComparison comparison)
-    : form_(*this, std::move(comparison), {&boxes_, &saveDialog_, &printers_, output::ProgramWorkbooks()}) {}
+Win32ComparisonWindow::Win32ComparisonWindow(gauge::ReadComparison comparison, std::filesystem::path dataFolder)
+    : form_(*this, std::move(comparison), {&boxes_, &saveDialog_, &printers_, output::ProgramWorkbooks(), std::move(dataFolder)}) {}
 
 void Win32ComparisonWindow::Open(HWND owner, const std::function<void(HWND)>& shown) {
     LayoutDialog::Events events;

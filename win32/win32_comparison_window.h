@@ -17,7 +17,8 @@ namespace ork::win32 {
 
 class Win32ComparisonWindow final : private form::ComparisonControls {
 public:
-    explicit Win32ComparisonWindow(gauge::ReadComparison comparison);
+    // `dataFolder`: where the folders last saved into are kept.
+    Win32ComparisonWindow(gauge::ReadComparison comparison, std::filesystem::path dataFolder);
     Win32ComparisonWindow(const Win32ComparisonWindow&) = delete;
     Win32ComparisonWindow& operator=(const Win32ComparisonWindow&) = delete;
 

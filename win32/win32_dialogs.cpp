@@ -207,7 +207,10 @@ std::optional<output::SaveDialog::Choice> Win32SaveDialog::Choose(std::string_vi
     }
     filters.append(2, L'\0');
     const std::wstring caption = WideFromUtf8(title);
+    const output::SaveStart start = TakeStart();
     std::wstring path(32768, L'\0');
+    // The name proposed, where it fits the dialog's buffer.
+    if (const std::wstring name = WideFromUtf8(start.name); name.size() < path.size()) std::copy(name.begin(), name.end(), path.begin());
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = owner_;
@@ -216,9 +219,12 @@ std::optional<output::SaveDialog::Choice> Win32SaveDialog::Choose(std::string_vi
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
     dialog.lpstrTitle = caption.c_str();
-    // The folder of the last save, else the user's documents: never the working folder,
-    // which is Program Files when the program is started from the Start menu.
-    const std::wstring folder = InitialFolder();
+    // The folder given, else that of the last save, else the user's documents: never the
+    // working folder, which is Program Files when the program is started from the Start menu.
+    const std::wstring given = WideFromUtf8(start.folder);
+    const DWORD givenAttributes = given.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(given.c_str());
+    const std::wstring folder =
+        givenAttributes != INVALID_FILE_ATTRIBUTES && (givenAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? given : InitialFolder();
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     const BOOL saved = GetSaveFileNameW(&dialog);

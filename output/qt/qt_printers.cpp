@@ -1,5 +1,7 @@
 #include "output/qt/qt_printers.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -8,6 +10,7 @@
 
 #include "output/qt/pdf_report.h"
 #include "output/qt/qpainter_canvas.h"
+#include "output/qt/qt_text.h"
 
 namespace ork::output {
 
@@ -23,6 +26,9 @@ public:
         if (painter_.isActive()) Abort();
     }
     PrintCanvas& canvas() override { return *canvas_; }
+    std::string OutputFile() const override {
+        return printer_->outputFormat() == QPrinter::PdfFormat ? printer_->outputFileName().toStdString() : std::string();
+    }
     void End() override {
         if (!painter_.end()) throw std::runtime_error("Ошибка печати: задание не передано принтеру");
     }
@@ -40,9 +46,21 @@ private:
 }  // namespace
 
 std::unique_ptr<PrintJob> QtPrinters::Choose() {
+    const SaveStart start = TakeStart();
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // Qt's dialog names a file to print into after the document, its extension dropped (so it
+    // is given one: a date's last dot would go instead), in the working folder where that lies
+    // in the home folder: the folder to propose is the working folder while the dialog shows.
+    if (!start.name.empty()) printer->setDocName(QtText(start.name) + ".pdf");
+    std::optional<QString> earlier;
+    if (!start.folder.empty() && QFileInfo(QtText(start.folder)).isDir()) {
+        earlier = QDir::currentPath();
+        QDir::setCurrent(QtText(start.folder));
+    }
     QPrintDialog dialog(printer.get(), owner_);
-    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    const int answer = dialog.exec();
+    if (earlier) QDir::setCurrent(*earlier);
+    if (answer != QDialog::Accepted) return nullptr;
     return StartPrintJob(std::move(printer));
 }
 

@@ -1,7 +1,10 @@
 #include "output/qt/qt_save_dialog.h"
 #include "output/qt/qt_text.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace ork::output {
@@ -26,7 +29,14 @@ std::optional<std::string> QtSaveDialog::Execute(std::string_view title, std::st
 std::optional<SaveDialog::Choice> QtSaveDialog::Choose(std::string_view title, std::string_view filter) {
     const QString filters = QtFilter(filter);
     QString selected;
-    const QString path = QFileDialog::getSaveFileName(owner_, QtText(title), QString(), filters, &selected,
+    // The folder given (else the user's documents, never the folder the program started in)
+    // and the name proposed in it.
+    const SaveStart start = TakeStart();
+    QString folder = QtText(start.folder);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(folder).isDir()) folder = QDir::homePath();
+    const QString proposed = start.name.empty() ? folder : QDir(folder).filePath(QtText(start.name));
+    const QString path = QFileDialog::getSaveFileName(owner_, QtText(title), proposed, filters, &selected,
                                                       QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) return std::nullopt;
     const qsizetype entry = filters.split(";;").indexOf(selected);

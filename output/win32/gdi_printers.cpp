@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "output/win32/gdi_canvas.h"
+#include "platform/utf8_paths.h"
 
 namespace ork::output {
 
@@ -16,10 +17,11 @@ bool NextPage(HDC context) { return EndPage(context) > 0 && StartPage(context) >
 
 class GdiPrintJob final : public PrintJob {
 public:
-    explicit GdiPrintJob(HDC context) : context_(context) {
+    GdiPrintJob(HDC context, const std::wstring& name) : context_(context) {
         DOCINFOW document{};
         document.cbSize = sizeof(document);
-        document.lpszDocName = L"ork";
+        // The job's name: what a printer into a file (a PDF's) proposes as the file's.
+        document.lpszDocName = name.empty() ? L"ork" : name.c_str();
         if (StartDocW(context_, &document) <= 0 || StartPage(context_) <= 0) {
             DeleteDC(context_);
             throw std::runtime_error("Ошибка печати: принтер не начал задание");
@@ -50,6 +52,7 @@ private:
 }  // namespace
 
 std::unique_ptr<PrintJob> GdiPrinters::Choose() {
+    const std::wstring name = platform::WideFromUtf8(TakeStart().name);
     PRINTDLGW dialog{};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = owner_;
@@ -57,7 +60,7 @@ std::unique_ptr<PrintJob> GdiPrinters::Choose() {
     if (PrintDlgW(&dialog) == 0 || dialog.hDC == nullptr) return nullptr;
     if (dialog.hDevMode != nullptr) GlobalFree(dialog.hDevMode);
     if (dialog.hDevNames != nullptr) GlobalFree(dialog.hDevNames);
-    return std::make_unique<GdiPrintJob>(dialog.hDC);
+    return std::make_unique<GdiPrintJob>(dialog.hDC, name);
 }
 
 }  // namespace ork::output

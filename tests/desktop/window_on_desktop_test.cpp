@@ -39,6 +39,7 @@
 #include "gauge/cp1251.h"
 #include "archive/read_archive.h"
 #include "gauge/comparison_report.h"
+#include "output/proposed_names.h"
 #include "output/results_workbook.h"
 #include "link/demo_port.h"
 #include "tests/link/fake_host.h"
@@ -481,10 +482,12 @@ TEST_F(DesktopWindow, TheChosenReadSavedAsAWorkbookWithTheKeyboard) {
     const bool comma = std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") != nullptr;
     QTimer keys;
     std::string offered;
+    std::string proposed;  // the file the dialog opened with
     QObject::connect(&keys, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr || !dialog->isActiveWindow() || !offered.empty()) return;
         offered = dialog->nameFilters().join(";;").toStdString();
+        proposed = dialog->selectedFiles().value(0).toStdString();
         RunProcess({"/usr/bin/xdotool", "type", "--delay", "20", documents.File("walk")});
         PressKeys("Return");
     });
@@ -498,6 +501,9 @@ TEST_F(DesktopWindow, TheChosenReadSavedAsAWorkbookWithTheKeyboard) {
     EXPECT_EQ(offered, "Книга Excel (*.xlsx);;Таблица CSV (*.csv);;Все файлы (*.*)");
 
     const archive::KeptRead newest = testing::LoadedReads(archive::ReadArchive(folder.path())).back();
+    const gauge::ReadOut* const chosen[] = {&newest.read};
+    EXPECT_EQ(std::filesystem::path(proposed).filename().string(), output::ProposedName(chosen) + ".xlsx")
+        << "the dialog proposes the object and its day";
     bool given = false;
     ASSERT_EQ(output::WriteResultsWorkbook(documents.File("expected.xlsx"), [&]() -> std::optional<output::WorkbookRead> {
                   if (given) return std::nullopt;

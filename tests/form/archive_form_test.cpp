@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "form/archive_form.h"
 #include "form/form_rules.h"
@@ -46,12 +47,15 @@ struct ChosenPath final : output::SaveDialog {
     std::optional<std::string> path;
     std::size_t filterEntry = 0;
     std::string filter;  // the last offered
+    output::SaveStart started;  // where the last showing opened, and the name it proposed
     std::optional<std::string> Execute(std::string_view, std::string_view offered) override {
         filter = offered;
+        started = TakeStart();
         return path;
     }
     std::optional<Choice> Choose(std::string_view, std::string_view offered) override {
         filter = offered;
+        started = TakeStart();
         if (!path) return std::nullopt;
         return Choice{*path, filterEntry};
     }
@@ -468,6 +472,30 @@ TEST_F(ArchiveFormTest, TheTableOfTheChosenReadsGoesWhereTheDialogSays) {
     form.Handle("TableButtonClick");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text.rfind("Не удаётся записать файл " + folder.File("missing/table.csv"), 0), 0u);
+}
+
+// A table's dialog opens in the folder the last table went to, also once the window is opened
+// again, and proposes the object and the day measured; a table that could not be written
+// does not move it.
+TEST_F(ArchiveFormTest, ATableOpensWhereTheLastWentAndProposesTheObjectAndDay) {
+    std::filesystem::create_directories(platform::PathFromUtf8(folder.File("таблицы")));
+    controls.selected = {1};
+    saveDialog.path = folder.File("таблицы/первая.csv");
+    form.Handle("TableButtonClick");
+    EXPECT_EQ(saveDialog.started.folder, "") << "nothing remembered yet: the dialog's own folder";
+    EXPECT_EQ(saveDialog.started.name, "Трубопровод 02.11.2026.csv");
+
+    ArchiveForm reopened{controls, archive, {&boxes, &saveDialog, nullptr, nullptr, nullptr, nullptr, nullptr}};
+    reopened.FormShow();
+    controls.selected = {0, 2};
+    saveDialog.path = folder.File("нет такой папки/вторая.csv");
+    reopened.Handle("TableButtonClick");
+    EXPECT_EQ(saveDialog.started.folder, folder.File("таблицы"));
+    EXPECT_EQ(saveDialog.started.name, "Результаты 01.11.2026–03.11.2026.csv") << "two objects, two days";
+    ASSERT_EQ(boxes.shown.size(), 1u) << "the table was not written";
+
+    reopened.Handle("TableButtonClick");
+    EXPECT_EQ(saveDialog.started.folder, folder.File("таблицы")) << "still where the last table went";
 }
 
 // Printing a kept read: its report as the main window prints it, with its own texts and the

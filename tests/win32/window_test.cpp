@@ -30,6 +30,7 @@
 #include "link/demo_port.h"
 #include "link/win32/win32_serial_port.h"
 #include "link/link_error.h"
+#include "output/proposed_names.h"
 #include "platform/utf8_paths.h"
 #include "settings/settings_path.h"
 #include "tests/link/fake_host.h"
@@ -645,14 +646,20 @@ TEST_F(Win32Window, TheChosenReadSavedAsAWorkbookWithTheKeyboard) {
     std::wstring typed = platform::WideFromUtf8(documents + "/обход");
     std::ranges::replace(typed, L'/', L'\\');
     std::wstring offered;
+    std::wstring proposed;  // the name in the dialog's field as it opened
+    const auto textOf = [](HWND control) {
+        std::wstring text(1024, L'\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), 1024)));
+        return text;
+    };
     std::thread keys([&] {
         for (int tries = 0; tries < 200; ++tries) {
             if (HWND dialog = FindWindowW(L"#32770", L"Сохранить таблицу результатов"); dialog != nullptr) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                if (HWND types = GetDlgItem(dialog, cmb1); types != nullptr) {  // "Тип файла"
-                    offered.resize(256);
-                    offered.resize(static_cast<std::size_t>(GetWindowTextW(types, offered.data(), 256)));
-                }
+                if (HWND types = GetDlgItem(dialog, cmb1); types != nullptr) offered = textOf(types);  // "Тип файла"
+                HWND name = GetDlgItem(dialog, cmb13);
+                if (name == nullptr) name = GetDlgItem(dialog, edt1);
+                if (name != nullptr) proposed = textOf(name);
                 TypeText(typed);
                 PressKey(VK_RETURN);
                 return;
@@ -666,6 +673,9 @@ TEST_F(Win32Window, TheChosenReadSavedAsAWorkbookWithTheKeyboard) {
     keys.join();
     ASSERT_TRUE(written) << "no workbook in " << documents;
     EXPECT_EQ(platform::Utf8FromWide(offered), "Книга Excel (*.xlsx)");
+    const gauge::ReadOut newest = testing::LoadedReads(archive).back().read;
+    const gauge::ReadOut* const chosen[] = {&newest};
+    EXPECT_EQ(platform::Utf8FromWide(proposed), output::ProposedName(chosen) + ".xlsx") << "the object and its day proposed";
     std::ifstream file(book, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes.substr(0, 4), std::string("PK\3\4", 4)) << "a zip, as a workbook is";
@@ -674,6 +684,30 @@ TEST_F(Win32Window, TheChosenReadSavedAsAWorkbookWithTheKeyboard) {
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(platform::PathFromUtf8(documents)), {}), 1)
         << "nothing left beside it";
+
+    // The next table's dialog opens where this one went.
+    std::wstring openedIn;
+    std::thread look([&] {
+        for (int tries = 0; tries < 200; ++tries) {
+            if (HWND dialog = FindWindowW(L"#32770", L"Сохранить таблицу результатов"); dialog != nullptr) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                openedIn.resize(MAX_PATH);
+                const LRESULT length = SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(openedIn.data()));
+                openedIn.resize(length > 0 ? static_cast<std::size_t>(length - 1) : 0);
+                PressKey(VK_ESCAPE);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    SetFocus(archiveWindow.Control("TableButton"));
+    PressKey(VK_SPACE);
+    RunMessagesUntil(window, [&] { return !openedIn.empty(); }, std::chrono::seconds(20));
+    look.join();
+    std::wstring expectedFolder = platform::WideFromUtf8(documents);
+    std::ranges::replace(expectedFolder, L'/', L'\\');
+    EXPECT_EQ(_wcsicmp(openedIn.c_str(), expectedFolder.c_str()), 0) << platform::Utf8FromWide(openedIn);
+    RunMessagesFor(std::chrono::milliseconds(300));
     DestroyWindow(archiveWindow.window());
 }
 

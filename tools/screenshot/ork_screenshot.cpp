@@ -93,7 +93,7 @@ bool GrabComparison(QWidget* owner, const ork::gauge::ReadOut& read, const char*
     norms.files[1] = {"Обечайка 2", 850, 790};
     ork::gauge::ReadComparison comparison = ork::gauge::CompareKeptReads(older, 17, newer, 23, norms);
     ork::output::PrintComparisonToPdf(pdf, comparison, ork::output::ComparisonPrintInputs(comparison));
-    ork::app::QtComparisonWindow window(std::move(comparison), owner);
+    ork::app::QtComparisonWindow window(std::move(comparison), {}, owner);
     window.show();
     QApplication::processEvents();
     return window.grab().save(QString::fromLocal8Bit(picture));

@@ -1,0 +1,94 @@
+#include "output/proposed_names.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "gauge/norms.h"
+
+namespace ork::output {
+
+namespace {
+
+constexpr std::string_view kSeveralObjects = "Результаты";
+constexpr std::size_t kLongestName = 120;  // bytes, before an extension
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "15.12.2027" at the start of `text` (day 1–31, month 1–12: the text is the inspector's,
+// and here it only names a file).
+bool StartsWithDay(std::string_view text) {
+    if (text.size() < 10) return false;
+    for (const std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u, 8u, 9u}) {
+        if (!IsDigit(text[i])) return false;
+    }
+    if (text[2] != '.' || text[5] != '.') return false;
+    if (text.size() > 10 && IsDigit(text[10])) return false;
+    const int day = (text[0] - '0') * 10 + (text[1] - '0');
+    const int month = (text[3] - '0') * 10 + (text[4] - '0');
+    return day >= 1 && day <= 31 && month >= 1 && month <= 12;
+}
+
+// A day as its parts, the year first, for ordering.
+std::tuple<std::string_view, std::string_view, std::string_view> Order(std::string_view day) {
+    return {day.substr(6, 4), day.substr(3, 2), day.substr(0, 2)};
+}
+
+// `name` cut to at most `limit` bytes, never inside a letter, without the dots and blanks at
+// its end that Windows would drop (the file would not have the name proposed).
+std::string Within(std::string name, std::size_t limit) {
+    if (name.size() > limit) {
+        std::size_t cut = limit;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
+    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+    return name;
+}
+
+}  // namespace
+
+std::string MeasurementDay(const gauge::ReadOut& read) {
+    std::string_view typed = read.header.dateTime;
+    while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
+    if (StartsWithDay(typed)) return std::string(typed.substr(0, 10));
+    return gauge::DateText(read.time);
+}
+
+std::string FileNameOf(std::string_view text) {
+    std::string name;
+    bool blank = false;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            blank = !name.empty();
+            continue;
+        }
+        if (blank) name += ' ';
+        blank = false;
+        const bool refused = byte < 0x20 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos;
+        name += refused ? '_' : c;
+    }
+    return Within(std::move(name), kLongestName);
+}
+
+std::string ProposedName(std::span<const gauge::ReadOut* const> reads) {
+    if (reads.empty()) return FileNameOf(kSeveralObjects);
+    const std::string key = gauge::ObjectKey(reads.front()->header.description);
+    const bool oneObject = !key.empty() && std::ranges::all_of(reads, [&key](const gauge::ReadOut* read) {
+        return gauge::ObjectKey(read->header.description) == key;
+    });
+    std::string first = MeasurementDay(*reads.front());
+    std::string last = first;
+    for (const gauge::ReadOut* read : reads) {
+        const std::string day = MeasurementDay(*read);
+        if (Order(day) < Order(first)) first = day;
+        if (Order(day) > Order(last)) last = day;
+    }
+    const std::string days = first == last ? first : first + "–" + last;
+    std::string object = oneObject ? FileNameOf(reads.front()->header.description) : std::string();
+    if (object.empty()) object = kSeveralObjects;
+    // The days always whole: the object's name gives way to them.
+    return Within(object, kLongestName - days.size() - 1) + " " + days;
+}
+
+}  // namespace ork::output
