@@ -14,6 +14,33 @@ namespace ork::output {
 
 namespace {
 
+// The least of 1, 2 and 5 × 10ⁿ that is at least `atLeast` and at least `unit`.
+std::int32_t NiceStep(std::int32_t atLeast, std::int32_t unit) {
+    for (std::int64_t power = 1;; power *= 10) {
+        for (const std::int64_t m : {1, 2, 5}) {
+            if (m * power >= std::max(atLeast, unit)) return static_cast<std::int32_t>(m * power);
+        }
+    }
+}
+
+}  // namespace
+
+ValueAxis ValueAxisFor(std::int32_t least, std::int32_t greatest, std::int32_t unit, int most) {
+    const std::int32_t pad = std::max(unit, (greatest - least) / 10);
+    const std::int32_t lowest = std::max<std::int32_t>(0, least - pad);
+    const std::int32_t highest = greatest + pad;
+    most = std::max(most, 1);
+    ValueAxis axis;
+    for (axis.step = NiceStep((highest - lowest + most - 1) / most, unit);; axis.step = NiceStep(axis.step + 1, unit)) {
+        axis.low = lowest / axis.step * axis.step;
+        axis.high = std::max(axis.low + axis.step, (highest + axis.step - 1) / axis.step * axis.step);
+        if ((axis.high - axis.low) / axis.step <= most) break;
+    }
+    return axis;
+}
+
+namespace {
+
 struct Panel {
     const ChartSeries& series;
     const char* title;
@@ -186,32 +213,14 @@ private:
         canvas_.Line(x - h, y + h, x - h, y - h, 1);
     }
 
-    // The value axis: from below the least (never below 0) to above the greatest, opened a
-    // little so that a flat series lies inside the frame, on steps of 1, 2 or 5 × 10ⁿ of what
-    // its texts show (0.1 or 0.01 mm, 1 m/s), as few as leave a line and a half between its
-    // texts (up to five). Returns the steps.
+    // The value axis for the room it has: as many steps as leave a line and a half between
+    // their texts, up to five. Returns the steps.
     int ChooseValueAxis(const gauge::QuantityStats& stats, std::int32_t unit, int line) {
-        const std::int32_t pad = std::max(unit, (stats.max - stats.min) / 10);
-        const std::int32_t lowest = std::max<std::int32_t>(0, stats.min - pad);
-        const std::int32_t highest = stats.max + pad;
-        const int most = std::clamp(plot_.height * 2 / (line * 3), 1, 5);
-        std::int32_t step = NiceStep((highest - lowest + most - 1) / most, unit);
-        for (;; step = NiceStep(step + 1, unit)) {
-            low_ = lowest / step * step;
-            high_ = std::max(low_ + step, (highest + step - 1) / step * step);
-            if ((high_ - low_) / step <= most) break;
-        }
-        stepSize_ = step;
-        return (high_ - low_) / step;
-    }
-
-    // The least of 1, 2 and 5 × 10ⁿ that is at least `atLeast` and at least `unit`.
-    static std::int32_t NiceStep(std::int32_t atLeast, std::int32_t unit) {
-        for (std::int64_t power = 1;; power *= 10) {
-            for (const std::int64_t m : {1, 2, 5}) {
-                if (m * power >= std::max(atLeast, unit)) return static_cast<std::int32_t>(m * power);
-            }
-        }
+        const ValueAxis axis = ValueAxisFor(stats.min, stats.max, unit, std::clamp(plot_.height * 2 / (line * 3), 1, 5));
+        low_ = axis.low;
+        high_ = axis.high;
+        stepSize_ = axis.step;
+        return (high_ - low_) / stepSize_;
     }
 
     std::int32_t ValueAt(int step, int) const { return low_ + step * stepSize_; }

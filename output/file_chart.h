@@ -52,6 +52,17 @@ struct FileChart {
     std::string earlierName, laterName;
 };
 
+// A value axis from below the least (never below 0) to above the greatest, opened a little so
+// that a flat series lies inside the frame, on steps of 1, 2 or 5 × 10ⁿ of `unit` (what its
+// texts show: 0.1 or 0.01 mm, 1 m/s), as few as keep to `most` steps. Values in the series'
+// own units (hundredths of a millimetre, m/s).
+struct ValueAxis {
+    std::int32_t low = 0;
+    std::int32_t high = 1;
+    std::int32_t step = 1;
+};
+ValueAxis ValueAxisFor(std::int32_t least, std::int32_t greatest, std::int32_t unit, int most);
+
 FileChart ChartOf(const gauge::DecodedFile& file, const gauge::FileNorm* norm = nullptr);
 // A compared file's picture: the newer read's results with the older's thickness behind them.
 FileChart ComparisonChartOf(const gauge::DecodedFile& older, const gauge::DecodedFile& newer, const gauge::FileNorm* norm,

@@ -5,13 +5,18 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <random>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "gauge/file_statistics.h"
 #include "output/comparison_csv.h"
+#include "output/file_chart.h"
+#include "output/sheet_pages.h"
 #include "gauge/measurement_text.h"
 #include "gauge/utf8.h"
 #include "platform/atomic_file.h"
@@ -109,9 +114,17 @@ public:
     void Check(lxw_error error) {
         if (failed_ == LXW_NO_ERROR) failed_ = error;
     }
+    // A sheet printed on A4 landscape with the margins the page plans count with.
     lxw_worksheet* AddSheet(const std::string& name) {
         lxw_worksheet* sheet = workbook_add_worksheet(book_, name.c_str());
-        if (sheet == nullptr) Check(LXW_ERROR_SHEETNAME_ALREADY_USED);
+        if (sheet == nullptr) {
+            Check(LXW_ERROR_SHEETNAME_ALREADY_USED);
+            return nullptr;
+        }
+        constexpr std::uint8_t kA4 = 9;
+        worksheet_set_paper(sheet, kA4);
+        worksheet_set_landscape(sheet);
+        worksheet_set_margins(sheet, 0.5, 0.5, 0.6, 0.6);
         return sheet;
     }
     // A text as a cell holds it: invalid UTF-8 (a damaged read's) replaced, a text longer than
@@ -201,10 +214,21 @@ void Header(Workbook& book, lxw_worksheet* sheet, std::span<const Column> column
         book.String(sheet, 0, column, columns[i].title, bold);
     }
     worksheet_freeze_panes(sheet, 1, 0);
-    // Printed as a protocol is: landscape, every column on the page, the header on each page.
-    worksheet_set_landscape(sheet);
-    worksheet_fit_to_pages(sheet, 1, 0);
+    // Printed as a protocol is: the header on each page, every column on one page where its
+    // text stays 8 pt or larger, else over pages that each repeat the date and description.
     worksheet_repeat_rows(sheet, 0, 0);
+    std::vector<double> widths;
+    for (const Column& column : columns) widths.push_back(ColumnPixels(WidthFor(column)));
+    constexpr std::size_t kRepeated = 2;
+    // A little room kept: printers round a column's width their own way.
+    const ColumnPages pages = PlanColumnPages(widths, kLandscapeWidthPixels * 0.97, kRepeated);
+    worksheet_set_print_scale(sheet, static_cast<std::uint16_t>(pages.scale));
+    if (!pages.breaks.empty()) {
+        std::vector<lxw_col_t> breaks(pages.breaks.begin(), pages.breaks.end());
+        breaks.push_back(0);  // the list's end
+        book.Check(worksheet_set_v_pagebreaks(sheet, breaks.data()));
+        if (pages.repeated > 0) book.Check(worksheet_repeat_columns(sheet, 0, static_cast<lxw_col_t>(pages.repeated - 1)));
+    }
 }
 
 // The filter over the header and the rows written.
@@ -405,14 +429,59 @@ void SetLook(lxw_chart_series* series, LineLook look) {
     }
 }
 
+// A thickness result in hundredths; nothing for a "метка" or a velocity.
+std::optional<int> HundredthsOf(const gauge::MeasurementWord& word) {
+    if (word.kind == ValueKind::vkThicknessTenths) return word.value * 10;
+    if (word.kind == ValueKind::vkThicknessHundredths) return word.value;
+    return std::nullopt;
+}
+
+// Each file's chart and figures begin a page: no chart crosses a page's end (the sheet prints
+// at full size, where a chart is less tall than a page).
+void BreakBeforeCharts(Workbook& book, lxw_worksheet* sheet, std::span<const std::size_t> tops) {
+    const std::vector<std::size_t> found = ChartPageBreaks(tops);
+    if (found.empty()) return;
+    std::vector<lxw_row_t> breaks(found.begin(), found.end());
+    breaks.push_back(0);  // the list's end
+    book.Check(worksheet_set_h_pagebreaks(sheet, breaks.data()));
+}
+
+// The thickness range a chart shows, in hundredths, and the resolution its axis is written in.
+struct ChartRange {
+    std::int32_t least = std::numeric_limits<std::int32_t>::max();
+    std::int32_t greatest = std::numeric_limits<std::int32_t>::min();
+    bool hundredths = false;
+    int count = 0;  // results along the number axis
+
+    void Take(std::optional<int> hundredthsValue) {
+        if (!hundredthsValue) return;
+        least = std::min(least, *hundredthsValue);
+        greatest = std::max(greatest, *hundredthsValue);
+    }
+};
+
 // A chart of thickness against the number at `top`, right of its figures in rows first..last
-// (the numbers in column A).
+// (the numbers in column A). Its value axis scaled to the figures and norms with the
+// program's own steps (a loss of 0.3 mm on 12 mm shows, as on the printed picture), the
+// number axis in whole numbers.
 void InsertChart(Workbook& book, lxw_worksheet* sheet, lxw_row_t top, const std::string& title, lxw_row_t first,
-                 lxw_row_t last, std::initializer_list<ChartLine> lines) {
+                 lxw_row_t last, const ChartRange& range, std::initializer_list<ChartLine> lines) {
     lxw_chart* chart = workbook_add_chart(book.get(), LXW_CHART_SCATTER_STRAIGHT_WITH_MARKERS);
     chart_title_set_name(chart, title.c_str());
     chart_axis_set_name(chart->x_axis, "№");
     chart_axis_set_name(chart->y_axis, "Толщина, мм");
+    if (range.least <= range.greatest) {
+        const ValueAxis axis = ValueAxisFor(range.least, range.greatest, range.hundredths ? 1 : 10, 5);
+        chart_axis_set_min(chart->y_axis, axis.low / 100.0);
+        chart_axis_set_max(chart->y_axis, axis.high / 100.0);
+        chart_axis_set_major_unit(chart->y_axis, axis.step / 100.0);
+        chart_axis_set_num_format(chart->y_axis, range.hundredths ? "0.00" : "0.0");
+    }
+    const ValueAxis numbers = ValueAxisFor(0, range.count, 1, 10);
+    chart_axis_set_min(chart->x_axis, 0);
+    chart_axis_set_max(chart->x_axis, numbers.high);
+    chart_axis_set_major_unit(chart->x_axis, numbers.step);
+    chart_axis_set_num_format(chart->x_axis, "0");
     for (const ChartLine& line : lines) {
         if (!line.shown) continue;
         lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
@@ -433,6 +502,7 @@ void WriteCharts(Workbook& book, const gauge::ReadOut& read, const std::optional
     worksheet_set_column(sheet, 0, 3, 14, nullptr);
     constexpr lxw_row_t kChartRows = 22;
     lxw_row_t top = 0;
+    std::vector<std::size_t> tops;
     for (const gauge::DecodedFile& file : read.Files()) {
         const gauge::FileNorm* norm = NormOf(&norms, file.number);
         if (gauge::StatisticsOf(file.results).thickness.count == 0) continue;
@@ -452,12 +522,22 @@ void WriteCharts(Workbook& book, const gauge::ReadOut& read, const std::optional
             if (norm != nullptr && norm->rejection) book.Number(sheet, row, 3, *norm->rejection / 100.0, book.Format("0.00"));
         }
         const lxw_row_t last = row - 1;
-        InsertChart(book, sheet, top, title, first, last,
+        ChartRange range;
+        range.hundredths = gauge::HoldsHundredths(file.results);
+        range.count = static_cast<int>(file.results.size());
+        for (const gauge::MeasurementWord& word : file.results) range.Take(HundredthsOf(word));
+        if (norm != nullptr) {
+            range.Take(norm->nominal);
+            range.Take(norm->rejection);
+        }
+        tops.push_back(top);
+        InsertChart(book, sheet, top, title, first, last, range,
                     {{1, "Толщина", true, LineLook::kResults},
                      {2, "ном.", norm != nullptr && norm->nominal.has_value(), LineLook::kNominal},
                      {3, "отбр.", norm != nullptr && norm->rejection.has_value(), LineLook::kRejection}});
         top = std::max(last + 2, top + kChartRows);
     }
+    BreakBeforeCharts(book, sheet, tops);
 }
 
 
@@ -566,12 +646,6 @@ void WriteComparisonSheet(Workbook& book, const gauge::ReadComparison& compariso
     Filter(sheet, columns, row - 1);
 }
 
-// A thickness result in hundredths; nothing for a "метка" or a velocity.
-std::optional<int> HundredthsOf(const gauge::MeasurementWord& word) {
-    if (word.kind == ValueKind::vkThicknessTenths) return word.value * 10;
-    if (word.kind == ValueKind::vkThicknessHundredths) return word.value;
-    return std::nullopt;
-}
 
 // A chart per compared file, beside each read's results by their number: every compared file,
 // whether its reads compare point by point or by the least and the mean alone (their counts
@@ -582,6 +656,7 @@ void WriteComparisonCharts(Workbook& book, const gauge::ReadComparison& comparis
     worksheet_set_column(sheet, 0, 3, 14, nullptr);
     constexpr lxw_row_t kChartRows = 22;
     lxw_row_t top = 0;
+    std::vector<std::size_t> tops;
     const std::vector<gauge::DecodedFile> olderFiles = comparison.older.Files();
     const std::vector<gauge::DecodedFile> newerFiles = comparison.newer.Files();
     const auto resultsOf = [](const std::vector<gauge::DecodedFile>& files, int number) -> const std::vector<gauge::MeasurementWord>* {
@@ -614,11 +689,20 @@ void WriteComparisonCharts(Workbook& book, const gauge::ReadComparison& comparis
             if (rejection) book.Number(sheet, row, 3, *norm->rejection / 100.0, book.Format("0.00"));
         }
         const lxw_row_t last = row - 1;
-        InsertChart(book, sheet, top, title, first, last,
+        ChartRange range;
+        range.hundredths = gauge::HoldsHundredths(*a) || gauge::HoldsHundredths(*b);
+        range.count = static_cast<int>(std::max(a->size(), b->size()));
+        for (const std::vector<gauge::MeasurementWord>* results : {a, b}) {
+            for (const gauge::MeasurementWord& word : *results) range.Take(HundredthsOf(word));
+        }
+        if (rejection) range.Take(norm->rejection);
+        tops.push_back(top);
+        InsertChart(book, sheet, top, title, first, last, range,
                     {{1, older, true, LineLook::kEarlierResults}, {2, newer, true, LineLook::kResults},
                      {3, "отбр.", rejection, LineLook::kRejection}});
         top = std::max(last + 2, top + kChartRows);
     }
+    BreakBeforeCharts(book, sheet, tops);
 }
 
 }  // namespace

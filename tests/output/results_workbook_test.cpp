@@ -236,6 +236,30 @@ TEST(ResultsWorkbook, AResultAtTheRejectionThicknessIsNotFilled) {
               (std::vector<std::string>{"да", "нет", "нет"}));
 }
 
+// A chart's value axis is scaled to its figures on the program's steps, so that a loss of
+// 0.3 mm on 12 mm is no flat line; its number axis counts whole results.
+TEST(ResultsWorkbook, TheChartsAxesFollowTheFigures) {
+    WorkbookRead read;
+    read.read.image = testing::ImageBuilder::OneFile().Results(0, ValueKind::vkThicknessHundredths, {1200, 1190, 1170}).bytes();
+    read.read.time = {2026, 6, 1, 10, 30, 5};
+    testing::TemporaryFolder folder;
+    std::vector<std::string> notes;
+    ASSERT_EQ(WrittenWith(folder.File("axes.xlsx"), read, {}, notes), std::nullopt);
+    const std::string chart = Part(folder.File("axes.xlsx"), "xl/charts/chart1.xml");
+    const auto scaling = [&chart](std::size_t axis) {
+        std::size_t at = 0;
+        for (std::size_t i = 0; i <= axis; ++i) at = chart.find("<c:valAx>", at + 1);
+        const std::size_t end = chart.find("</c:valAx>", at);
+        return at == std::string::npos ? std::string() : chart.substr(at, end - at);
+    };
+    const std::string numbers = scaling(0);
+    const std::string values = scaling(1);
+    EXPECT_NE(values.find("<c:max val=\"12.1\"/><c:min val=\"11.6\"/>"), std::string::npos) << values;
+    EXPECT_NE(values.find("<c:majorUnit val=\"0.1\"/>"), std::string::npos) << values;
+    EXPECT_NE(numbers.find("formatCode=\"0\""), std::string::npos) << numbers;
+    EXPECT_NE(numbers.find("<c:majorUnit val=\"1\"/>"), std::string::npos) << numbers;
+}
+
 // A 0.01 mm file's norms and losses in one format, hundredths, whatever each value needs.
 TEST(ResultsWorkbook, NormsAndLossesAtTheFilesResolution) {
     WorkbookRead read;

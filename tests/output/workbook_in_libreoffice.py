@@ -52,6 +52,34 @@ def shown_sheets(book, work):
     return sheets
 
 
+def printed_pages(book, work):
+    """The text of each page LibreOffice prints of `book` (as a PDF)."""
+    out = os.path.join(work, "printed")
+    subprocess.run(["soffice", f"-env:UserInstallation=file://{work}/profile", "--headless", "--convert-to", "pdf",
+                    "--outdir", out, book],
+                   env=dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", HOME=work), check=True, capture_output=True)
+    pdf = os.path.join(out, os.path.splitext(os.path.basename(book))[0] + ".pdf")
+    text = subprocess.run(["pdftotext", "-layout", pdf, "-"], check=True, capture_output=True).stdout.decode("utf-8")
+    os.remove(pdf)
+    return text.split("\f")
+
+
+def check_printed(what, book, work):
+    """Printed: every results page begins with the date and description; every chart whole on
+    the page that begins with its file's figures (its title there twice: the figures' and the
+    chart's), none cut at a page's edge."""
+    pages = [p for p in printed_pages(book, work) if p.strip()]
+    files = [p for p in pages if p.lstrip().startswith("Файл ")]
+    check(files, f"{what}: no page of charts printed")
+    for page in files:
+        title = page.lstrip().split("\n")[0].strip()
+        check(page.count(title) >= 2, f"{what}: the chart of «{title}» is not on its page")
+    for page in pages:
+        first = page.lstrip().split("\n")[0]
+        check(first.startswith("Дата и время") or first.lstrip().startswith("Файл ") or
+              first.strip()[:1].isdigit(), f"{what}: a page begins «{first.strip()[:40]}»")
+
+
 def same_time(shown, expected, exact):
     """A decoded image's read is dated when it is decoded: its two outputs a moment apart."""
     if exact or shown == expected:
@@ -98,6 +126,7 @@ with tempfile.TemporaryDirectory() as home:
         run(["decode", source, "--xlsx", book] + described, env)
         table = run(["decode", source, "--csv", "--decimal-point", "."] + described, env).decode("utf-8")
         compare(f"decode {os.path.basename(source)}, {norms}", book, table, home, exact_time=False)
+        check_printed(f"decode {os.path.basename(source)}, {norms}", book, home)
 
     for _ in range(2):
         run(["read", "--all", "--demo"] + header, env)

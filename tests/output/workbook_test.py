@@ -15,6 +15,7 @@ that lacks the letters: run under LC_ALL=C.UTF-8, Wine's code page is 1252).
 import csv
 import datetime
 import io
+import math
 import glob
 import os
 import re
@@ -24,6 +25,7 @@ import sys
 import tempfile
 
 import openpyxl
+import openpyxl.utils
 
 image, cli = sys.argv[1], sys.argv[2:]
 under_wine = os.path.basename(cli[0]) == "wine"
@@ -33,6 +35,10 @@ failures = []
 def check(condition, what):
     if not condition:
         failures.append(what)
+
+
+def charts_sheet_breaks(sheet):
+    return sheet.row_breaks.brk
 
 
 def decimals(figure):
@@ -100,11 +106,25 @@ for (image_name, image), (norms_name, norms) in [(i, c) for i in IMAGES for c in
         check(book.sheetnames == ["Результаты", "Статистика", "Графики"], f"{name}: sheets {book.sheetnames}")
         sheet = book["Результаты"]
         check(sheet.freeze_panes == "A2", f"{name}: the header row is not frozen")
-        # (a page wide is the file format's default, which the writer leaves out; tall: as needed)
-        check(sheet.page_setup.orientation == "landscape" and sheet.page_setup.fitToWidth in (None, 1) and
-              sheet.page_setup.fitToHeight == 0 and
-              sheet.sheet_properties.pageSetUpPr.fitToPage and sheet.print_title_rows == "$1:$1",
-              f"{name}: printed {sheet.page_setup.orientation}, {sheet.page_setup.fitToWidth} wide, titles {sheet.print_title_rows}")
+        # Printed on A4 landscape, the header on each page; no text under 8 pt (11 pt at 73 % or
+        # more): the columns over pages that repeat the date and description where one page
+        # would shrink them further, each page's columns within the page's width.
+        for each in book.worksheets:
+            check(each.page_setup.paperSize in (9, "9") and each.page_setup.orientation == "landscape",
+                  f"{name}: {each.title} printed on paper {each.page_setup.paperSize}, {each.page_setup.orientation}")
+        scale = int(sheet.page_setup.scale or 100)
+        check(73 <= scale <= 100 and not sheet.sheet_properties.pageSetUpPr.fitToPage and sheet.print_title_rows == "$1:$1",
+              f"{name}: printed at {scale} %, titles {sheet.print_title_rows}")
+        column_breaks = [b.id for b in sheet.col_breaks.brk]
+        widths = [sheet.column_dimensions[openpyxl.utils.get_column_letter(c + 1)].width for c in range(15)]
+        pixels = [int((256 * w + 18) / 256 * 7) for w in widths]  # as spreadsheets draw a stored width
+        page = (11.69 - 1.0) * 96 * 100 / scale
+        starts = [0] + column_breaks
+        check(len(starts) == 1 or sheet.print_title_cols == "$A:$B", f"{name}: repeated columns {sheet.print_title_cols}")
+        for i, start in enumerate(starts):
+            end = starts[i + 1] if i + 1 < len(starts) else 15
+            used = sum(pixels[start:end]) + (sum(pixels[0:2]) if i > 0 else 0)
+            check(used <= page, f"{name}: the page of columns {start}..{end - 1} is {used} px wide for {page:.0f}")
         check(sheet.auto_filter.ref == f"A1:O{len(results) + 1}", f"{name}: filter {sheet.auto_filter.ref}")
         cells = list(sheet.iter_rows(min_row=2, values_only=False))
         check(len(cells) == len(results), f"{name}: {len(cells)} rows for {len(results)} results")
@@ -155,6 +175,19 @@ for (image_name, image), (norms_name, norms) in [(i, c) for i in IMAGES for c in
         if "отбр." in lines:
             check(lines["отбр."].solidFill.srgbClr == "C00000" and lines["отбр."].prstDash == "dash",
                   f"{name}: the rejection line {lines['отбр.']}")
+        # Each chart begins a page (none crosses a page's end); its value axis on at most five
+        # steps of 1, 2 or 5 × 10ⁿ; its number axis in whole numbers.
+        row_breaks = {b.id for b in charts_sheet_breaks(book["Графики"])}
+        for chart in charts:
+            top = chart.anchor._from.row
+            check(top == 0 or top in row_breaks, f"{name}: a chart at row {top} begins no page ({sorted(row_breaks)})")
+            low, high, step = chart.y_axis.scaling.min, chart.y_axis.scaling.max, chart.y_axis.majorUnit
+            check(low is not None and high is not None and step is not None and 0 <= low < high and
+                  (high - low) / step <= 5 + 1e-9, f"{name}: the value axis {low}..{high} by {step}")
+            mantissa = step / 10 ** math.floor(math.log10(step) + 1e-9)
+            check(any(abs(mantissa - m) < 1e-6 for m in (1, 2, 5)), f"{name}: a value step of {step}")
+            check(chart.x_axis.numFmt.formatCode == "0" and float(chart.x_axis.majorUnit).is_integer(),
+                  f"{name}: the number axis {chart.x_axis.numFmt.formatCode} by {chart.x_axis.majorUnit}")
 
 # Kept reads: one read's workbook has its charts; every kept read's, read by read, has the rows
 # of each and no charts.
