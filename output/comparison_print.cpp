@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "gauge/read_out_report.h"
 #include "gauge/utf8.h"
@@ -47,7 +48,7 @@ private:
                 y_ += height + lineHeight_;
             }
         }
-        if (file.points.empty()) {
+        if (file.points.empty() && file.unmeasured.empty()) {
             FinishPage();
             return;
         }
@@ -63,7 +64,18 @@ private:
         int group = 0;
         int top = y_;
         ColumnNames(kLeft, top);
-        for (const gauge::PointComparison& point : file.points) {
+        // A point without a thickness in either read stands in its place, with what the other
+        // holds and why it has no loss: no point goes without a word.
+        struct Row {
+            int number;
+            const gauge::PointComparison* point;
+            const gauge::FileComparison::UnmeasuredPoint* unmeasured;
+        };
+        std::vector<Row> rows;
+        for (const gauge::PointComparison& point : file.points) rows.push_back({point.number, &point, nullptr});
+        for (const auto& unmeasured : file.unmeasured) rows.push_back({unmeasured.number, nullptr, &unmeasured});
+        std::ranges::stable_sort(rows, {}, &Row::number);
+        for (const Row& row : rows) {
             if (y_ + lineHeight_ > footLimit_) {
                 if (++group == groups) {
                     FinishPage();
@@ -75,12 +87,20 @@ private:
                 ColumnNames(kLeft + group * (groupWidth + gap), top);
             }
             const int left = kLeft + group * (groupWidth + gap);
-            const std::array<std::string, 5> figures = gauge::PointFigures(point);
-            for (std::size_t i = 0; i < figures.size(); ++i) {
-                const int end = left + columnEnds_[i];
-                canvas_.TextOut(end - canvas_.TextWidth(figures[i]), y_, figures[i]);
+            const auto figureAt = [&](std::size_t column, const std::string& figure) {
+                canvas_.TextOut(left + columnEnds_[column] - canvas_.TextWidth(figure), y_, figure);
+            };
+            if (row.point != nullptr) {
+                const std::array<std::string, 5> figures = gauge::PointFigures(*row.point);
+                for (std::size_t i = 0; i < figures.size(); ++i) figureAt(i, figures[i]);
+                if (gauge::UnderRejection(*row.point, norm)) canvas_.TextOut(left + columnEnds_[2], y_, kUnderRejectionMark);
+            } else {
+                const gauge::FileComparison::UnmeasuredPoint& u = *row.unmeasured;
+                figureAt(0, std::to_string(u.number));
+                figureAt(1, u.a ? gauge::ThicknessText(*u.a, true) : "—");
+                figureAt(2, u.b ? gauge::ThicknessText(*u.b, true) : "—");
+                canvas_.TextOut(left + columnEnds_[2] + 2 * avgCharWidth_, y_, std::string(gauge::kNoThickness));
             }
-            if (gauge::UnderRejection(point, norm)) canvas_.TextOut(left + columnEnds_[2], y_, kUnderRejectionMark);
             y_ += lineHeight_;
         }
         FinishPage();
