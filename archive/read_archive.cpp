@@ -16,6 +16,7 @@
 #include "platform/atomic_file.h"
 #include "platform/folder_listing.h"
 #include "platform/own_files.h"
+#include "platform/system_error.h"
 #include "platform/utf8_paths.h"
 
 namespace ork::archive {
@@ -466,7 +467,12 @@ PruneResult ReadArchive::Remove(std::span<const std::string> names) const {
             ++result.removed;
         } else {
             ++result.failed;
-            if (result.why.empty()) result.why = !readName ? "not a kept read" : error ? error.message() : "already gone";
+            if (result.why.empty()) {
+                result.why = !readName ? "not a kept read" : error ? error.message() : "already gone";
+                result.operatorWhy = !readName ? "это не сохранённое чтение"
+                                     : error   ? platform::SystemErrorText(static_cast<unsigned long>(error.value()))
+                                               : "его уже нет в архиве";
+            }
         }
     }
     return result;

@@ -62,7 +62,8 @@ public:
 struct PruneResult {
     std::size_t removed = 0;
     std::size_t failed = 0;  // reads that were to go but could not be removed
-    std::string why;         // the first failure's reason
+    std::string why;         // the first failure's reason, in English
+    std::string operatorWhy; // the same in the operator's words (the system's own in its language)
 };
 
 class ReadArchive {

@@ -65,7 +65,7 @@ int WriteWorkbook(const std::string& path, const gauge::ReadOut& read, const std
         return output::WorkbookRead{read, norms};
     };
     if (const auto why = workbooks.WriteReads(path, next)) {
-        err << "ork-cli decode: " << *why << '\n';
+        err << "ork-cli decode: " << why->message << '\n';
         return 1;
     }
     for (const std::string& note : workbooks.Notes()) err << "ork-cli decode: " << note << '\n';

@@ -225,7 +225,7 @@ int Compare(const ParsedArguments& parsed, const archive::ReadArchive& archive, 
     }
     if (const auto workbook = parsed.Value("--xlsx")) {
         if (const auto why = WorkbookWriter().WriteComparison(*workbook, comparison)) {
-            err << kWho << *why << '\n';
+            err << kWho << why->message << '\n';
             return 1;
         }
         for (const std::string& note : WorkbookWriter().Notes()) err << kWho << note << '\n';
@@ -302,7 +302,7 @@ int ExportWorkbook(const ParsedArguments& parsed, const archive::ReadArchive& ar
         return std::nullopt;
     };
     if (const auto why = workbooks.WriteReads(path, reads)) {
-        err << kWho << *why << '\n';
+        err << kWho << why->message << '\n';
         return 1;
     }
     for (const std::string& note : workbooks.Notes()) err << kWho << note << '\n';

@@ -321,21 +321,22 @@ void ArchiveForm::TableButtonClick() {
         {places.Last(archive::SavedKind::Table), output::ProposedName(named) + (workbooks ? ".xlsx" : ".csv")});
     const auto where = output::AskForTableFile(*services_.saveDialog, kTableTitle, workbooks);
     if (!where) return;
-    std::optional<std::string> failure;
+    std::optional<std::string> failure;  // in the operator's words
     if (where->kind == output::TableKind::kCsv) {
         const platform::WriteResult written = platform::WriteFileAtomically(where->path, output::ResultsCsv(reads, {}, norms));
-        if (!written.ok()) failure = written.message;
+        if (!written.ok()) failure = platform::OperatorText(written);
     } else {
         std::size_t next = 0;
-        failure = services_.workbooks->WriteReads(where->path, [&]() -> std::optional<output::WorkbookRead> {
+        const auto refused = services_.workbooks->WriteReads(where->path, [&]() -> std::optional<output::WorkbookRead> {
             if (next == reads.size()) return std::nullopt;
             output::WorkbookRead read{std::move(reads[next]), std::move(norms[next])};
             ++next;
             return read;
         });
+        if (refused) failure = refused->operatorText;
     }
     if (failure) {
-        services_.messages->Show("Не удаётся записать файл " + where->path + ": " + *failure, kCaption, kMbIconError);
+        services_.messages->Show("Таблица не сохранена: " + *failure, kCaption, kMbIconError);
         return;
     }
     places.Remember(archive::SavedKind::Table, where->path);
@@ -442,7 +443,7 @@ void ArchiveForm::DeleteButtonClick() {
     const archive::PruneResult removed = archive_.Remove(names);
     FormShow();
     if (removed.failed > 0) {
-        services_.messages->Show("Не удалось удалить чтений: " + std::to_string(removed.failed) + " (" + removed.why + ")",
+        services_.messages->Show("Не удалось удалить чтений: " + std::to_string(removed.failed) + " (" + removed.operatorWhy + ")",
                                  kCaption, kMbIconError);
     }
 }

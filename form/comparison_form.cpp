@@ -119,16 +119,15 @@ void ComparisonForm::TableButtonClick() {
     services_.saveDialog->StartAt({places.Last(archive::SavedKind::Table), ProposedName() + (workbooks ? ".xlsx" : ".csv")});
     const auto where = output::AskForTableFile(*services_.saveDialog, kComparisonTableTitle, workbooks);
     if (!where) return;
-    std::optional<std::string> failure;
+    std::optional<std::string> failure;  // in the operator's words
     if (where->kind == output::TableKind::kCsv) {
         const platform::WriteResult written = platform::WriteFileAtomically(where->path, output::ComparisonCsv(comparison_));
-        if (!written.ok()) failure = written.message;
-    } else {
-        failure = services_.workbooks->WriteComparison(where->path, comparison_);
+        if (!written.ok()) failure = platform::OperatorText(written);
+    } else if (const auto refused = services_.workbooks->WriteComparison(where->path, comparison_)) {
+        failure = refused->operatorText;
     }
     if (failure) {
-        services_.messages->Show("Не удаётся записать файл " + where->path + ": " + *failure, kComparisonCaption,
-                                 kMbIconError);
+        services_.messages->Show("Таблица не сохранена: " + *failure, kComparisonCaption, kMbIconError);
         return;
     }
     places.Remember(archive::SavedKind::Table, where->path);

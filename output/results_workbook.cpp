@@ -544,25 +544,57 @@ void WriteCharts(Workbook& book, const gauge::ReadOut& read, const std::optional
 // Writes the workbook `write` fills beside `path`, then puts it in place: the file appears
 // whole or not at all. The library opens its file by a narrow name (on Windows in the ANSI
 // code page), so the file it writes has a plain name in a folder named as it can take it.
-std::optional<std::string> WriteBeside(const std::string& path, const WorkbookLimits& limits, std::vector<std::string>* notes,
-                                       const std::function<void(Workbook&)>& write) {
+// A failure to write `path`: `english` for ork-cli, `why` after the operator's "не удалось
+// записать файл …: ".
+WorkbookFailure Failure(const std::string& path, std::string_view english, std::string_view why) {
+    return {"cannot write " + path + (english.empty() ? "" : ": " + std::string(english)),
+            "не удалось записать файл " + path + ": " + std::string(why)};
+}
+
+WorkbookFailure Failure(const platform::WriteResult& written) { return {written.message, platform::OperatorText(written)}; }
+
+// The library's failures in the operator's words; the rest by its number.
+std::string LibraryWhy(lxw_error error) {
+    switch (error) {
+        case LXW_ERROR_MEMORY_MALLOC_FAILED: return "не хватило памяти";
+        case LXW_ERROR_CREATING_XLSX_FILE:
+        case LXW_ERROR_CREATING_TMPFILE: return "файл книги не создаётся в этой папке";
+        case LXW_ERROR_READING_TMPFILE:
+        case LXW_ERROR_ZIP_FILE_OPERATION:
+        case LXW_ERROR_ZIP_PARAMETER_ERROR:
+        case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+        case LXW_ERROR_ZIP_INTERNAL_ERROR:
+        case LXW_ERROR_ZIP_FILE_ADD:
+        case LXW_ERROR_ZIP_CLOSE: return "содержимое книги не записалось (не кончилось ли место на диске?)";
+        default: return "ошибка библиотеки, записывающей книгу (№ " + std::to_string(static_cast<int>(error)) + ")";
+    }
+}
+
+// Writes the workbook `write` fills beside `path`, then puts it in place: the file appears
+// whole or not at all. The library opens its file by a narrow name (on Windows in the ANSI
+// code page), so the file it writes has a plain name in a folder named as it can take it.
+std::optional<WorkbookFailure> WriteBeside(const std::string& path, const WorkbookLimits& limits, std::vector<std::string>* notes,
+                                           const std::function<void(Workbook&)>& write) {
     const std::filesystem::path target = platform::PathFromUtf8(path);
     const std::string partialName = ".ork-workbook-" + std::to_string(std::random_device()()) + ".partial";
     const std::filesystem::path partial = target.parent_path() / partialName;
     const std::optional<std::string> narrow = platform::NarrowPathIn(platform::Utf8FromPath(target.parent_path()), partialName);
-    if (!narrow) return "cannot write " + path + ": its folder has no name the workbook's library can open";
+    if (!narrow) {
+        return Failure(path, "its folder has no name the workbook's library can open",
+                       "имя его папки нельзя передать библиотеке, записывающей книгу: выберите другую папку");
+    }
     // As every file the program writes: a file marked read-only is not replaced.
-    if (const platform::WriteResult writable = platform::CheckWritable(path); !writable.ok()) return writable.message;
+    if (const platform::WriteResult writable = platform::CheckWritable(path); !writable.ok()) return Failure(writable);
     std::error_code error;
     {
         const NumbersInTheCLocale numbers;
         Workbook book(*narrow, limits);
-        if (!book.ok()) return "cannot write " + path;
+        if (!book.ok()) return Failure(path, "", "файл книги не создаётся в этой папке");
         write(book);
         if (notes != nullptr) *notes = book.Notes();
         if (const lxw_error closed = book.Close(); closed != LXW_NO_ERROR) {
             std::filesystem::remove(partial, error);
-            return "cannot write " + path + ": " + lxw_strerror(closed);
+            return Failure(path, lxw_strerror(closed), LibraryWhy(closed));
         }
     }
     // A device or a pipe named as the file (/dev/stdout) is written into, never replaced.
@@ -571,14 +603,15 @@ std::optional<std::string> WriteBeside(const std::string& path, const WorkbookLi
         const platform::FileRead made = platform::ReadRegularFile(platform::Utf8FromPath(partial), std::size_t{1} << 31,
                                                                   platform::Links::Refuse);
         std::filesystem::remove(partial, error);
-        if (!made.bytes) return "cannot write " + path + ": " + made.why;
+        if (!made.bytes) return Failure(path, made.why, "книга записалась, но не читается перед передачей");
         const platform::WriteResult written = platform::WriteFileAtomically(path, *made.bytes);
-        return written.ok() ? std::nullopt : std::optional(written.message);
+        if (!written.ok()) return Failure(written);
+        return std::nullopt;
     }
     std::filesystem::rename(partial, target, error);
     if (error) {
         std::filesystem::remove(partial, error);
-        return "cannot write " + path;
+        return Failure(path, "", "записанная книга не встала на место файла");
     }
     return std::nullopt;
 }
@@ -707,7 +740,7 @@ void WriteComparisonCharts(Workbook& book, const gauge::ReadComparison& comparis
 
 }  // namespace
 
-std::optional<std::string> WriteComparisonWorkbook(const std::string& path, const gauge::ReadComparison& comparison,
+std::optional<WorkbookFailure> WriteComparisonWorkbook(const std::string& path, const gauge::ReadComparison& comparison,
                                                    std::vector<std::string>* notes, const WorkbookLimits& limits) {
     return WriteBeside(path, limits, notes, [&comparison](Workbook& book) {
         WriteComparisonSheet(book, comparison);
@@ -719,10 +752,10 @@ namespace {
 
 class LibraryWorkbooks final : public Workbooks {
 public:
-    std::optional<std::string> WriteReads(const std::string& path, const WorkbookReads& next) override {
+    std::optional<WorkbookFailure> WriteReads(const std::string& path, const WorkbookReads& next) override {
         return WriteResultsWorkbook(path, next, &notes_);
     }
-    std::optional<std::string> WriteComparison(const std::string& path, const gauge::ReadComparison& comparison) override {
+    std::optional<WorkbookFailure> WriteComparison(const std::string& path, const gauge::ReadComparison& comparison) override {
         return WriteComparisonWorkbook(path, comparison, &notes_);
     }
     std::vector<std::string> Notes() const override { return notes_; }
@@ -738,7 +771,7 @@ Workbooks* ProgramWorkbooks() {
     return &workbooks;
 }
 
-std::optional<std::string> WriteResultsWorkbook(const std::string& path, const WorkbookReads& next,
+std::optional<WorkbookFailure> WriteResultsWorkbook(const std::string& path, const WorkbookReads& next,
                                                 std::vector<std::string>* notes, const WorkbookLimits& limits) {
     return WriteBeside(path, limits, notes, [&next](Workbook& book) {
         RowSheet results(book, kResultsSheet, kResultColumns);

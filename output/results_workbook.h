@@ -29,17 +29,17 @@ struct WorkbookLimits {
 };
 
 // The reads' workbook at `path` (written by the library beside it, rows never kept, and then
-// put in place); nothing when written, else why not (in English). The charts are drawn for a
-// workbook of one read.
+// put in place); nothing when written, else why not. The charts are drawn for a workbook of
+// one read.
 // `notes`, when given, gets what was changed to be written (texts cut or mended), a line each.
-std::optional<std::string> WriteResultsWorkbook(const std::string& path, const WorkbookReads& next,
-                                                std::vector<std::string>* notes = nullptr, const WorkbookLimits& limits = {});
+std::optional<WorkbookFailure> WriteResultsWorkbook(const std::string& path, const WorkbookReads& next,
+                                                   std::vector<std::string>* notes = nullptr, const WorkbookLimits& limits = {});
 
 // A comparison of two kept reads as a workbook: "Сравнение" with the comparison table's rows
 // (the reads' dates as date-times, the next inspection as a date, every figure a number at its
 // precision, a point under the rejection thickness filled red), and "Графики" with a chart per
 // file compared point by point (A and B against the point's number, the rejection line).
-std::optional<std::string> WriteComparisonWorkbook(const std::string& path, const gauge::ReadComparison& comparison,
+std::optional<WorkbookFailure> WriteComparisonWorkbook(const std::string& path, const gauge::ReadComparison& comparison,
                                                    std::vector<std::string>* notes = nullptr,
                                                    const WorkbookLimits& limits = {});
 

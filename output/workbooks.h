@@ -26,13 +26,18 @@ struct WorkbookRead {
 // that a workbook of every kept read never holds them all.
 using WorkbookReads = std::function<std::optional<WorkbookRead>()>;
 
+// Why a workbook was not written.
+struct WorkbookFailure {
+    std::string message;       // in English, for ork-cli and logs
+    std::string operatorText;  // in the operator's words: "не удалось записать файл …: …"
+};
+
 class Workbooks {
 public:
     virtual ~Workbooks() = default;
-    // Each writes the workbook at `path`, whole or not at all; nothing when written, else why
-    // not (in English).
-    virtual std::optional<std::string> WriteReads(const std::string& path, const WorkbookReads& next) = 0;
-    virtual std::optional<std::string> WriteComparison(const std::string& path, const gauge::ReadComparison& comparison) = 0;
+    // Each writes the workbook at `path`, whole or not at all; nothing when written, else why not.
+    virtual std::optional<WorkbookFailure> WriteReads(const std::string& path, const WorkbookReads& next) = 0;
+    virtual std::optional<WorkbookFailure> WriteComparison(const std::string& path, const gauge::ReadComparison& comparison) = 0;
     // What the last workbook written changed to be written (a text cut or mended), a line
     // each in English; none when nothing was.
     virtual std::vector<std::string> Notes() const { return {}; }

@@ -7,6 +7,10 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QAbstractButton>
+#include <QRegularExpression>
+#include <QLabel>
+#include <QComboBox>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -357,6 +361,46 @@ TEST_F(DesktopWindow, TheNormsWindowWithTheKeyboard) {
         << window.Edit1->text().toStdString();
 }
 
+// The English words a window shows: in its labels, buttons, fields, lists' items and headers
+// (a file's name in a list is the operator's, and a filter's pattern the system's: not words).
+std::vector<std::string> EnglishWordsIn(const QWidget& window) {
+    QStringList texts;
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisible()) continue;
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) texts << label->text();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) texts << button->text() << button->toolTip();
+        if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) texts << edit->placeholderText();
+        if (const auto* header = qobject_cast<const QHeaderView*>(widget); header != nullptr && header->model() != nullptr) {
+            for (int i = 0; i < header->count(); ++i) texts << header->model()->headerData(i, header->orientation()).toString();
+        }
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(widget); view != nullptr && view->model() != nullptr) {
+            const QAbstractItemModel& model = *view->model();
+            for (int row = 0; row < std::min(model.rowCount(view->rootIndex()), 50); ++row) {
+                for (int column = 1; column < model.columnCount(view->rootIndex()); ++column) {  // the name's column: the operator's
+                    texts << model.data(model.index(row, column, view->rootIndex())).toString();
+                }
+            }
+        }
+        if (const auto* box = qobject_cast<const QComboBox*>(widget)) {
+            for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+        }
+    }
+    std::vector<std::string> english;
+    const QRegularExpression word("(?<![*.\\w])[A-Za-z]{2,}(?![\\w])");
+    for (const QString& text : texts) {
+        if (text.startsWith('/')) continue;  // a folder's path
+        QString plain = text;
+        plain.remove(QRegularExpression("\\([^)]*\\*[^)]*\\)"));  // "(*.xlsx)"
+        for (auto match = word.globalMatch(plain); match.hasNext();) {
+            const QString found = match.next().captured();
+            if (found != "Excel" && found != "CSV" && found != "OK" && found != "KB" && found != "MB") {
+                english.push_back(found.toStdString() + " in «" + text.toStdString() + "»");
+            }
+        }
+    }
+    return english;
+}
+
 // The archive from the keyboard: Ctrl+O opens it, typing filters it down to one read, which
 // is chosen, and Return opens it into the main window, whose view then holds that read's report.
 TEST_F(DesktopWindow, AKeptReadFoundAndOpenedWithTheKeyboard) {
@@ -468,6 +512,10 @@ TEST_F(DesktopWindow, TwoReadsOfAnObjectComparedWithTheKeyboard) {
 TEST_F(DesktopWindow, TheChosenReadSavedAsAWorkbookWithTheKeyboard) {
     testing::TemporaryFolder folder;
     testing::TemporaryFolder documents;
+    // The last table went to `documents`, which holds a folder: the dialog opens there and
+    // lists it, every word of it Russian.
+    folder.Write("save-folders", "table\t" + documents.path() + "\n");
+    std::filesystem::create_directory(documents.File("Протоколы"));
     OpenArchiveWithTheKeyboard(folder.path());
     if (HasFatalFailure()) return;
     QtArchiveWindow& archiveWindow = *window.archiveWindow();
@@ -483,11 +531,13 @@ TEST_F(DesktopWindow, TheChosenReadSavedAsAWorkbookWithTheKeyboard) {
     QTimer keys;
     std::string offered;
     std::string proposed;  // the file the dialog opened with
+    std::vector<std::string> english;  // its words in English
     QObject::connect(&keys, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr || !dialog->isActiveWindow() || !offered.empty()) return;
         offered = dialog->nameFilters().join(";;").toStdString();
         proposed = dialog->selectedFiles().value(0).toStdString();
+        english = EnglishWordsIn(*dialog);
         RunProcess({"/usr/bin/xdotool", "type", "--delay", "20", documents.File("walk")});
         PressKeys("Return");
     });
@@ -504,6 +554,8 @@ TEST_F(DesktopWindow, TheChosenReadSavedAsAWorkbookWithTheKeyboard) {
     const gauge::ReadOut* const chosen[] = {&newest.read};
     EXPECT_EQ(std::filesystem::path(proposed).filename().string(), output::ProposedName(chosen) + ".xlsx")
         << "the dialog proposes the object and its day";
+    EXPECT_EQ(std::filesystem::path(proposed).parent_path(), std::filesystem::path(documents.path())) << "where the last table went";
+    EXPECT_TRUE(english.empty()) << ::testing::PrintToString(english);
     bool given = false;
     ASSERT_EQ(output::WriteResultsWorkbook(documents.File("expected.xlsx"), [&]() -> std::optional<output::WorkbookRead> {
                   if (given) return std::nullopt;

@@ -63,12 +63,12 @@ struct ChosenPath final : output::SaveDialog {
 
 // A writer of workbooks that keeps what it was given, or fails when told to.
 struct RecordingWorkbooks final : output::Workbooks {
-    std::optional<std::string> WriteReads(const std::string& path, const output::WorkbookReads& next) override {
+    std::optional<output::WorkbookFailure> WriteReads(const std::string& path, const output::WorkbookReads& next) override {
         paths.push_back(path);
         for (std::optional<output::WorkbookRead> read; (read = next());) reads.push_back(std::move(*read));
         return failure;
     }
-    std::optional<std::string> WriteComparison(const std::string& path, const gauge::ReadComparison& comparison) override {
+    std::optional<output::WorkbookFailure> WriteComparison(const std::string& path, const gauge::ReadComparison& comparison) override {
         paths.push_back(path);
         comparisons.push_back(comparison);
         return failure;
@@ -76,7 +76,7 @@ struct RecordingWorkbooks final : output::Workbooks {
     std::vector<std::string> paths;
     std::vector<output::WorkbookRead> reads;
     std::vector<gauge::ReadComparison> comparisons;
-    std::optional<std::string> failure;
+    std::optional<output::WorkbookFailure> failure;
 };
 
 // A read of the demo gauge's memory: all ten files, or one.
@@ -471,7 +471,8 @@ TEST_F(ArchiveFormTest, TheTableOfTheChosenReadsGoesWhereTheDialogSays) {
     saveDialog.path = folder.File("missing/table.csv");
     form.Handle("TableButtonClick");
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text.rfind("Не удаётся записать файл " + folder.File("missing/table.csv"), 0), 0u);
+    EXPECT_EQ(boxes.shown[0].text.rfind("Таблица не сохранена: не удалось записать файл " + folder.File("missing/table.csv") + ": ", 0), 0u)
+        << boxes.shown[0].text;
 }
 
 // A table's dialog opens in the folder the last table went to, also once the window is opened
@@ -787,10 +788,11 @@ TEST_F(ArchiveComparison, TheTableIsAWorkbookOrCsvAsTheOperatorChooses) {
     EXPECT_TRUE(boxes.shown.empty());
 
     saveDialog.path = folder.File("broken.xlsx");
-    workbooks.failure = "cannot write";
+    workbooks.failure = output::WorkbookFailure{"cannot write broken.xlsx", "не удалось записать файл broken.xlsx: нет места"};
     tables.Handle("TableButtonClick");
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Не удаётся записать файл " + folder.File("broken.xlsx") + ": cannot write");
+    EXPECT_EQ(boxes.shown[0].text, "Таблица не сохранена: не удалось записать файл broken.xlsx: нет места")
+        << "in the operator's words, not ork-cli's";
 }
 
 TEST_F(ArchiveComparison, OneReadWithTheNewestEarlierOfItsObjectOrTwoTheOlderFirst) {

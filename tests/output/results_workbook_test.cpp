@@ -41,6 +41,7 @@ WorkbookRead ReadOfEveryKind() {
     return read;
 }
 
+// Why the workbook at `path` was not written, in the operator's words; empty when it was.
 std::string Written(const std::string& path) {
     const WorkbookRead read = ReadOfEveryKind();
     bool given = false;
@@ -49,7 +50,7 @@ std::string Written(const std::string& path) {
         given = true;
         return read;
     });
-    return error.value_or("");
+    return error ? error->operatorText : "";
 }
 
 // A part of the workbook as its XML text.
@@ -88,12 +89,35 @@ TEST(ResultsWorkbook, AReadOnlyFileIsLeftAlone) {
     testing::TemporaryFolder folder;
     const std::string path = folder.Write("обход.xlsx", "earlier");
     testing::MakeReadOnly(path);
-    EXPECT_NE(Written(path), "");
+    EXPECT_EQ(Written(path).rfind("не удалось записать файл " + path + ": ", 0), 0u) << Written(path);
     EXPECT_EQ(testing::ReadWholeFile(path), "earlier");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
-std::optional<std::string> WrittenWith(const std::string& path, const WorkbookRead& read, const WorkbookLimits& limits,
+// A workbook that cannot be made says so in the operator's words, with no word of the
+// library's English (the system's own texts are in the language it speaks to its user), and
+// in English for ork-cli.
+TEST(ResultsWorkbook, AFailureIsSaidInTheOperatorsWords) {
+    testing::TemporaryFolder folder;
+    const std::string path = folder.File("обход.xlsx");
+    WorkbookRead read = ReadOfEveryKind();
+    read.read.header.description = std::string(40000, 'x');  // past what the library takes in a cell
+    bool given = false;
+    const auto error = WriteResultsWorkbook(
+        path,
+        [&]() -> std::optional<WorkbookRead> {
+            if (std::exchange(given, true)) return std::nullopt;
+            return read;
+        },
+        nullptr, {1048576, 50000});
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->message.rfind("cannot write " + path, 0), 0u) << error->message;
+    ASSERT_EQ(error->operatorText.rfind("не удалось записать файл " + path + ": ", 0), 0u) << error->operatorText;
+    const std::string why = error->operatorText.substr(("не удалось записать файл " + path + ": ").size());
+    EXPECT_EQ(std::ranges::count_if(why, [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }), 0) << why;
+}
+
+std::optional<WorkbookFailure> WrittenWith(const std::string& path, const WorkbookRead& read, const WorkbookLimits& limits,
                                        std::vector<std::string>& notes) {
     bool given = false;
     return WriteResultsWorkbook(
@@ -166,10 +190,12 @@ TEST(ResultsWorkbook, TextsAreMadeWhatACellHoldsOrTheWorkbookFailsWhole) {
 
     // A cell's text past what the library takes (a limit set above the format's).
     read.read.header.description = std::string(40000, 'x');
-    const std::optional<std::string> failed = WrittenWith(folder.File("failed.xlsx"), read, {1048576, 50000}, notes);
+    const std::optional<WorkbookFailure> failed = WrittenWith(folder.File("failed.xlsx"), read, {1048576, 50000}, notes);
     ASSERT_TRUE(failed.has_value());
-    EXPECT_NE(failed->find(folder.File("failed.xlsx")), std::string::npos) << *failed;
-    EXPECT_EQ(failed->find('\n'), std::string::npos);
+    for (const std::string& said : {failed->message, failed->operatorText}) {
+        EXPECT_NE(said.find(folder.File("failed.xlsx")), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), std::string::npos);
+    }
     EXPECT_FALSE(std::filesystem::exists(folder.File("failed.xlsx")));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "no partial file left";
 }
