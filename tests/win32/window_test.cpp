@@ -353,6 +353,58 @@ TEST_F(Win32Window, TheNormsWindowTakesItsFieldsFromTheKeyboard) {
     EXPECT_EQ(kept->files[0], (gauge::FileNorm{"Обечайка 1", 1200, 950}));
 }
 
+// The whole Russian alphabet, both cases, typed into every field of the main window, the
+// archive's search and the norms window's first fields: each takes it as typed (Wine's text
+// shaping once ended the program at "дем" with the window's font mapped to a font it cannot
+// shape with).
+TEST_F(Win32Window, TheRussianAlphabetTypedIntoEveryField) {
+    const std::wstring alphabet = L"абвгдеёжзийклмнопрстуфхцчшщъыьэюя АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ дем де ем дм";
+    SetForegroundWindow(window.window());
+    for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}) {
+        HWND field = window.Control(name);
+        SetWindowTextW(field, L"");
+        SetFocus(field);
+        TypeText(alphabet);
+        EXPECT_TRUE(RunMessagesUntil(window, [&] { return TextOf(field) == Utf8FromWide(alphabet); }, std::chrono::seconds(10)))
+            << name << ": " << TextOf(field);
+    }
+
+    testing::TemporaryFolder folder;
+    const archive::ReadArchive archive(platform::PathFromUtf8(folder.path()));
+    ASSERT_TRUE(testing::KeepDemoReads(archive, 1));
+    form.SetArchiveWindow([&] { window.ShowArchive(archive.folder()); });
+    form.Click("MArchiveClick");
+    ASSERT_NE(window.archiveWindow(), nullptr);
+    HWND search = window.archiveWindow()->Control("SearchEdit");
+    SetForegroundWindow(window.archiveWindow()->window());
+    SetFocus(search);
+    TypeText(alphabet);
+    EXPECT_TRUE(RunMessagesUntil(window, [&] { return TextOf(search) == Utf8FromWide(alphabet); }, std::chrono::seconds(10)))
+        << "the archive's search: " << TextOf(search);
+    DestroyWindow(window.archiveWindow()->window());
+
+    const archive::NormsStore store(platform::PathFromUtf8(folder.path()));
+    form.SetNorms([&store](std::string_view description) { return store.Find(description); });
+    form.SetNormsWindow([&](const std::string& description) {
+        window.ShowNorms(description, [&store](const gauge::ObjectNorms& n) { return store.Keep(n, true); });
+    });
+    window.normsBoxes = &boxes;
+    SetWindowTextW(window.Control("Edit1"), L"Котёл-1");
+    std::string element;
+    window.normsShown = [&](HWND dialog) {
+        SetForegroundWindow(dialog);
+        HWND field = LayoutControl(dialog, form::NormsLayout(), "Element0");
+        SetFocus(field);
+        TypeText(alphabet);
+        RunDialogUntil(dialog, [&] { return TextOf(field) == Utf8FromWide(alphabet); });
+        element = TextOf(field);
+        PressKey(VK_ESCAPE);
+        RunDialogUntil(dialog, [&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+    };
+    SendMessageW(window.window(), WM_COMMAND, MAKEWPARAM(Win32Form1::MenuCommand("MNorms"), 0), 0);
+    EXPECT_EQ(element, Utf8FromWide(alphabet)) << "the norms window's element";
+}
+
 // "Описание" offers the objects that have norms as it is typed, matched as objects are
 // (case and ё/е folded): a list under the field that Esc closes leaving the text typed, Down
 // opens again, and Down and Return take a name from, closing it.
