@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/utf8_paths.h"
+#include "win32/win32_dialogs.h"
 
 namespace ork::win32 {
 
@@ -86,6 +87,7 @@ INT_PTR CALLBACK LayoutDialog::DialogProcedure(HWND dialog, UINT message, WPARAM
 
 void LayoutDialog::Opened() {
     SetWindowTextW(window_, platform::WideFromUtf8(controls_.layout().caption).c_str());
+    ShowProgramIcon(window_);
     const SIZE frame = controls_.FrameSize(kStyle);
     leastSize_ = {frame.cx, frame.cy};
     RECT over{};

@@ -128,6 +128,7 @@ INT_PTR CALLBACK ChoiceProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         case WM_INITDIALOG: {
             SetWindowLongPtrW(dialog, DWLP_USER, lParam);
             state = reinterpret_cast<ChoiceState*>(lParam);
+            ShowProgramIcon(dialog);
             const HWND list = GetDlgItem(dialog, kChoiceList);
             for (const std::wstring& item : *state->items) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
             SendMessageW(list, LB_SETCURSEL, state->current, 0);
@@ -159,6 +160,16 @@ INT_PTR CALLBACK ChoiceProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 }  // namespace
+
+void ShowProgramIcon(HWND dialog) {
+    HINSTANCE program = GetModuleHandleW(nullptr);
+    for (const auto& [which, metric] : {std::pair(ICON_SMALL, SM_CXSMICON), std::pair(ICON_BIG, SM_CXICON)}) {
+        const int size = GetSystemMetrics(metric);
+        // Shared: the system keeps the icon, which lives as long as the program.
+        HANDLE icon = LoadImageW(program, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, LR_SHARED);
+        if (icon != nullptr) SendMessageW(dialog, WM_SETICON, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(icon));
+    }
+}
 
 std::optional<ChoiceDialog::Answer> Win32ChoiceDialog::Choose(std::string_view caption, std::string_view prompt,
                                                               const std::vector<std::string>& items, std::size_t current,

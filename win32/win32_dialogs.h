@@ -23,6 +23,10 @@ private:
 
 // A modal dialog of the system's controls: the prompt, a list box, OK and Cancel; a double
 // click or Return takes the chosen line.
+// Gives a dialog the program's icon (its first icon resource), at the sizes the system asks
+// for its caption and its task switcher; nothing where the program has none.
+void ShowProgramIcon(HWND dialog);
+
 class Win32ChoiceDialog final : public ChoiceDialog {
 public:
     void SetOwner(HWND owner) { owner_ = owner; }

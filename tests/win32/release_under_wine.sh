@@ -15,7 +15,8 @@ image=$PWD/tools/demo-image/demo.img
 
 tools/windows-release "$build" "$work/old" 0.0.1 > /dev/null
 tools/windows-release "$build" "$work/new" > /dev/null
-zip=$(ls "$work"/new/*.zip) msi=$(ls "$work"/new/*.msi) old=$(ls "$work"/old/*.msi)
+tools/windows-release "$build" "$work/same" > /dev/null  # another build of the same version
+zip=$(ls "$work"/new/*.zip) msi=$(ls "$work"/new/*.msi) old=$(ls "$work"/old/*.msi) same=$(ls "$work"/same/*.msi)
 
 wine "$build/cli/ork-cli.exe" decode "$image" --date d > "$work/reference.txt"
 mkdir "$work/unzipped" && (cd "$work/unzipped" && unzip -q "$zip")
@@ -48,13 +49,26 @@ msi_step /i "$old" older || fail "the older installer failed: $(tail -5 "$work/o
 msi_step /i "$msi" install || fail "the installer failed over the older version: $(tail -5 "$work/install.log")"
 for file in ork.exe ork-cli.exe README.txt LICENSES.txt; do [ -f "$installed/$file" ] || fail "$file not installed"; done
 [ -n "$(shortcut)" ] || fail "no Start-menu shortcut"
-products=$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r' |
-           grep -c 'DisplayName.*REG_SZ.*ork$' || true)
-[ "$products" = 1 ] || fail "$products installed products named ork after the upgrade"
+# The list of installed programs, as Wine's reg prints it in a Russian locale (in the
+# console's code page, 866).
+products() {
+  LC_ALL=ru_RU.UTF-8 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
+    iconv -f CP866 -t UTF-8 | tr -d '\r' | grep -c 'DisplayName.*REG_SZ.*Толщиномер ОРВЕН-К5$' || true
+}
+[ "$(products)" = 1 ] || fail "$(products) installed programs named «Толщиномер ОРВЕН-К5» after the upgrade"
+# Another build of the same version replaces this one rather than going beside it.
+msi_step /i "$same" same || fail "the installer of the same version failed: $(tail -5 "$work/same.log")"
+[ "$(products)" = 1 ] || fail "$(products) installed programs after a second build of the same version"
+# An older version is refused, in Russian, and leaves the newer installed.
+msiinfo export "$old" LaunchCondition | tr -d '\r' |
+  grep -q $'^NOT WIX_DOWNGRADE_DETECTED\tУже установлена более новая версия программы «Толщиномер ОРВЕН-К5»' ||
+  fail "the refusal of an older version: $(msiinfo export "$old" LaunchCondition | tail -1)"
+if msi_step /i "$old" downgrade; then fail "an older version was installed over a newer one"; fi
+[ "$(products)" = 1 ] && [ -f "$installed/ork.exe" ] || fail "the refused older version changed what was installed"
 wine "$installed/ork-cli.exe" decode "$image" --date d > "$work/installed.txt"
 cmp -s "$work/installed.txt" "$work/reference.txt" || fail "the installed ork-cli.exe decodes otherwise"
 
-msi_step /x "$msi" removal || fail "the removal failed: $(tail -5 "$work/removal.log" 2>/dev/null)"
+msi_step /x "$same" removal || fail "the removal failed: $(tail -5 "$work/removal.log" 2>/dev/null)"
 [ ! -e "$installed" ] || fail "left behind: $(ls "$installed")"
 [ -z "$(shortcut)" ] || fail "the shortcut was left behind: $(shortcut)"
-echo "release_under_wine: zip and installer checked (install, upgrade from 0.0.1, removal)"
+echo "release_under_wine: zip and installer checked (install, upgrade from 0.0.1 and by the same version, an older refused, removal)"

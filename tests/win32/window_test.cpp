@@ -326,8 +326,10 @@ TEST_F(Win32Window, TheNormsWindowTakesItsFieldsFromTheKeyboard) {
     std::string caption;
     bool refusedInTheField = false;
     bool closed = false;
+    bool icon = false;
     window.normsShown = [&](HWND dialog) {
         caption = TextOf(dialog);
+        icon = SendMessageW(dialog, WM_GETICON, ICON_SMALL, 0) != 0;
         SetForegroundWindow(dialog);
         HWND nominal = LayoutControl(dialog, form::NormsLayout(), "Nominal0");
         TypeText(L"Обечайка 1");
@@ -344,6 +346,7 @@ TEST_F(Win32Window, TheNormsWindowTakesItsFieldsFromTheKeyboard) {
     };
     SendMessageW(window.window(), WM_COMMAND, MAKEWPARAM(Win32Form1::MenuCommand("MNorms"), 0), 0);  // returns once closed
     EXPECT_EQ(caption, "Нормы толщины: котёл-1");
+    EXPECT_TRUE(icon) << "the window carries the program's icon";
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "Файл 0, номинальная толщина: «12a» — не число");
     EXPECT_TRUE(refusedInTheField);
