@@ -97,11 +97,15 @@ void NormsForm::FormShow(std::string_view description) {
     const gauge::ObjectNorms norms = services_.find(description).value_or(gauge::ObjectNorms{});
     if (!norms.object.empty()) object_ = norms.object;  // the name it was first kept under
     controls_.SetCaption(std::string(kNormsCaption) + ": " + object_);
+    // A file's norms as fine as its results, as its report shows them.
+    const std::array<bool, gauge::kMemoryFileCount> fine =
+        services_.hundredths ? services_.hundredths() : std::array<bool, gauge::kMemoryFileCount>{};
     for (int f = 0; f < gauge::kMemoryFileCount; ++f) {
         const gauge::FileNorm& norm = norms.files[static_cast<std::size_t>(f)];
+        const bool hundredths = fine[static_cast<std::size_t>(f)];
         controls_.SetText(Field("Element", f), norm.element);
-        controls_.SetText(Field("Nominal", f), norm.nominal ? gauge::ThicknessText(*norm.nominal, false) : "");
-        controls_.SetText(Field("Rejection", f), norm.rejection ? gauge::ThicknessText(*norm.rejection, false) : "");
+        controls_.SetText(Field("Nominal", f), norm.nominal ? gauge::ThicknessText(*norm.nominal, hundredths) : "");
+        controls_.SetText(Field("Rejection", f), norm.rejection ? gauge::ThicknessText(*norm.rejection, hundredths) : "");
     }
     controls_.SetText("YearEdit", norms.inService ? std::to_string(*norms.inService) : "");
     controls_.Focus("Element0");

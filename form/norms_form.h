@@ -4,6 +4,7 @@
 // keyboard in it, keeping nothing; Cancel leaves.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,6 +37,8 @@ public:
         // Keeps the norms; why not, in the operator's words, or nothing when kept.
         std::function<std::optional<std::string>(const gauge::ObjectNorms&)> keep;
         std::function<int()> thisYear;
+        // Which files' results hold hundredths (their norms are shown as fine); none: tenths.
+        std::function<std::array<bool, gauge::kMemoryFileCount>()> hundredths{};
     };
     NormsForm(NormsControls& controls, Services services);
     // The services with `boxes` where they name none: a window's own, over the window.

@@ -345,6 +345,20 @@ void TForm1::SetNorms(NormsSource find) {
     };
 }
 
+std::array<bool, gauge::kMemoryFileCount> TForm1::FileResolutions(std::string_view description) const {
+    std::array<bool, gauge::kMemoryFileCount> hundredths{};
+    const gauge::ReadOut* read = lastRead();
+    if (read == nullptr || !read->complete || gauge::ObjectKey(read->header.description) != gauge::ObjectKey(description)) {
+        return hundredths;
+    }
+    for (const gauge::DecodedFile& file : read->Files()) {
+        if (file.number >= 0 && file.number < gauge::kMemoryFileCount) {
+            hundredths[static_cast<std::size_t>(file.number)] = gauge::HoldsHundredths(file.results);
+        }
+    }
+    return hundredths;
+}
+
 void TForm1::MNormsClick() {
     const std::string description = controls_.Text("Edit1");
     if (gauge::ObjectKey(description).empty()) {

@@ -4,6 +4,7 @@
 // the layout tables, forwards their events here and gives the form its controls.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -77,6 +78,9 @@ public:
     std::optional<gauge::ObjectNorms> NormsOf(std::string_view description) const {
         return norms_ ? norms_(description) : std::nullopt;
     }
+    // Which files of the read shown hold hundredths, where it is a read of the object
+    // `description` names (the norms window shows that file's norms as fine); else none.
+    std::array<bool, gauge::kMemoryFileCount> FileResolutions(std::string_view description) const;
     // Opens the norms window for the object a description names.
     void SetNormsWindow(std::function<void(const std::string& description)> open) { openNorms_ = std::move(open); }
 

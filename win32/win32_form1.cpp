@@ -236,6 +236,7 @@ void Win32Form1::ShowNorms(const std::string& description,
     services.find = [this](std::string_view d) { return form_.NormsOf(d); };
     services.keep = std::move(keep);
     services.messages = normsBoxes;
+    services.hundredths = [this, description] { return form_.FileResolutions(description); };
     services.thisYear = [] {
         SYSTEMTIME now{};
         GetLocalTime(&now);

@@ -99,8 +99,13 @@ void Win32Form1::CreateControls(HINSTANCE instance) {
                 break;
             case ControlKind::ScrollBar: SetScrollRange(handle, SB_CTL, -1000, 1000, FALSE); break;
             case ControlKind::SpinEdit: {
-                // The arrows take the right end of the field's place, as the spin field draws them.
-                const int arrowsWidth = GetSystemMetrics(SM_CXVSCROLL);
+                // The arrows take the right end of the field's place, as the spin field draws them,
+                // as wide as at 96 dpi: the field keeps its 96-dpi room at any density, and
+                // arrows as wide as the density's would leave no room for "25".
+                HDC screen = GetDC(nullptr);
+                const int dpi = std::max(96, GetDeviceCaps(screen, LOGPIXELSX));
+                ReleaseDC(nullptr, screen);
+                const int arrowsWidth = MulDiv(GetSystemMetrics(SM_CXVSCROLL), 96, dpi);
                 HWND arrows = CreateWindowExW(0, UPDOWN_CLASSW, L"",
                                               WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS |
                                                   (control->enabled ? 0 : WS_DISABLED),

@@ -79,6 +79,26 @@ TEST_F(NormsFormTest, ShowsTheObjectsNormsAndKeepsWhatOkTakes) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// A file whose results hold hundredths shows its norms in hundredths, as its report does; the
+// others in tenths unless the value needs hundredths.
+TEST_F(NormsFormTest, EachFilesNormsAtTheFilesResolution) {
+    stored.files[1] = {"", 1400, 1125};
+    FakeNormsControls shown;
+    NormsForm fine{shown,
+                   {&boxes, [this](std::string_view) -> std::optional<gauge::ObjectNorms> { return stored; },
+                    [](const gauge::ObjectNorms&) -> std::optional<std::string> { return std::nullopt; }, [] { return 2026; },
+                    [] {
+                        std::array<bool, gauge::kMemoryFileCount> hundredths{};
+                        hundredths[0] = true;
+                        return hundredths;
+                    }}};
+    fine.FormShow("Котёл-1");
+    EXPECT_EQ(shown.Text("Nominal0"), "12.00");
+    EXPECT_EQ(shown.Text("Rejection0"), "9.50");
+    EXPECT_EQ(shown.Text("Nominal1"), "14.0");
+    EXPECT_EQ(shown.Text("Rejection1"), "11.25") << "a value that needs hundredths keeps them";
+}
+
 TEST_F(NormsFormTest, BadInputIsRefusedWithTheFieldChosenAndNothingKept) {
     const struct {
         const char* field;

@@ -86,6 +86,21 @@ TEST_F(FormTest, FormCreatePlacesTheWindowOnItsScreenAndClearsTheView) {
     }
 }
 
+// The files of the read shown that hold hundredths, for the norms window of its object only.
+TEST_F(FormTest, TheFileResolutionsAreThoseOfTheReadShownOfTheObject) {
+    controls.SetText("Edit1", "Котёл-1");
+    form.RunHandler([this] { form.MReadAllClick(); });
+    ASSERT_NE(form.lastRead(), nullptr);
+    std::array<bool, gauge::kMemoryFileCount> expected{};
+    for (const gauge::DecodedFile& file : form.lastRead()->Files()) {
+        expected[static_cast<std::size_t>(file.number)] = gauge::HoldsHundredths(file.results);
+    }
+    ASSERT_TRUE(std::ranges::count(expected, true) > 0 && std::ranges::count(expected, false) > 0)
+        << "the demo gauge holds files of both resolutions";
+    EXPECT_EQ(form.FileResolutions(" котел-1"), expected);
+    EXPECT_EQ(form.FileResolutions("Резервуар"), (std::array<bool, gauge::kMemoryFileCount>{})) << "another object";
+}
+
 TEST_F(FormTest, AReadMakesTheOutputAndEraseCommandsAvailable) {
     const char* const madeAvailable[] = {"Button2", "Button3", "MPrint", "MSave", "MErase", "MEraseSelected", "MEraseAll"};
     for (const char* name : madeAvailable) ASSERT_FALSE(controls[name].enabled) << name << " at start";

@@ -165,6 +165,18 @@ TEST_F(Win32Window, EveryControlIsWhereTheLayoutPutsIt) {
         EXPECT_EQ(IsWindowEnabled(handle) != 0, control.enabled);
     }
 
+    // The row count's field shows its largest value whole beside its arrows.
+    HWND rows = window.Control("CSpinEdit1");
+    RECT text{};
+    SendMessageW(rows, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    HDC field = GetDC(rows);
+    const HGDIOBJ earlier = SelectObject(field, reinterpret_cast<HGDIOBJ>(SendMessageW(rows, WM_GETFONT, 0, 0)));
+    SIZE largest{};
+    GetTextExtentPoint32W(field, L"25", 2, &largest);
+    SelectObject(field, earlier);
+    ReleaseDC(rows, field);
+    EXPECT_GE(text.right - text.left, largest.cx) << "«25» in the row count's field at " << dpi << " dpi";
+
     // The tab order is the order of the windows that take the focus by Tab.
     std::vector<std::pair<int, std::string>> expected;
     for (const form::ControlSpec& control : form::Controls()) {
