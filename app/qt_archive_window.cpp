@@ -50,8 +50,8 @@ QtArchiveWindow::QtArchiveWindow(std::filesystem::path folder, std::function<boo
                                  std::function<output::PrintInputs()> printFormat, QWidget* parent,
                                  std::function<std::optional<gauge::ObjectNorms>(std::string_view)> norms)
     : QDialog(parent),
-      boxes_(std::make_unique<QtMessageBoxes>(this)),
-      saveDialog_(std::make_unique<output::QtSaveDialog>(this)),
+      boxes_(std::make_unique<QtMessageBoxes>(this, true)),
+      saveDialog_(std::make_unique<output::QtSaveDialog>(this, true)),
       printers_(std::make_unique<output::QtPrinters>(this)),
       model_(std::make_unique<ArchiveRowsModel>()),
       controls_(form::ArchiveLayout(), *this),

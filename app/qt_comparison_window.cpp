@@ -14,8 +14,8 @@ namespace ork::app {
 
 QtComparisonWindow::QtComparisonWindow(gauge::ReadComparison comparison, std::filesystem::path dataFolder, QWidget* parent)
     : QDialog(parent),
-      boxes_(std::make_unique<QtMessageBoxes>(this)),
-      saveDialog_(std::make_unique<output::QtSaveDialog>(this)),
+      boxes_(std::make_unique<QtMessageBoxes>(this, true)),
+      saveDialog_(std::make_unique<output::QtSaveDialog>(this, true)),
       printers_(std::make_unique<output::QtPrinters>(this)),
       controls_(form::ComparisonLayout(), *this),
       form_(*this, std::move(comparison), {boxes_.get(), saveDialog_.get(), printers_.get(), output::ProgramWorkbooks(), std::move(dataFolder)}) {

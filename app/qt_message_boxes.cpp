@@ -22,6 +22,7 @@ QMessageBox::Icon IconOf(unsigned flags) {
 MessageAnswer QtMessageBoxes::Show(std::string_view text, std::string_view caption, unsigned flags) {
     QMessageBox box(IconOf(flags), QtText(caption), QtText(text), QMessageBox::NoButton,
                     (flags & kMbTaskModal) != 0 ? nullptr : owner_);
+    if (scaled_ && owner_ != nullptr) box.setFont(owner_->font());
     std::vector<std::pair<QPushButton*, MessageAnswer>> buttons;
     // The buttons' texts are ours, so that they are Russian with or without Qt's translations.
     const auto add = [&](QMessageBox::StandardButton button, const char* buttonText, MessageAnswer answer) {

@@ -10,7 +10,7 @@ namespace ork::app {
 
 QtNormsWindow::QtNormsWindow(form::NormsForm::Services services, QWidget* parent)
     : QDialog(parent),
-      boxes_(std::make_unique<QtMessageBoxes>(this)),
+      boxes_(std::make_unique<QtMessageBoxes>(this, true)),
       controls_(form::NormsLayout(), *this),
       form_(*this, form::NormsForm::WithBoxes(std::move(services), *boxes_)) {
     setObjectName("NormsWindow");

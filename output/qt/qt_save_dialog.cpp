@@ -81,6 +81,10 @@ std::optional<SaveDialog::Choice> QtSaveDialog::Choose(std::string_view title, s
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setProxyModel(new RussianFileList(&dialog));
+    if (scaled_ && owner_ != nullptr) {
+        dialog.setFont(owner_->font());
+        dialog.resize(dialog.sizeHint());
+    }
     if (!start.name.empty()) dialog.selectFile(QDir(folder).filePath(QtText(start.name)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const qsizetype entry = filters.split(";;").indexOf(dialog.selectedNameFilter());

@@ -10,12 +10,14 @@ namespace ork::output {
 // extension and no overwrite question of its own (the save command asks).
 class QtSaveDialog final : public SaveDialog {
 public:
-    explicit QtSaveDialog(QWidget* owner) : owner_(owner) {}
+    // `scaled`: the owner follows the desktop's pixel density, and the dialog takes its font.
+    explicit QtSaveDialog(QWidget* owner, bool scaled = false) : owner_(owner), scaled_(scaled) {}
     std::optional<std::string> Execute(std::string_view title, std::string_view filter) override;
     std::optional<Choice> Choose(std::string_view title, std::string_view filter) override;
 
 private:
     QWidget* owner_;
+    bool scaled_;
 };
 
 // "Results|*.txt|All files|*.*" as Qt writes it: "Results (*.txt);;All files (*.*)"; a name

@@ -584,6 +584,24 @@ TEST_F(DesktopWindow, TheArchiveWindowFollowsTheScreenAndGrowsWithItsFrame) {
     EXPECT_NEAR(archiveWindow.width(), 760 * scale, 1.0);
     EXPECT_NEAR(archiveWindow.height(), 500 * scale, 1.0);
     EXPECT_NEAR(archiveWindow.ReadList->font().pixelSize(), 10 * scale, 0.5) << "its text follows the screen";
+
+    // Its boxes follow the screen as it does: the delete question in the window's text size.
+    archiveWindow.ReadList->selectRow(0);
+    auto* remove = archiveWindow.findChild<QPushButton*>("DeleteButton");
+    ASSERT_NE(remove, nullptr);
+    int boxText = 0;
+    QTimer answer;  // the box runs its own loop: answered from inside it
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || boxText != 0) return;
+        boxText = box->font().pixelSize();
+        box->reject();
+    });
+    answer.start(100);
+    QTimer::singleShot(0, remove, &QPushButton::click);
+    ASSERT_TRUE(Eventually([&] { return boxText != 0 && QApplication::activeModalWidget() == nullptr; })) << "no delete question";
+    answer.stop();
+    EXPECT_NEAR(boxText, 10 * scale, 0.5) << "the box's text";
     const QWidget* picture = archiveWindow.findChild<QWidget*>("ChartView");
     ASSERT_NE(picture, nullptr);
     const QSize list = archiveWindow.ReadList->size();
