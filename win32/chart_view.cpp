@@ -6,9 +6,11 @@ namespace ork::win32 {
 
 namespace {
 
-// The window's own words: the picture and its scale in thousandths.
+// The window's own word: the picture.
 constexpr int kChartSlot = 0;
-constexpr int kScaleSlot = sizeof(LONG_PTR);
+// The texts' size in points: the canvas makes points pixels at the screen's density, so that
+// they follow it as the window's own text does (scaled once, not twice).
+constexpr int kChartTextPoints = 7;
 
 bool NoNextPage(HDC) { return false; }
 
@@ -20,9 +22,8 @@ void Paint(HWND view) {
     FillRect(dc, &area, GetSysColorBrush(COLOR_WINDOW));
     FrameRect(dc, &area, GetSysColorBrush(COLOR_BTNSHADOW));
     if (const output::FileChart* chart = ChartShown(view)) {
-        const double scale = static_cast<double>(GetWindowLongPtrW(view, kScaleSlot)) / 1000.0;
         output::GdiCanvas canvas(dc, NoNextPage);
-        output::DrawFileChart(canvas, {4, 4, area.right - 8, area.bottom - 8}, *chart, static_cast<int>(7 * scale + 0.5));
+        output::DrawFileChart(canvas, {4, 4, area.right - 8, area.bottom - 8}, *chart, kChartTextPoints);
     }
     EndPaint(view, &paint);
 }
@@ -41,7 +42,7 @@ void RegisterChartClass(HINSTANCE instance) {
     WNDCLASSEXW chartClass{};
     chartClass.cbSize = sizeof(chartClass);
     chartClass.lpfnWndProc = ChartProcedure;
-    chartClass.cbWndExtra = 2 * sizeof(LONG_PTR);
+    chartClass.cbWndExtra = sizeof(LONG_PTR);
     chartClass.hInstance = instance;
     chartClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
     chartClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
@@ -49,9 +50,8 @@ void RegisterChartClass(HINSTANCE instance) {
     RegisterClassExW(&chartClass);
 }
 
-void ShowChart(HWND view, const output::FileChart* chart, double scale) {
+void ShowChart(HWND view, const output::FileChart* chart) {
     SetWindowLongPtrW(view, kChartSlot, reinterpret_cast<LONG_PTR>(chart));
-    SetWindowLongPtrW(view, kScaleSlot, static_cast<LONG_PTR>(scale * 1000 + 0.5));
     InvalidateRect(view, nullptr, TRUE);
 }
 

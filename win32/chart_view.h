@@ -12,9 +12,9 @@ inline constexpr const wchar_t* kChartClass = L"OrkChartView";
 
 // Registers the picture's window class (once a program; again is harmless).
 void RegisterChartClass(HINSTANCE instance);
-// Shows `chart` (nullptr: none), its texts at `scale` times 96 dpi; the chart stays valid
-// until the next call.
-void ShowChart(HWND view, const output::FileChart* chart, double scale);
+// Shows `chart` (nullptr: none), its texts following the screen's density; the chart stays
+// valid until the next call.
+void ShowChart(HWND view, const output::FileChart* chart);
 // The picture shown (for tests and checks).
 const output::FileChart* ChartShown(HWND view);
 

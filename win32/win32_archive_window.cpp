@@ -272,7 +272,7 @@ int Win32ArchiveWindow::FileChoice() const {
 }
 
 void Win32ArchiveWindow::ShowChart(const output::FileChart* chart) {
-    win32::ShowChart(Control("ChartView"), chart, controls_.scale());
+    win32::ShowChart(Control("ChartView"), chart);
 }
 
 void Win32ArchiveWindow::Close() {

@@ -63,7 +63,7 @@ int Win32ComparisonWindow::FileChoice() const {
 }
 
 void Win32ComparisonWindow::ShowChart(const output::FileChart* chart) {
-    win32::ShowChart(dialog_.Control("ChartView"), chart, dialog_.scale());
+    win32::ShowChart(dialog_.Control("ChartView"), chart);
 }
 
 }  // namespace ork::win32
