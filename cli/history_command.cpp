@@ -70,6 +70,10 @@ std::string OnOneLine(std::string text) {
 // "3  2026-12-13 10:00:00  files 0-9  erase  0:18 1:0 2:- ..." ("-": no valid block).
 std::string ListLine(std::size_t number, const archive::ReadSummary& read) {
     std::string line = std::to_string(number) + "  " + TimeText(read.time) + "  ";
+    // Measured on another day than it was kept: that day too.
+    if (const auto typed = gauge::MomentIn(read.header.dateTime); typed && gauge::DateText(*typed) != gauge::DateText(read.time)) {
+        line += "measured " + gauge::DateText(*typed) + "  ";
+    }
     line += read.firstFile == read.lastFile ? "file " + std::to_string(read.firstFile)
                                             : "files " + std::to_string(read.firstFile) + "-" + std::to_string(read.lastFile);
     line += read.erase ? "  erase " : "  read  ";
@@ -133,6 +137,14 @@ std::string DoubtWords(gauge::ReadDoubt doubt) {
 int Show(const gauge::ReadOut& kept, Encoding encoding, const std::optional<gauge::ObjectNorms>& norms, std::ostream& out,
          std::ostream& err) {
     SayWhatTheReportLeavesOut(kept, kWho, err);
+    // When it was measured, where its "Дата и время" says another day than it was kept; a
+    // text there that is no date, which the comparison and the tables then pass over.
+    if (const auto typed = gauge::MomentIn(kept.header.dateTime); typed && gauge::DateText(*typed) != gauge::DateText(kept.time)) {
+        err << kWho << "измерено " << gauge::DateText(*typed) << ", загружено " << gauge::LocalTimeText(kept.time) << '\n';
+    } else if (gauge::DateTextUnread(kept)) {
+        err << kWho << "«" << kept.header.dateTime << "» в «Дата и время» не читается как дата: временем измерения "
+            << "считается загрузка, " << gauge::LocalTimeText(kept.time) << '\n';
+    }
     const std::optional<gauge::ReadOut> whole = kept.WholeFiles();
     if (!whole) return 0;
     gauge::TextLineList report;
@@ -183,7 +195,7 @@ int Compare(const ParsedArguments& parsed, const archive::ReadArchive& archive, 
     std::vector<std::size_t> passedOver;
     if (parsed.positional.size() == 3) {
         older = static_cast<std::size_t>(ParseNumber("the read's number", parsed.positional[2], 1, count) - 1);
-        if (gauge::DaysBetween(reads[newer].time, reads[older].time) > 0) std::swap(older, newer);
+        if (gauge::DaysBetween(gauge::MeasuredAt(reads[newer]), gauge::MeasuredAt(reads[older])) > 0) std::swap(older, newer);
     } else {
         const std::optional<std::size_t> earlier = gauge::NewestEarlierRead(reads, newer, &passedOver);
         for (const std::size_t i : passedOver) {

@@ -59,7 +59,10 @@ Handler FindHandler(std::string_view name) {
 
 ArchiveRow RowOf(const archive::ReadSummary& read) {
     ArchiveRow row;
-    row.cells[0] = gauge::LocalTimeText(read.time);
+    // When it was measured; the day it was downloaded too where that is another.
+    const gauge::LocalTime measured = gauge::MeasuredAt(read);
+    row.cells[0] = gauge::LocalTimeText(measured);
+    if (gauge::DateText(measured) != gauge::DateText(read.time)) row.cells[0] += " (загружено " + gauge::DateText(read.time) + ")";
     // What the read's report cannot vouch for is marked where the operator chooses it.
     std::vector<std::string> marks;
     if (!read.complete) marks.emplace_back("неполное");
@@ -148,7 +151,11 @@ void ArchiveForm::SortRows() {
         for (const ArchiveRow& row : rows_) keys.push_back(text::OrderKey(row.cells[static_cast<std::size_t>(sortColumn_)]));
     }
     const auto less = [this, &keys](int a, int b) {
-        if (sortColumn_ == kDateColumn) return a > b;  // rows_ are newest first
+        if (sortColumn_ == kDateColumn) {  // by the moment measured; of one moment, as kept (rows_ are newest first)
+            const double later = gauge::DaysBetween(gauge::MeasuredAt(*reads_[static_cast<std::size_t>(a)]),
+                                                    gauge::MeasuredAt(*reads_[static_cast<std::size_t>(b)]));
+            return later != 0 ? later > 0 : a > b;
+        }
         if (sortColumn_ == kFilesColumn) {
             const archive::ReadSummary& x = *reads_[static_cast<std::size_t>(a)];
             const archive::ReadSummary& y = *reads_[static_cast<std::size_t>(b)];

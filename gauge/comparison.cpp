@@ -57,7 +57,11 @@ std::vector<FileComparison> CompareReads(const ReadOut& older, const ReadOut& ne
     std::vector<FileComparison> comparisons;
     const std::vector<DecodedFile> filesA = older.Files();
     const std::vector<DecodedFile> filesB = newer.Files();
-    const double days = DaysBetween(older.time, newer.time);
+    // Between the measurements, not the downloads: the day typed in "Дата и время" where
+    // there is one.
+    const LocalTime measuredA = MeasuredAt(older);
+    const LocalTime measuredB = MeasuredAt(newer);
+    const double days = DaysBetween(measuredA, measuredB);
     for (const DecodedFile& b : filesB) {
         const auto a = std::find_if(filesA.begin(), filesA.end(), [&b](const DecodedFile& f) { return f.number == b.number; });
         if (a == filesA.end()) continue;
@@ -93,7 +97,7 @@ std::vector<FileComparison> CompareReads(const ReadOut& older, const ReadOut& ne
             const LocalTime entered{*norms->inService, 7, 1, 0, 0, 0};
             // Less than a year of service says little of a rate, and would make a remaining
             // life of months out of a thin wall's first weeks.
-            const double service = DaysBetween(entered, newer.time) / kDaysAYear;
+            const double service = DaysBetween(entered, measuredB) / kDaysAYear;
             if (service >= 1.0) {
                 c.longTermRate = (*norm->nominal - c.b.min) / 100.0 / service;
                 c.governingRate = std::max(c.governingRate, *c.longTermRate);
@@ -107,7 +111,7 @@ std::vector<FileComparison> CompareReads(const ReadOut& older, const ReadOut& ne
                 c.remainingYears = (c.b.min - *norm->rejection) / 100.0 / c.governingRate;
                 c.beyondReckoning = *c.remainingYears > kMostYearsReckoned;
                 if (!c.beyondReckoning) {
-                    c.nextInspection = AddDays(newer.time, std::lround(*c.remainingYears / 2 * kDaysAYear));
+                    c.nextInspection = AddDays(measuredB, std::lround(*c.remainingYears / 2 * kDaysAYear));
                 }
             }
         }

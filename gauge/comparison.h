@@ -93,9 +93,9 @@ const Read& Deref(const Read* read) { return *read; }
 // Of `reads`, the one to compare reads[newer] with: the newest read of the same object made at
 // least a day before it (a visit's read and erase are one inspection) that can vouch for its
 // data; nothing when none. Reads in doubt (DoubtOf) are passed over, and those newer than the
-// one taken are put in `passedOver`. `reads` holds anything with a read's `time` and
-// `header.description`, and a DoubtOf found beside its type (reads, a listing's summaries,
-// pointers to either), none copied.
+// one taken are put in `passedOver`. The reads' moments are those measured (MeasuredAt).
+// `reads` holds anything with a read's `time` and `header`, and a DoubtOf found beside its
+// type (reads, a listing's summaries, pointers to either), none copied.
 template <class Reads>
 std::optional<std::size_t> NewestEarlierRead(const Reads& reads, std::size_t newer,
                                              std::vector<std::size_t>* passedOver = nullptr) {
@@ -107,8 +107,8 @@ std::optional<std::size_t> NewestEarlierRead(const Reads& reads, std::size_t new
     for (std::size_t i = 0; i < std::size(reads); ++i) {
         const auto& a = detail::Deref(reads[i]);
         // The cheap test first: an archive holds thousands of reads, most of other days.
-        if (i == newer || DaysBetween(a.time, b.time) < 1.0 ||
-            (found && DaysBetween(detail::Deref(reads[*found]).time, a.time) <= 0)) {
+        if (i == newer || DaysBetween(MeasuredAt(a), MeasuredAt(b)) < 1.0 ||
+            (found && DaysBetween(MeasuredAt(detail::Deref(reads[*found])), MeasuredAt(a)) <= 0)) {
             continue;
         }
         if (ObjectKey(a.header.description) != object) continue;
@@ -120,7 +120,7 @@ std::optional<std::size_t> NewestEarlierRead(const Reads& reads, std::size_t new
     }
     if (passedOver != nullptr && found) {
         std::erase_if(*passedOver, [&](std::size_t i) {
-            return DaysBetween(detail::Deref(reads[i]).time, detail::Deref(reads[*found]).time) >= 0;
+            return DaysBetween(MeasuredAt(detail::Deref(reads[i])), MeasuredAt(detail::Deref(reads[*found]))) >= 0;
         });
     }
     return found;

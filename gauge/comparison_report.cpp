@@ -32,7 +32,12 @@ ReadComparison CompareKeptReads(ReadOut older, std::size_t olderNumber, ReadOut 
 }
 
 std::string ComparedReadText(std::size_t number, const ReadOut& read) {
-    return "чтение " + std::to_string(number) + ", " + LocalTimeText(read.time);
+    std::string text = "чтение " + std::to_string(number) + ", " + LocalTimeText(MeasuredAt(read));
+    // Measured on another day than it was downloaded: both, as the archive shows them.
+    if (const std::optional<LocalTime> typed = MomentIn(read.header.dateTime); typed && DateText(*typed) != DateText(read.time)) {
+        text = "чтение " + std::to_string(number) + ", измерено " + LocalTimeText(*typed) + ", загружено " + LocalTimeText(read.time);
+    }
+    return text;
 }
 
 void WriteComparisonHeading(const ReadComparison& comparison, LineList& out) {

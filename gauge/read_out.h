@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,25 @@ enum class ReadDoubt { None, BrokeOff, AnsweredTwice, StrayBytes };
 ReadDoubt DoubtOf(const ReadOut& read);
 // The doubt in the protocol's words ("с ответом пришли лишние байты"); empty for None.
 std::string DoubtText(ReadDoubt doubt);
+
+// The moment a "Дата и время" text names: "ДД.ММ.ГГГГ, ЧЧ:ММ:СС" (as the program fills the
+// field), "ДД.ММ.ГГГГ ЧЧ:ММ" or "ДД.ММ.ГГГГ" (midnight), blanks around it; a day of the
+// calendar and a time of the day. Nothing for any other text.
+std::optional<LocalTime> MomentIn(std::string_view dateTime);
+
+// When a read was measured: the moment its "Дата и время" names (the inspector types the day
+// of the measurement; the gauge keeps none), else when it was read. `read` is anything with
+// the read's `header` and `time` (a read, a listing's summary).
+template <class Read>
+LocalTime MeasuredAt(const Read& read) {
+    return MomentIn(read.header.dateTime).value_or(read.time);
+}
+// Whether a read's "Дата и время" holds a text that names no moment (its moment of
+// measurement is then when it was read): said where the read is shown, once.
+template <class Read>
+bool DateTextUnread(const Read& read) {
+    return read.header.dateTime.find_first_not_of(' ') != std::string::npos && !MomentIn(read.header.dateTime);
+}
 
 // "13.12.2026 10:00:05": a read's local time as tables and lists show it.
 std::string LocalTimeText(const LocalTime& time);

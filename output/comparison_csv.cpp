@@ -51,8 +51,8 @@ private:
     void Row(const gauge::FileComparison& file, const gauge::FileNorm* norm, const std::string& point, const std::string& a,
              const std::string& b, const std::string& loss, const std::string& rate, const std::string& under) {
         rows_.push_back({c_.newer.header.description,
-                         gauge::LocalTimeText(c_.older.time),
-                         gauge::LocalTimeText(c_.newer.time),
+                         gauge::LocalTimeText(gauge::MeasuredAt(c_.older)),
+                         gauge::LocalTimeText(gauge::MeasuredAt(c_.newer)),
                          text::FixedText(file.years, 2),
                          std::to_string(file.file),
                          norm != nullptr ? norm->element : std::string(),

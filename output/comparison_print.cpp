@@ -186,8 +186,8 @@ std::optional<FileChart> ComparisonChartOf(const gauge::ReadComparison& comparis
     const gauge::DecodedFile* a = find(older);
     const gauge::DecodedFile* b = find(newer);
     if (a == nullptr || b == nullptr) return std::nullopt;
-    return ComparisonChartOf(*a, *b, comparison.NormOf(file), "A " + gauge::DateText(comparison.older.time),
-                             "B " + gauge::DateText(comparison.newer.time));
+    return ComparisonChartOf(*a, *b, comparison.NormOf(file), "A " + gauge::DateText(gauge::MeasuredAt(comparison.older)),
+                             "B " + gauge::DateText(gauge::MeasuredAt(comparison.newer)));
 }
 
 PrintInputs ComparisonPrintInputs(const gauge::ReadComparison& comparison) {
@@ -195,7 +195,7 @@ PrintInputs ComparisonPrintInputs(const gauge::ReadComparison& comparison) {
     const gauge::HeaderTexts& header = comparison.newer.header;
     inputs.description = header.description;
     inputs.operatorName = header.operatorName;
-    inputs.dateTime = header.dateTime.empty() ? gauge::LocalTimeText(comparison.newer.time) : header.dateTime;
+    inputs.dateTime = header.dateTime.empty() ? gauge::LocalTimeText(gauge::MeasuredAt(comparison.newer)) : header.dateTime;
     inputs.norms = comparison.norms;
     return inputs;
 }

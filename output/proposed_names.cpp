@@ -12,22 +12,6 @@ namespace {
 constexpr std::string_view kSeveralObjects = "Результаты";
 constexpr std::size_t kLongestName = 120;  // bytes, before an extension
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// "15.12.2027" at the start of `text` (day 1–31, month 1–12: the text is the inspector's,
-// and here it only names a file).
-bool StartsWithDay(std::string_view text) {
-    if (text.size() < 10) return false;
-    for (const std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u, 8u, 9u}) {
-        if (!IsDigit(text[i])) return false;
-    }
-    if (text[2] != '.' || text[5] != '.') return false;
-    if (text.size() > 10 && IsDigit(text[10])) return false;
-    const int day = (text[0] - '0') * 10 + (text[1] - '0');
-    const int month = (text[3] - '0') * 10 + (text[4] - '0');
-    return day >= 1 && day <= 31 && month >= 1 && month <= 12;
-}
-
 // A day as its parts, the year first, for ordering.
 std::tuple<std::string_view, std::string_view, std::string_view> Order(std::string_view day) {
     return {day.substr(6, 4), day.substr(3, 2), day.substr(0, 2)};
@@ -47,12 +31,7 @@ std::string Within(std::string name, std::size_t limit) {
 
 }  // namespace
 
-std::string MeasurementDay(const gauge::ReadOut& read) {
-    std::string_view typed = read.header.dateTime;
-    while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
-    if (StartsWithDay(typed)) return std::string(typed.substr(0, 10));
-    return gauge::DateText(read.time);
-}
+std::string MeasurementDay(const gauge::ReadOut& read) { return gauge::DateText(gauge::MeasuredAt(read)); }
 
 std::string FileNameOf(std::string_view text) {
     std::string name;

@@ -10,8 +10,7 @@
 
 namespace ork::output {
 
-// The day a read was measured, "ДД.ММ.ГГГГ": its "Дата и время" where that begins with such a
-// date (the gauge keeps none: the inspector types it), else the day of the read itself.
+// The day a read was measured, "ДД.ММ.ГГГГ" (gauge::MeasuredAt).
 std::string MeasurementDay(const gauge::ReadOut& read);
 
 // A file name (without extension) for `reads`: the object they share, or "Результаты" for

@@ -45,7 +45,7 @@ public:
 private:
     void Row(const gauge::ReadOut& read, int file, std::string_view number, std::string_view kind, std::string_view value,
              std::string_view unit, Judged judged = {}) {
-        Field(gauge::LocalTimeText(read.time));
+        Field(gauge::LocalTimeText(gauge::MeasuredAt(read)));
         csv_.Text(read.header.description);
         csv_.Text(read.header.deviceNumber);
         csv_.Text(read.header.operatorName);

@@ -301,7 +301,7 @@ void WriteResults(Workbook& book, RowSheet& rows, const WorkbookRead& next) {
     lxw_format* whole = book.Format("0");
     {
         const gauge::ReadOut& read = next.read;
-        lxw_datetime when = DateTimeOf(read.time);
+        lxw_datetime when = DateTimeOf(gauge::MeasuredAt(read));
         for (const gauge::DecodedFile& file : read.Files()) {
             const gauge::FileNorm* norm = NormOf(&next.norms, file.number);
             const bool fileHundredths = gauge::HoldsHundredths(file.results);
@@ -356,7 +356,7 @@ void WriteResults(Workbook& book, RowSheet& rows, const WorkbookRead& next) {
 void WriteStatistics(Workbook& book, RowSheet& rows, const gauge::ReadOut& read) {
     lxw_format* dateTime = book.Format("dd.mm.yyyy hh:mm:ss");
     {
-        lxw_datetime when = DateTimeOf(read.time);
+        lxw_datetime when = DateTimeOf(gauge::MeasuredAt(read));
         for (const gauge::DecodedFile& file : read.Files()) {
             const gauge::FileStatistics statistics = gauge::StatisticsOf(file.results);
             const struct {
@@ -641,8 +641,8 @@ void WriteComparisonSheet(Workbook& book, const gauge::ReadComparison& compariso
     columns[1].width = columns[2].width = 21;
     columns[5].width = 16;
     Header(book, sheet, columns);
-    lxw_datetime older = DateTimeOf(comparison.older.time);
-    lxw_datetime newer = DateTimeOf(comparison.newer.time);
+    lxw_datetime older = DateTimeOf(gauge::MeasuredAt(comparison.older));
+    lxw_datetime newer = DateTimeOf(gauge::MeasuredAt(comparison.newer));
     lxw_format* dateTime = book.Format("dd.mm.yyyy hh:mm:ss");
     const std::vector<ComparisonRow> rows = ComparisonRows(comparison);
     lxw_row_t row = 1;
@@ -705,8 +705,8 @@ void WriteComparisonCharts(Workbook& book, const gauge::ReadComparison& comparis
         const std::string title = "Файл " + std::to_string(file.file) +
                                   (norm != nullptr && !norm->element.empty() ? " — " + norm->element : std::string());
         book.String(sheet, top, 0, title.c_str(), nullptr);
-        const std::string older = "A " + gauge::DateText(comparison.older.time);
-        const std::string newer = "B " + gauge::DateText(comparison.newer.time);
+        const std::string older = "A " + gauge::DateText(gauge::MeasuredAt(comparison.older));
+        const std::string newer = "B " + gauge::DateText(gauge::MeasuredAt(comparison.newer));
         const char* names[] = {"№", older.c_str(), newer.c_str(), "Отбраковочная"};
         for (lxw_col_t c = 0; c < 4; ++c) book.String(sheet, top + 1, c, names[c], nullptr);
         const lxw_row_t first = top + 2;

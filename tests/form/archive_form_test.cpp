@@ -250,6 +250,17 @@ TEST(ArchiveLayoutTable, TheWindowScalesAndGrows) {
     }
 }
 
+// A read measured before it was downloaded is listed, and ordered, by when it was measured,
+// its download's day beside.
+TEST_F(ArchiveFormTest, AReadIsListedWhenItWasMeasured) {
+    archive::KeptRead late = DemoRead(3, 3, "Трубопровод", "Петров", 4);  // downloaded on 04.11.2026
+    late.read.header.dateTime = "01.10.2026, 08:00:00";
+    ASSERT_EQ(archive.Keep(late), std::nullopt);
+    form.Refresh();
+    EXPECT_EQ(controls.Column(0), (std::vector<std::string>{"03.11.2026 09:30:00", "02.11.2026 09:30:00", "01.11.2026 09:30:00",
+                                                            "01.10.2026 08:00:00 (загружено 04.11.2026)"}));
+}
+
 TEST_F(ArchiveFormTest, TheSearchFiltersByAnyTextWhateverTheCase) {
     EXPECT_EQ(controls.Column(0), (std::vector<std::string>{"03.11.2026 09:30:00", "02.11.2026 09:30:00", "01.11.2026 09:30:00"}))
         << "newest first";
@@ -843,8 +854,8 @@ TEST_F(ArchiveComparison, AReadInDoubtIsPassedOverAndNamed) {
     suspect.read.header = {"Котёл-1", "Иванов", "1024", ""};
     suspect.read.time = {2025, 12, 1, 10, 0, 0};  // between reads 1 and 4
     ASSERT_EQ(archive.Keep(suspect), std::nullopt);  // read 5
-    form.FormShow();  // newest kept first: 5, 4, 3, 2, 1
-    controls.selected = {1};  // read 4
+    form.FormShow();  // newest measured first: 4, 3, 5, 2, 1
+    controls.selected = {0};  // read 4
     form.ReadListSelect();
     form.Handle("CompareButtonClick");
     ASSERT_EQ(compared.size(), 1u);

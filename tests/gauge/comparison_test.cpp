@@ -3,6 +3,7 @@
 #include "gauge/comparison.h"
 #include "gauge/comparison_report.h"
 #include "gauge/line_list.h"
+#include "gauge/number_format.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,54 @@ TEST(Calendar, EveryDayAgainstTheFingersCount) {
     }
     EXPECT_EQ(DayMonthYear(AddDays({2100, 2, 28, 0, 0, 0}, 1)), (std::array{1, 3, 2100})) << "2100 is no leap year";
     EXPECT_EQ(DayMonthYear(AddDays({2000, 2, 28, 0, 0, 0}, 1)), (std::array{29, 2, 2000})) << "2000 is one";
+}
+
+// The moment a "Дата и время" text names: the program's own fill and the shorter forms the
+// inspector types; anything else names none.
+TEST(MeasurementMoment, EachDateFormAndTheTextsThatAreNone) {
+    const struct {
+        const char* text;
+        std::optional<LocalTime> moment;
+    } cases[] = {
+        {"01.12.2026, 10:00:00", LocalTime{2026, 12, 1, 10, 0, 0}},
+        {"01.12.2026 10:05", LocalTime{2026, 12, 1, 10, 5, 0}},
+        {" 01.12.2026 ", LocalTime{2026, 12, 1, 0, 0, 0}},
+        {"29.02.2024", LocalTime{2024, 2, 29, 0, 0, 0}},
+        {"29.02.2026", std::nullopt},
+        {"31.04.2026", std::nullopt},
+        {"01.13.2026", std::nullopt},
+        {"01.12.2026 24:00", std::nullopt},
+        {"01.12.2026, 10:00:00 утро", std::nullopt},
+        {"1.12.2026", std::nullopt},
+        {"после ремонта", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<LocalTime> moment = MomentIn(c.text);
+        ASSERT_EQ(moment.has_value(), c.moment.has_value()) << c.text;
+        if (moment) {
+            EXPECT_EQ(LocalTimeText(*moment), LocalTimeText(*c.moment)) << c.text;
+        }
+    }
+}
+
+// B measured on 01.12.2026 but downloaded on 20.12.2026: the interval, the rates and the next
+// inspection are the measurements', and the comparison names both days; a text that is no
+// date leaves the download's moment.
+TEST(Comparison, TheIntervalIsBetweenTheMeasurements) {
+    const ReadOut a = ReadOf({120}, {2025, 12, 1, 10, 0, 0});
+    ReadOut b = ReadOf({110}, {2026, 12, 20, 11, 10, 0});
+    b.header.dateTime = "01.12.2026, 10:00:00";
+    const ReadComparison measured = CompareKeptReads(a, 1, b, 2, std::nullopt);
+    ASSERT_EQ(measured.files.size(), 1u);
+    EXPECT_EQ(text::FixedText(measured.files[0].years, 2), "1.00");
+    EXPECT_EQ(ComparedReadText(2, measured.newer), "чтение 2, измерено 01.12.2026 10:00:00, загружено 20.12.2026 11:10:00");
+    EXPECT_EQ(ComparedReadText(1, measured.older), "чтение 1, 01.12.2025 10:00:00");
+
+    b.header.dateTime = "после ремонта";
+    const ReadComparison downloaded = CompareKeptReads(a, 1, b, 2, std::nullopt);
+    EXPECT_EQ(text::FixedText(downloaded.files[0].years, 2), "1.05");
+    EXPECT_TRUE(DateTextUnread(b));
 }
 
 TEST(Comparison, RatesRemainingLifeAndTheNextDateAsTheFormulasGiveThem) {

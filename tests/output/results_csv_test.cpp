@@ -358,6 +358,30 @@ TEST(ResultsCsv, NormsAndLossesAtTheFilesResolution) {
     }
 }
 
+// A read's rows are dated when it was measured: the moment its "Дата и время" names, else
+// when it was read.
+TEST(ResultsCsv, RowsAreDatedWhenMeasured) {
+    const struct {
+        const char* typed;
+        const char* date;
+    } cases[] = {
+        {"01.12.2026, 10:00:00", "01.12.2026 10:00:00"},
+        {"01.12.2026", "01.12.2026 00:00:00"},
+        {"после ремонта", "20.12.2026 11:10:00"},
+        {"", "20.12.2026 11:10:00"},
+    };
+    for (const auto& c : cases) {
+        gauge::ReadOut read;
+        read.firstFile = read.lastFile = 0;
+        read.image = testing::ImageBuilder::OneFile().Results(0, gauge::ValueKind::vkThicknessTenths, {115}).bytes();
+        read.header = {"Бак", "Иванов", "1024", c.typed};
+        read.time = {2026, 12, 20, 11, 10, 0};
+        const auto rows = ImportCells(ResultsCsv(read), ";");
+        ASSERT_GE(rows.size(), 2u);
+        EXPECT_EQ(rows[1][0], c.date) << c.typed;
+    }
+}
+
 // Several reads in one table: one header, each read's rows under its own date and texts.
 TEST(ResultsCsv, SeveralReadsUnderOneHeader) {
     auto image = testing::ImageBuilder::OneFile();
