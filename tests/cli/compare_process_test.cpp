@@ -96,6 +96,30 @@ TEST_F(Compare, AReadAgainstTheNewestEarlierReadOfItsObject) {
               "ork-cli history: no file holds thickness results in both reads\n");
 }
 
+// B measured on 01.12.2026 (its "Дата и время") but downloaded on 20.12.2026: the interval is a
+// year, between the measurements, and B is named by both days; history show says them too.
+TEST_F(Compare, TheIntervalRunsBetweenTheMeasurements) {
+    Keep("Бак", {120}, {2025, 12, 1, 10, 0, 0});  // 5
+    ImageBuilder builder = ImageBuilder::OneFile();
+    builder.Results(0, gauge::ValueKind::vkThicknessTenths, {110});
+    archive::KeptRead late;
+    late.read.image = builder.bytes();
+    late.read.firstFile = late.read.lastFile = 2;
+    late.read.header = {"Бак", "Иванов", "1024", "01.12.2026, 10:00:00"};
+    late.read.time = {2026, 12, 20, 11, 10, 0};
+    ASSERT_EQ(archive::ReadArchive(archive::DefaultArchiveFolder()).Keep(late), std::nullopt);  // 6
+    const ProcessResult compared = RunProcess({kCli, "history", "compare", "6"});
+    EXPECT_EQ(compared.status, 0) << compared.err;
+    EXPECT_NE(compared.out.find(" A: чтение 5, 01.12.2025 10:00:00\n"
+                                " B: чтение 6, измерено 01.12.2026 10:00:00, загружено 20.12.2026 11:10:00\n"),
+              std::string::npos)
+        << compared.out;
+    EXPECT_NE(compared.out.find(" Интервал между чтениями: 1.00 г.\n"), std::string::npos) << compared.out;
+    const ProcessResult shown = RunProcess({kCli, "history", "show", "6"});
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_NE(shown.err.find("измерено 01.12.2026, загружено 20.12.2026 11:10:00"), std::string::npos) << shown.err;
+}
+
 // A read in doubt (bytes nobody asked for came with it, as with a gauge whose data then
 // stands shifted) is never taken by itself as the earlier inspection: it is passed over and
 // said; named by hand, it is compared with its flag in the heading and on standard error.
