@@ -241,15 +241,23 @@ std::array<int, 3> DateOfSerial(long serial) {
     return date;
 }
 
+// A read of file 0 with thickness results in hundredths, and the file's norms where given.
+WorkbookRead HundredthsRead(std::initializer_list<std::uint16_t> results, std::optional<gauge::FileNorm> norm) {
+    WorkbookRead read;
+    read.read.image = testing::ImageBuilder::OneFile().Results(0, ValueKind::vkThicknessHundredths, results).bytes();
+    read.read.time = {2026, 6, 1, 10, 30, 5};
+    if (norm) {
+        gauge::ObjectNorms norms;
+        norms.object = "Бак";
+        norms.files[0] = *norm;
+        read.norms = norms;
+    }
+    return read;
+}
+
 // A result at the rejection thickness is not filled red: only one a hundredth under it.
 TEST(ResultsWorkbook, AResultAtTheRejectionThicknessIsNotFilled) {
-    WorkbookRead read;
-    read.read.image = testing::ImageBuilder::OneFile().Results(0, ValueKind::vkThicknessHundredths, {949, 950, 951}).bytes();
-    read.read.time = {2026, 6, 1, 10, 30, 5};
-    gauge::ObjectNorms norms;
-    norms.object = "Бак";
-    norms.files[0] = {"", 1200, 950};
-    read.norms = norms;
+    const WorkbookRead read = HundredthsRead({949, 950, 951}, gauge::FileNorm{"", 1200, 950});
     testing::TemporaryFolder folder;
     std::vector<std::string> notes;
     ASSERT_EQ(WrittenWith(folder.File("bound.xlsx"), read, {}, notes), std::nullopt);
@@ -265,9 +273,7 @@ TEST(ResultsWorkbook, AResultAtTheRejectionThicknessIsNotFilled) {
 // A chart's value axis is scaled to its figures on the program's steps, so that a loss of
 // 0.3 mm on 12 mm is no flat line; its number axis counts whole results.
 TEST(ResultsWorkbook, TheChartsAxesFollowTheFigures) {
-    WorkbookRead read;
-    read.read.image = testing::ImageBuilder::OneFile().Results(0, ValueKind::vkThicknessHundredths, {1200, 1190, 1170}).bytes();
-    read.read.time = {2026, 6, 1, 10, 30, 5};
+    const WorkbookRead read = HundredthsRead({1200, 1190, 1170}, std::nullopt);
     testing::TemporaryFolder folder;
     std::vector<std::string> notes;
     ASSERT_EQ(WrittenWith(folder.File("axes.xlsx"), read, {}, notes), std::nullopt);
@@ -288,13 +294,7 @@ TEST(ResultsWorkbook, TheChartsAxesFollowTheFigures) {
 
 // A 0.01 mm file's norms and losses in one format, hundredths, whatever each value needs.
 TEST(ResultsWorkbook, NormsAndLossesAtTheFilesResolution) {
-    WorkbookRead read;
-    read.read.image = testing::ImageBuilder::OneFile().Results(0, ValueKind::vkThicknessHundredths, {1152, 1160, 1100}).bytes();
-    read.read.time = {2026, 6, 1, 10, 30, 5};
-    gauge::ObjectNorms norms;
-    norms.object = "Бак";
-    norms.files[0] = {"", 1200, 950};
-    read.norms = norms;
+    const WorkbookRead read = HundredthsRead({1152, 1160, 1100}, gauge::FileNorm{"", 1200, 950});
     testing::TemporaryFolder folder;
     std::vector<std::string> notes;
     ASSERT_EQ(WrittenWith(folder.File("fine.xlsx"), read, {}, notes), std::nullopt);

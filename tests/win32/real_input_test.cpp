@@ -212,10 +212,17 @@ TEST_F(RealInput, EscInTheReportViewEndsNothing) {
 }
 
 // "Подключение..." answered from the keyboard in the system's own dialog: Down and Return
-// take the line after the connection now chosen, which reaches the link and ork.ini at once.
+// take the line after the connection now chosen; Tab, a port's name typed into the field and
+// Return take a port the list lacks. Either reaches the link and ork.ini at once.
 TEST_F(RealInput, TheConnectionIsChosenWithTheKeyboard) {
-    testing::TemporaryFolder folder;
-    folder.Write("ork.ini", "[Link]\r\nPort=auto\r\n");
+    const struct {
+        const char* name;
+        std::vector<const char*> keys;  // xdotool's words, a step each
+        const char* connection;
+    } cases[] = {
+        {"the next line", {"key Down", "key Return"}, "serial:COM3"},
+        {"a port typed", {"key Tab", "type --delay 60 com9", "key Return"}, "serial:COM9"},
+    };
     Win32ChoiceDialog choices;
     choices.SetOwner(window.window());
     form::TForm1& form = window.Form();
@@ -224,54 +231,29 @@ TEST_F(RealInput, TheConnectionIsChosenWithTheKeyboard) {
         return std::vector<check::ConnectionChoice>{{"auto", "Автоматически"}, {"serial:COM3", "Порт COM3"},
                                                     {"demo", "Демонстрационный прибор"}};
     });
-    std::vector<std::string> link;
-    form.connectionChanged = [&link](const std::string& connection) { link.push_back(connection); };
-    form.UseSettingsFile(folder.File("ork.ini"), "C:\\ork.exe");
-    std::thread operatorHands([] {
-        for (int i = 0; i < 250 && VisibleBoxes() == 0; ++i) Sleep(20);
-        Sleep(300);
-        Xdotool("key Down");
-        Sleep(300);
-        Xdotool("key Return");
-    });
-    PostMessageW(window.window(), WM_COMMAND, MAKEWPARAM(Win32Form1::MenuCommand("MConnection"), 0), 0);
-    RunMessagesUntil(window, [&] { return !link.empty(); }, std::chrono::milliseconds(10000));
-    operatorHands.join();
-    EXPECT_EQ(link, std::vector<std::string>{"serial:COM3"});
-    EXPECT_NE(testing::ReadWholeFile(folder.File("ork.ini")).find("Port=serial:COM3\r\n"), std::string::npos);
-    EXPECT_EQ(VisibleBoxes(), 0) << "the dialog closed";
-}
-
-// A port the list lacks typed into the dialog's field: Tab from the list to the field, the
-// name, Return; the port reaches the link and ork.ini.
-TEST_F(RealInput, APortTypedInTheConnectionDialog) {
-    testing::TemporaryFolder folder;
-    folder.Write("ork.ini", "[Link]\r\nPort=auto\r\n");
-    Win32ChoiceDialog choices;
-    choices.SetOwner(window.window());
-    form::TForm1& form = window.Form();
-    form.SetChoiceDialog(choices);
-    form.SetConnectionChoices([](const std::string&) {
-        return std::vector<check::ConnectionChoice>{{"auto", "Автоматически"}, {"demo", "Демонстрационный прибор"}};
-    });
-    std::vector<std::string> link;
-    form.connectionChanged = [&link](const std::string& connection) { link.push_back(connection); };
-    form.UseSettingsFile(folder.File("ork.ini"), "C:\\ork.exe");
-    std::thread operatorHands([] {
-        for (int i = 0; i < 250 && VisibleBoxes() == 0; ++i) Sleep(20);
-        Sleep(300);
-        Xdotool("key Tab");
-        Sleep(200);
-        Xdotool("type --delay 60 com9");
-        Sleep(400);
-        Xdotool("key Return");
-    });
-    PostMessageW(window.window(), WM_COMMAND, MAKEWPARAM(Win32Form1::MenuCommand("MConnection"), 0), 0);
-    RunMessagesUntil(window, [&] { return !link.empty(); }, std::chrono::milliseconds(10000));
-    operatorHands.join();
-    EXPECT_EQ(link, std::vector<std::string>{"serial:COM9"});
-    EXPECT_NE(testing::ReadWholeFile(folder.File("ork.ini")).find("Port=serial:COM9\r\n"), std::string::npos);
-    EXPECT_EQ(VisibleBoxes(), 0) << "the dialog closed";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TemporaryFolder folder;
+        folder.Write("ork.ini", "[Link]\r\nPort=auto\r\n");
+        std::vector<std::string> link;
+        form.connectionChanged = [&link](const std::string& connection) { link.push_back(connection); };
+        form.UseSettingsFile(folder.File("ork.ini"), "C:\\ork.exe");
+        std::thread operatorHands([&c] {
+            for (int i = 0; i < 250 && VisibleBoxes() == 0; ++i) Sleep(20);
+            for (const char* step : c.keys) {
+                Sleep(300);
+                Xdotool(step);
+            }
+        });
+        PostMessageW(window.window(), WM_COMMAND, MAKEWPARAM(Win32Form1::MenuCommand("MConnection"), 0), 0);
+        RunMessagesUntil(window, [&] { return !link.empty(); }, std::chrono::milliseconds(10000));
+        operatorHands.join();
+        EXPECT_EQ(link, std::vector<std::string>{c.connection});
+        EXPECT_NE(testing::ReadWholeFile(folder.File("ork.ini")).find(std::string("Port=") + c.connection + "\r\n"),
+                  std::string::npos);
+        EXPECT_EQ(VisibleBoxes(), 0) << "the dialog closed";
+        RunMessagesFor(window, std::chrono::milliseconds(200));
+    }
 }
 
 // After a box of the archive window, the keys typed go on where they went before it, in the
