@@ -1,6 +1,7 @@
 #include "form/archive_form.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "archive/save_folders.h"
@@ -147,14 +148,20 @@ void ArchiveForm::SortRows() {
     constexpr int kDateColumn = 0;
     constexpr int kFilesColumn = 2;
     std::vector<std::string> keys;
-    if (sortColumn_ != kDateColumn && sortColumn_ != kFilesColumn) {
+    std::vector<std::int64_t> measured;  // each read's moment, read once, as a number in its order
+    if (sortColumn_ == kDateColumn) {
+        for (const archive::ReadSummary* read : reads_) {
+            const gauge::LocalTime t = gauge::MeasuredAt(*read);
+            measured.push_back(((((std::int64_t{t.year} * 13 + t.month) * 32 + t.day) * 24 + t.hour) * 60 + t.minute) * 60 + t.second);
+        }
+    } else if (sortColumn_ != kFilesColumn) {
         for (const ArchiveRow& row : rows_) keys.push_back(text::OrderKey(row.cells[static_cast<std::size_t>(sortColumn_)]));
     }
-    const auto less = [this, &keys](int a, int b) {
+    const auto less = [this, &keys, &measured](int a, int b) {
         if (sortColumn_ == kDateColumn) {  // by the moment measured; of one moment, as kept (rows_ are newest first)
-            const double later = gauge::DaysBetween(gauge::MeasuredAt(*reads_[static_cast<std::size_t>(a)]),
-                                                    gauge::MeasuredAt(*reads_[static_cast<std::size_t>(b)]));
-            return later != 0 ? later > 0 : a > b;
+            const std::int64_t x = measured[static_cast<std::size_t>(a)];
+            const std::int64_t y = measured[static_cast<std::size_t>(b)];
+            return x != y ? x < y : a > b;
         }
         if (sortColumn_ == kFilesColumn) {
             const archive::ReadSummary& x = *reads_[static_cast<std::size_t>(a)];
