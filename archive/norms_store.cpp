@@ -106,7 +106,10 @@ std::string EncodeNorms(const gauge::ObjectNorms& norms) {
         if (norm.empty()) continue;
         text += "file\t" + std::to_string(f) + "\t" + Field(norm.element) + "\t" +
                 (norm.nominal ? gauge::ThicknessText(*norm.nominal, true) : std::string()) + "\t" +
-                (norm.rejection ? gauge::ThicknessText(*norm.rejection, true) : std::string()) + "\n";
+                (norm.rejection ? gauge::ThicknessText(*norm.rejection, true) : std::string()) +
+                // The measurement error, where one is set, as a sixth field (a file without it
+                // reads as before).
+                (norm.error ? "\t" + gauge::ThicknessText(*norm.error, true) : std::string()) + "\n";
     }
     return text;
 }
@@ -141,13 +144,17 @@ std::optional<gauge::ObjectNorms> DecodeNorms(std::string_view bytes) {
             if (year.empty() || year.size() > 4 || year.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
             norms.inService = std::stoi(year);
             if (*norms.inService < gauge::kFirstServiceYear || *norms.inService > kMostYear) return std::nullopt;
-        } else if (fields[0] == "file" && fields.size() == 5) {
+        } else if (fields[0] == "file" && (fields.size() == 5 || fields.size() == 6)) {
             if (fields[1].size() != 1 || fields[1][0] < '0' || fields[1][0] > '9') return std::nullopt;
             const auto f = static_cast<std::size_t>(fields[1][0] - '0');
             if (seen[f]) return std::nullopt;
             seen[f] = true;
             gauge::FileNorm norm{std::string(fields[2]), ThicknessField(fields[3]), ThicknessField(fields[4])};
             if ((!fields[3].empty() && !norm.nominal) || (!fields[4].empty() && !norm.rejection)) return std::nullopt;
+            if (fields.size() == 6) {
+                norm.error = ThicknessField(fields[5]);
+                if (!norm.error) return std::nullopt;
+            }
             if (norm.empty() || !gauge::NormFault(norm).empty()) return std::nullopt;
             norms.files[f] = std::move(norm);
         } else {

@@ -38,7 +38,9 @@ void Show(const gauge::ObjectNorms& norms, std::ostream& out) {
         const gauge::FileNorm& norm = norms.files[f];
         if (norm.empty()) continue;
         out << "file " << f << ": element \"" << norm.element << "\", nominal " << Millimetres(norm.nominal)
-            << ", rejection " << Millimetres(norm.rejection) << '\n';
+            << ", rejection " << Millimetres(norm.rejection);
+        if (norm.error) out << ", error " << Millimetres(norm.error);
+        out << '\n';
     }
 }
 
@@ -93,14 +95,16 @@ int Set(const ParsedArguments& parsed, std::ostream& err) {
         inService = ParseNumber("--in-service", *parsed.Value("--in-service"), gauge::kFirstServiceYear, ThisYear());
     } else {
         file = static_cast<std::size_t>(ParseNumber("--file", *parsed.Value("--file"), 0, 9));
-        if (!parsed.Has("--element") && !parsed.Has("--nominal") && !parsed.Has("--reject")) {
-            throw UsageError("say what to set: --element, --nominal or --reject");
+        if (!parsed.Has("--element") && !parsed.Has("--nominal") && !parsed.Has("--reject") && !parsed.Has("--error")) {
+            throw UsageError("say what to set: --element, --nominal, --reject or --error");
         }
     }
     // What to set, each as given (a thickness given empty clears it).
     std::optional<std::string> element;
     std::optional<std::optional<int>> nominal;
     std::optional<std::optional<int>> rejection;
+    std::optional<std::optional<int>> error;
+    if (parsed.Has("--error")) error.emplace(Thickness(parsed, "--error"));
     if (parsed.Has("--element")) element = CheckHeaderText("--element", *parsed.Value("--element"));
     if (parsed.Has("--nominal")) nominal.emplace(Thickness(parsed, "--nominal"));
     if (parsed.Has("--reject")) rejection.emplace(Thickness(parsed, "--reject"));
@@ -115,10 +119,12 @@ int Set(const ParsedArguments& parsed, std::ostream& err) {
         if (element) norm.element = *element;
         if (nominal) norm.nominal = *nominal;
         if (rejection) norm.rejection = *rejection;
+        if (error) norm.error = *error;
         if (const std::string fault = gauge::NormFault(norm); !fault.empty()) {
             throw UsageError(norm.nominal && norm.rejection && *norm.rejection >= *norm.nominal
                                  ? "the rejection thickness must be below the nominal one"
-                                 : "the element's name is longer than 100 characters");
+                             : norm.error && !norm.rejection ? "a measurement error needs a rejection thickness (--reject)"
+                                                             : "the element's name is longer than 100 characters");
         }
         norms.files[file] = std::move(norm);
     });
@@ -151,7 +157,7 @@ int Clear(const ParsedArguments& parsed, std::ostream& err) {
 int RunNorms(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     try {
         const std::vector<OptionSpec> options = {
-            {"--file", true}, {"--element", true}, {"--nominal", true}, {"--reject", true}, {"--in-service", true},
+            {"--file", true}, {"--element", true}, {"--nominal", true}, {"--reject", true}, {"--error", true}, {"--in-service", true},
         };
         const ParsedArguments parsed = ParseArguments(args, options);
         if (parsed.positional.empty()) throw UsageError("say what to do: list, show, set or clear");

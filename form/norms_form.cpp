@@ -95,6 +95,7 @@ bool NormsForm::Handle(std::string_view handler) {
 void NormsForm::FormShow(std::string_view description) {
     object_ = Trimmed(std::string(description));
     const gauge::ObjectNorms norms = services_.find(description).value_or(gauge::ObjectNorms{});
+    shown_ = norms;
     if (!norms.object.empty()) object_ = norms.object;  // the name it was first kept under
     controls_.SetCaption(std::string(kNormsCaption) + ": " + object_);
     // A file's norms as fine as its results, as its report shows them.
@@ -123,6 +124,7 @@ std::optional<gauge::ObjectNorms> NormsForm::Entered() {
     for (int f = 0; f < gauge::kMemoryFileCount; ++f) {
         gauge::FileNorm& norm = norms.files[static_cast<std::size_t>(f)];
         norm.element = Trimmed(controls_.Text(Field("Element", f)));
+        norm.error = shown_.files[static_cast<std::size_t>(f)].error;
         for (const auto& [kind, value] : {std::pair{"Nominal", &norm.nominal}, std::pair{"Rejection", &norm.rejection}}) {
             const std::string text = Trimmed(controls_.Text(Field(kind, f)));
             if (text.empty()) continue;
@@ -136,7 +138,8 @@ std::optional<gauge::ObjectNorms> NormsForm::Entered() {
             *value = parsed.hundredths;
         }
         if (const std::string fault = gauge::NormFault(norm); !fault.empty()) {
-            Refuse(Field(norm.nominal && norm.rejection ? "Rejection" : "Element", f), "Файл " + std::to_string(f) + ": " + fault);
+            const bool rejectionAtFault = (norm.nominal && norm.rejection) || (norm.error && !norm.rejection);
+            Refuse(Field(rejectionAtFault ? "Rejection" : "Element", f), "Файл " + std::to_string(f) + ": " + fault);
             return std::nullopt;
         }
     }

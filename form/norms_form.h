@@ -60,6 +60,8 @@ private:
     NormsControls& controls_;
     Services services_;
     std::string object_;
+    // The norms as shown: what the window has no field for (the gauge's error) is kept as it was.
+    gauge::ObjectNorms shown_;
     bool kept_ = false;
 };
 

@@ -94,9 +94,20 @@ std::string NormFault(const FileNorm& norm) {
     if (norm.nominal && norm.rejection && *norm.rejection >= *norm.nominal) {
         return "отбраковочная толщина должна быть меньше номинальной";
     }
+    if (norm.error && (*norm.error < kLeastThickness || *norm.error > kGreatestThickness)) {
+        return "погрешность вне пределов 0.01–" + ThicknessText(kGreatestThickness, true) + " мм";
+    }
+    if (norm.error && !norm.rejection) return "погрешность задана без отбраковочной толщины";
     if (text::CharCount(norm.element) > kLongestElement) return "название элемента длиннее 100 знаков";
     if (norm.element.find_first_of("\r\n") != std::string::npos) return "название элемента — в одну строку";
     return {};
+}
+
+std::string UnderRejectionWord(const FileNorm& norm, int hundredths) {
+    if (!norm.rejection) return {};
+    if (hundredths < *norm.rejection) return "да";
+    if (norm.error && hundredths < *norm.rejection + *norm.error) return "в пределах погрешности";
+    return "нет";
 }
 
 bool HoldsHundredths(const std::vector<MeasurementWord>& results) {
@@ -105,7 +116,7 @@ bool HoldsHundredths(const std::vector<MeasurementWord>& results) {
 
 std::optional<FileVerdict> JudgeResults(const FileNorm& norm, const std::vector<MeasurementWord>& results) {
     if (!norm.nominal && !norm.rejection) return std::nullopt;
-    FileVerdict verdict{norm, false, 0, 0, {}};
+    FileVerdict verdict{norm, false, 0, 0, {}, {}};
     // The figures as fine as the results are (the settings in a block are the gauge's now,
     // not those the results were measured with).
     verdict.hundredths = HoldsHundredths(results);
@@ -124,7 +135,11 @@ std::optional<FileVerdict> JudgeResults(const FileNorm& norm, const std::vector<
             verdict.least = value;
             verdict.leastNumber = number;
         }
-        if (norm.rejection && value < *norm.rejection) verdict.under.push_back(number);
+        if (norm.rejection && value < *norm.rejection) {
+            verdict.under.push_back(number);
+        } else if (norm.rejection && norm.error && value < *norm.rejection + *norm.error) {
+            verdict.withinError.push_back(number);
+        }
     }
     if (verdict.leastNumber == 0) return std::nullopt;
     return verdict;
@@ -154,12 +169,11 @@ std::vector<std::string> VerdictLines(const FileVerdict& verdict) {
                                    " %), результат № " + std::to_string(verdict.leastNumber)
                              : std::string(" Наибольшее утонение: нет"));
     }
-    if (norm.rejection) {
-        // A verdict line stays as narrow as a printed page takes: a long list goes on in lines of its own.
-        std::string line = " Ниже отбраковочной толщины: ";
-        if (verdict.under.empty()) line += "нет";
-        for (std::size_t i = 0; i < verdict.under.size(); ++i) {
-            std::string item = "№ " + std::to_string(verdict.under[i]) + (i + 1 < verdict.under.size() ? "," : "");
+    // A verdict line stays as narrow as a printed page takes: a long list goes on in lines of its own.
+    const auto numbers = [&lines](std::string line, const std::vector<int>& found) {
+        if (found.empty()) line += "нет";
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            std::string item = "№ " + std::to_string(found[i]) + (i + 1 < found.size() ? "," : "");
             if (i > 0 && text::CharCount(line) + 1 + text::CharCount(item) > kLongestVerdictLine) {
                 lines.push_back(line);
                 line = kVerdictContinuation;
@@ -169,7 +183,9 @@ std::vector<std::string> VerdictLines(const FileVerdict& verdict) {
             line += item;
         }
         lines.push_back(line);
-    }
+    };
+    if (norm.rejection) numbers(" Ниже отбраковочной толщины: ", verdict.under);
+    if (norm.rejection && norm.error) numbers(" В пределах погрешности от отбраковочной: ", verdict.withinError);
     return lines;
 }
 

@@ -19,6 +19,9 @@ struct FileNorm {
     std::string element;          // "Обечайка 1"; may be empty
     std::optional<int> nominal;   // hundredths of a millimetre
     std::optional<int> rejection;
+    // The gauge's measurement error, in hundredths: a result at the rejection thickness or
+    // less than this above it is "в пределах погрешности". None: no such band.
+    std::optional<int> error{};
 
     bool empty() const { return element.empty() && !nominal && !rejection; }
     bool operator==(const FileNorm&) const = default;
@@ -76,7 +79,14 @@ struct FileVerdict {
     int least = 0;             // the least thickness, in hundredths
     int leastNumber = 0;       // its result's number, from 1
     std::vector<int> under;    // the numbers of the results strictly under the rejection thickness
+    // With a measurement error: the numbers of the results at the rejection thickness or less
+    // than the error above it (never one under it).
+    std::vector<int> withinError;
 };
+// The tables' word for a thickness against a norm with a rejection thickness: "да" under it,
+// "в пределах погрешности" at it or less than the measurement error above it, else "нет".
+std::string UnderRejectionWord(const FileNorm& norm, int hundredths);
+
 // Nothing when the norm holds no thickness or the results hold none.
 std::optional<FileVerdict> JudgeResults(const FileNorm& norm, const std::vector<MeasurementWord>& results);
 
@@ -88,8 +98,9 @@ inline constexpr const char* kVerdictContinuation = "     ";
 
 // The report's lines of a verdict, each starting with a blank as the report's lines do:
 // " Номинальная толщина: 12.0 мм, отбраковочная: 9.5 мм", " Наибольшее утонение: 2.6 мм
-// (22 %), результат № 6", " Ниже отбраковочной толщины: № 6, № 17" (or "нет"), a long list
-// going on in lines of its own.
+// (22 %), результат № 6", " Ниже отбраковочной толщины: № 6, № 17" (or "нет"), and with a
+// measurement error " В пределах погрешности от отбраковочной: № 4, № 9" (or "нет"); a long
+// list going on in lines of its own.
 std::vector<std::string> VerdictLines(const FileVerdict& verdict);
 // The loss against the nominal, in hundredths and whole percent of the nominal (nothing
 // without a nominal, or when no result is under it).

@@ -72,7 +72,7 @@ private:
                 loss = mm(lost);
                 percent = std::to_string((lost * 100 + *norm->nominal / 2) / *norm->nominal);
             }
-            if (norm->rejection) under = *judged.thickness < *norm->rejection ? "да" : "нет";
+            if (norm->rejection) under = gauge::UnderRejectionWord(*norm, *judged.thickness);
         }
         Field(loss);
         Field(percent);

@@ -346,7 +346,9 @@ void WriteResults(Workbook& book, RowSheet& rows, const WorkbookRead& next) {
                     millimetres(12, lost);
                     book.Number(sheet, row, 13, (lost * 100 + *norm->nominal / 2) / *norm->nominal, whole);
                 }
-                if (norm->rejection) book.String(sheet, row, 14, under ? "да" : "нет", under ? book.Format("", true) : nullptr);
+                if (norm->rejection) {
+                    book.String(sheet, row, 14, gauge::UnderRejectionWord(*norm, hundredths), under ? book.Format("", true) : nullptr);
+                }
             }
         }
     }

@@ -61,6 +61,11 @@ TEST(NormsStore, KeepsAnObjectInItsOwnFileAndFindsItHoweverItIsTyped) {
     EXPECT_EQ(listing.objects.size(), 2u);
     EXPECT_EQ(listing.passedOver, 0u);
 
+    gauge::ObjectNorms withError = changed;
+    withError.files[0].error = 20;  // the gauge's error, kept beside the file's norm
+    ASSERT_EQ(store.Keep(withError), std::nullopt);
+    EXPECT_EQ(store.Find("Котёл-1"), withError);
+
     ASSERT_EQ(store.Keep(gauge::ObjectNorms{"КОТЁЛ-1", {}, std::nullopt}), std::nullopt) << "nothing set: the file goes";
     EXPECT_EQ(store.Find("Котёл-1"), std::nullopt);
     EXPECT_EQ(FilesIn(folder.File("norms")), 1u);

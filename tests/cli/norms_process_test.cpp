@@ -58,9 +58,12 @@ TEST_F(Norms, SetShownChangedAndCleared) {
         {{"norms", "set", "Котёл-1", "--in-service", "1899"}, 2, "", ""},
         {{"norms", "set", "   ", "--file", "0", "--nominal", "12"}, 2, "", "ork-cli norms: the object's name is empty\n"},
         {{"norms", "set", "Котёл-1", "--file", "0"}, 2, "", ""},
+        {{"norms", "set", "Котёл-1", "--file", "5", "--error", "0.2"}, 2, "",
+         "ork-cli norms: a measurement error needs a rejection thickness (--reject)\n"},
+        {{"norms", "set", "Котёл-1", "--file", "3", "--error", "0.2"}, 0, "", ""},
         {{"norms", "show", "  котел-1"}, 0,
          "object: Котёл-1\nin service since: 1998\nfile 0: element \"Обечайка 1\", nominal 12.00 mm, rejection 9.50 mm\n"
-         "file 3: element \"\", nominal -, rejection 8.05 mm\n",
+         "file 3: element \"\", nominal -, rejection 8.05 mm, error 0.20 mm\n",
          ""},
         {{"norms", "list"}, 0, "Котёл-1  files 0,3  in service since 1998\n", ""},
         {{"norms", "clear", "Котёл-1", "--file", "3"}, 0, "", ""},

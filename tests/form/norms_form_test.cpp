@@ -99,6 +99,26 @@ TEST_F(NormsFormTest, EachFilesNormsAtTheFilesResolution) {
     EXPECT_EQ(shown.Text("Rejection1"), "11.25") << "a value that needs hundredths keeps them";
 }
 
+// The gauge's error, which the window has no field for, is kept as it was by what OK takes;
+// a rejection thickness cleared under it is refused in its field.
+TEST_F(NormsFormTest, TheGaugesErrorIsKeptThroughTheWindow) {
+    stored.files[0].error = 20;
+    form.FormShow("Котёл-1");
+    controls.SetText("Nominal0", "12.5");
+    EXPECT_TRUE(form.Handle("OkButtonClick"));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].files[0].error, std::optional<int>(20));
+    EXPECT_EQ(kept[0].files[0].nominal, std::optional<int>(1250));
+
+    form.FormShow("Котёл-1");
+    controls.SetText("Rejection0", "");
+    EXPECT_TRUE(form.Handle("OkButtonClick"));
+    EXPECT_EQ(kept.size(), 1u) << "nothing kept";
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Файл 0: погрешность задана без отбраковочной толщины");
+    EXPECT_EQ(controls.focused, "Rejection0");
+}
+
 TEST_F(NormsFormTest, BadInputIsRefusedWithTheFieldChosenAndNothingKept) {
     const struct {
         const char* field;

@@ -207,6 +207,45 @@ TEST(Verdict, JudgesEachFileAsTheTableSays) {
 
 // With no norms for the read's files — none at all, an object without any, or norms of other
 // files — the report is the same, line for line, as the read-out without norms writes it.
+// With the gauge's error set, a result at the rejection thickness or less than the error above
+// it is in the band; under it is never; at the rejection thickness plus the error is plain.
+// The band's line comes only with an error set.
+TEST(Verdict, ResultsWithinTheGaugesErrorOfTheRejectionThickness) {
+    std::vector<MeasurementWord> results;
+    for (const std::uint16_t value : std::initializer_list<std::uint16_t>{949, 950, 960, 969, 970, 1100}) {
+        results.push_back({kHundredths, value});
+    }
+    const struct {
+        const char* name;
+        std::optional<int> error;
+        std::vector<int> within;
+        std::vector<std::string> tail;  // the verdict's lines after the loss
+    } cases[] = {
+        {"an error of 0.2 mm", 20, {2, 3, 4},
+         {" Ниже отбраковочной толщины: № 1", " В пределах погрешности от отбраковочной: № 2, № 3, № 4"}},
+        {"an error of 0.01 mm: the rejection thickness itself", 1, {2},
+         {" Ниже отбраковочной толщины: № 1", " В пределах погрешности от отбраковочной: № 2"}},
+        {"no error: no band, no line", std::nullopt, {}, {" Ниже отбраковочной толщины: № 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileNorm norm{"", 1200, 950};
+        norm.error = c.error;
+        const std::optional<FileVerdict> verdict = JudgeResults(norm, results);
+        ASSERT_TRUE(verdict.has_value());
+        EXPECT_EQ(verdict->under, std::vector<int>{1});
+        EXPECT_EQ(verdict->withinError, c.within);
+        const std::vector<std::string> lines = VerdictLines(*verdict);
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()), c.tail);
+        EXPECT_EQ(UnderRejectionWord(norm, 969), c.error == 20 ? "в пределах погрешности" : "нет");
+        EXPECT_EQ(UnderRejectionWord(norm, 949), "да");
+        EXPECT_EQ(UnderRejectionWord(norm, 970), "нет");
+    }
+    FileNorm alone{"", std::nullopt, std::nullopt};
+    alone.error = 20;
+    EXPECT_EQ(NormFault(alone), "погрешность задана без отбраковочной толщины");
+}
+
 TEST(Verdict, WithoutNormsForItsFilesTheReportIsUnchanged) {
     ImageBuilder builder = ImageBuilder::AllFiles();
     for (int f = 0; f < kMemoryFileCount; ++f) builder.Results(f, kTenths, {120, 94, 101});

@@ -324,6 +324,13 @@ TEST(ResultsCsv, AResultAtTheRejectionThicknessIsNotUnderIt) {
     const auto rows = ImportCells(ResultsCsv(read, {}, &norms), ";");
     ASSERT_GE(rows.size(), 4u);
     EXPECT_EQ((std::vector<std::string>{rows[1][14], rows[2][14], rows[3][14]}), (std::vector<std::string>{"да", "нет", "нет"}));
+
+    // With the gauge's error of 0.01 mm the rejection thickness itself is within it.
+    norms.files[0].error = 1;
+    const auto banded = ImportCells(ResultsCsv(read, {}, &norms), ";");
+    ASSERT_GE(banded.size(), 4u);
+    EXPECT_EQ((std::vector<std::string>{banded[1][14], banded[2][14], banded[3][14]}),
+              (std::vector<std::string>{"да", "в пределах погрешности", "нет"}));
 }
 
 // A file's norms and losses at the file's resolution (with the table's decimal comma):
