@@ -12,10 +12,8 @@ namespace {
 constexpr std::string_view kSeveralObjects = "Результаты";
 constexpr std::size_t kLongestName = 120;  // bytes, before an extension
 
-// A day as its parts, the year first, for ordering.
-std::tuple<std::string_view, std::string_view, std::string_view> Order(std::string_view day) {
-    return {day.substr(6, 4), day.substr(3, 2), day.substr(0, 2)};
-}
+// A moment's day, the year first, for ordering.
+std::tuple<int, int, int> DayOf(const gauge::LocalTime& t) { return {t.year, t.month, t.day}; }
 
 // `name` cut to at most `limit` bytes, never inside a letter, without the dots and blanks at
 // its end that Windows would drop (the file would not have the name proposed).
@@ -56,14 +54,15 @@ std::string ProposedName(std::span<const gauge::ReadOut* const> reads) {
     const bool oneObject = !key.empty() && std::ranges::all_of(reads, [&key](const gauge::ReadOut* read) {
         return gauge::ObjectKey(read->header.description) == key;
     });
-    std::string first = MeasurementDay(*reads.front());
-    std::string last = first;
+    gauge::LocalTime first = gauge::MeasuredAt(*reads.front());
+    gauge::LocalTime last = first;
     for (const gauge::ReadOut* read : reads) {
-        const std::string day = MeasurementDay(*read);
-        if (Order(day) < Order(first)) first = day;
-        if (Order(day) > Order(last)) last = day;
+        const gauge::LocalTime measured = gauge::MeasuredAt(*read);
+        if (DayOf(measured) < DayOf(first)) first = measured;
+        if (DayOf(measured) > DayOf(last)) last = measured;
     }
-    const std::string days = first == last ? first : first + "–" + last;
+    const std::string days =
+        DayOf(first) == DayOf(last) ? gauge::DateText(first) : gauge::DateText(first) + "–" + gauge::DateText(last);
     std::string object = oneObject ? FileNameOf(reads.front()->header.description) : std::string();
     if (object.empty()) object = kSeveralObjects;
     // The days always whole: the object's name gives way to them.
