@@ -11,14 +11,14 @@ namespace ork::archive {
 
 namespace {
 
-constexpr std::string_view kMagic = "ork archive index 3\n";
+constexpr std::string_view kMagic = "ork archive index 4\n";
 constexpr std::string_view kNamesMagic = "ork archive names 2\n";
 constexpr std::string_view kFolderField = "folder\t";
 constexpr std::string_view kReadsField = "reads\t";
 constexpr std::string_view kSumField = "sum\t";
 constexpr std::string_view kEnd = "end\n";
 constexpr std::size_t kSumDigits = 16;
-constexpr std::size_t kReadFields = 20;
+constexpr std::size_t kReadFields = 22;
 constexpr std::size_t kOtherFields = 4;
 
 void AppendEscaped(std::string& out, std::string_view text) {
@@ -108,6 +108,7 @@ void AppendSummary(std::string& out, const ReadSummary& s) {
         out += '\t';
         AppendEscaped(out, *text);
     }
+    field(static_cast<int>(s.correction));
 }
 
 std::optional<ReadSummary> ParseSummary(const std::string_view* f) {
@@ -142,6 +143,9 @@ std::optional<ReadSummary> ParseSummary(const std::string_view* f) {
         if (!text) return std::nullopt;
         *texts[i] = std::move(*text);
     }
+    int correction = 0;
+    if (!Parse(f[16], correction, 0, 2)) return std::nullopt;
+    s.correction = static_cast<Correction>(correction);
     return s;
 }
 
@@ -177,6 +181,7 @@ ReadSummary SummaryOf(const KeptRead& kept) {
     s.connection = kept.connection;
     s.utcSeconds = kept.utcSeconds;
     s.sequence = kept.sequence;
+    s.correction = kept.correction;
     return s;
 }
 
@@ -252,7 +257,18 @@ std::string EncodeIndex(const ArchiveIndex& index) {
         out += '\t';
         AppendNumber(out, entry.modified);
         out += entry.summary ? "\tread" : "\tother";
-        if (entry.summary) AppendSummary(out, *entry.summary);
+        if (entry.summary) {
+            AppendSummary(out, *entry.summary);
+            // The correction beside it as seen: "-" none, else its size and time of writing.
+            out += '\t';
+            if (entry.correction) {
+                AppendNumber(out, static_cast<std::int64_t>(entry.correction->size));
+                out += ' ';
+                AppendNumber(out, entry.correction->modified);
+            } else {
+                out += '-';
+            }
+        }
         out += '\n';
     }
     AppendSumAndEnd(out);
@@ -364,6 +380,17 @@ std::optional<ArchiveIndex> DecodeIndex(std::string_view bytes) {
         if (read) {
             entry.summary = ParseSummary(fields + kOtherFields);
             if (!entry.summary) return std::nullopt;
+            if (const std::string_view stamp = fields[kReadFields - 1]; stamp != "-") {
+                const std::size_t blank = stamp.find(' ');
+                FileStamp seen;
+                if (blank == std::string_view::npos ||
+                    !Parse<std::uint64_t>(stamp.substr(0, blank), seen.size, 0, std::uint64_t{1} << 62) ||
+                    !Parse(stamp.substr(blank + 1), seen.modified, std::numeric_limits<std::int64_t>::min(),
+                           std::numeric_limits<std::int64_t>::max())) {
+                    return std::nullopt;
+                }
+                entry.correction = seen;
+            }
         }
         // The reads first, as many as the header says, then the other files.
         if (entry.summary.has_value() != (entries.size() < reads)) return std::nullopt;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/read_correction.h"
 #include "gauge/memory_file.h"
 #include "gauge/read_out.h"
 #include "platform/folder_listing.h"
@@ -23,7 +24,7 @@ struct KeptRead;
 
 // A kept read without its bytes: what the listing holds of it.
 struct ReadSummary {
-    gauge::HeaderTexts header;
+    gauge::HeaderTexts header;  // as corrected, when a correction is in use
     gauge::LocalTime time;
     int firstFile = 0;
     int lastFile = 0;
@@ -38,6 +39,7 @@ struct ReadSummary {
     std::string connection;
     std::int64_t utcSeconds = 0;
     int sequence = 0;
+    Correction correction = Correction::None;
 
     std::size_t AnswerLength() const;  // the bytes a whole answer of its range has
 };
@@ -49,11 +51,18 @@ gauge::ReadDoubt DoubtOf(const ReadSummary& summary);
 // One entry of the folder as the index knew it: a read's summary, or nothing for a file
 // under a read's name that is not a whole read (passed over, and counted, without reading it
 // again while it stays as it is).
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // the file system's time of the last write, in its own ticks
+
+    bool operator==(const FileStamp&) const = default;
+};
 struct IndexEntry {
     std::string name;
     std::uint64_t size = 0;
     std::int64_t modified = 0;  // the file system's time of the last write, in its own ticks
     std::optional<ReadSummary> summary;
+    std::optional<FileStamp> correction{};  // the read's correction beside it, as it was seen
 };
 
 // The index lives in a folder of its own inside the archive's, so that writing it changes

@@ -27,6 +27,9 @@ constexpr std::string_view kMagic = "ork read 1\n";
 constexpr std::string_view kEnd = "\nend\n";
 constexpr std::string_view kExtension = ".orkread";
 constexpr int kMostReadsASecond = 999;
+// Taken while a correction is read, changed and written, so that two made side by side both
+// count; a dot name, which no listing takes for a read.
+constexpr std::string_view kCorrectionLock = ".orkfix.lock";
 
 // A text on one line: backslashes and line breaks escaped.
 std::string Escaped(std::string_view text) {
@@ -136,10 +139,24 @@ bool IsKeepName(std::string_view name) {
     return true;
 }
 
+// Whether `name` names a file directly within the folder, not starting with a dot.
+bool PlainName(std::string_view name) {
+    return !name.empty() && !name.starts_with(".") && name.find_first_of("/\\:") == std::string_view::npos;
+}
+
 }  // namespace
+
+KeptRead KeptRead::AsKept() const {
+    KeptRead kept = *this;
+    if (asKept) kept.read.header = *asKept;
+    kept.asKept.reset();
+    kept.correction = Correction::None;
+    return kept;
+}
 
 std::string EncodeRead(const KeptRead& kept) {
     const gauge::ReadOut& read = kept.read;
+    const gauge::HeaderTexts& header = kept.asKept ? *kept.asKept : read.header;  // never a correction's texts
     std::string text(kMagic);
     const auto line = [&text](std::string_view key, std::string_view value) {
         text.append(key).append("=").append(Escaped(value)).append("\n");
@@ -151,10 +168,10 @@ std::string EncodeRead(const KeptRead& kept) {
     line("last", std::to_string(read.lastFile));
     line("erase", read.erase ? "1" : "0");
     line("connection", kept.connection);
-    line("description", read.header.description);
-    line("operator", read.header.operatorName);
-    line("device", read.header.deviceNumber);
-    line("date", read.header.dateTime);
+    line("description", header.description);
+    line("operator", header.operatorName);
+    line("device", header.deviceNumber);
+    line("date", header.dateTime);
     line("bytes", std::to_string(read.image.size()));
     // What else the gauge sent, around the answer; an exchange that broke.
     if (!read.before.empty()) line("before", std::to_string(read.before.size()));
@@ -297,6 +314,15 @@ std::vector<IndexEntry> ReadArchive::LookAtTheFolder(const std::string& folder, 
                                                      std::string& problem, bool& asKnown) const {
     platform::FolderListing found = platform::ListFolder(folder);
     problem = std::move(found.problem);
+    // The corrections beside the reads, by the read each belongs to: a read is known as it is
+    // only when its correction is too.
+    std::unordered_map<std::string, FileStamp> corrections;
+    for (const platform::FolderEntry& entry : found.entries) {
+        if (entry.name.starts_with(".")) continue;
+        if (std::optional<std::string> read = CorrectedReadName(entry.name)) {
+            corrections.emplace(std::move(*read), FileStamp{entry.size, entry.modified});
+        }
+    }
     std::erase_if(found.entries, [](const platform::FolderEntry& entry) {
         return !entry.name.ends_with(kExtension) || entry.name.starts_with(".");
     });
@@ -310,15 +336,18 @@ std::vector<IndexEntry> ReadArchive::LookAtTheFolder(const std::string& folder, 
     for (std::size_t i = 0; i < found.entries.size(); ++i) {
         platform::FolderEntry& file = found.entries[i];
         const auto was = byName.find(file.name);
+        const auto correction = corrections.find(file.name);
+        const std::optional<FileStamp> correctionNow =
+            correction == corrections.end() ? std::nullopt : std::optional(correction->second);
         // Known as it is now: the same size and time of writing, and a read only while it is a
-        // regular file.
+        // regular file, with its correction as it was.
         if (was != byName.end() && was->second->size == file.size && was->second->modified == file.modified &&
-            (file.regular || !was->second->summary)) {
+            (file.regular || !was->second->summary) && (!was->second->summary || was->second->correction == correctionNow)) {
             entries[i] = std::move(*was->second);
             ++stillKnown;
             continue;
         }
-        entries[i] = {std::move(file.name), file.size, file.modified, std::nullopt};
+        entries[i] = {std::move(file.name), file.size, file.modified, std::nullopt, correctionNow};
         if (file.regular) toRead.push_back(i);
     }
 
@@ -409,6 +438,9 @@ ArchiveListing ReadArchive::List() const {
         if (!entry.summary) ordered.entries.push_back(std::move(entry));
     }
     listing.passedOver = ordered.entries.size() - order.size();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        listing.correctionsPassedOver += ordered.entries[i].summary->correction == Correction::PassedOver ? 1u : 0u;
+    }
     // A cache: when it cannot be written, the next listing looks at the folder again.
     if (rewrite && listing.problem.empty() && !ordered.entries.empty()) {
         if (!cache && cacheMissing) cache = platform::OwnFolder::Open(cachePath, true, cacheWhy);
@@ -432,7 +464,59 @@ std::optional<KeptRead> ReadArchive::Load(const std::string& name) const {
     const platform::FileRead file =
         platform::ReadRegularFile(platform::Utf8FromPath(folder_ / platform::PathFromUtf8(name)), kMostReadFileBytes,
                                   platform::Links::Refuse);
-    return file.bytes ? DecodeRead(*file.bytes) : std::nullopt;
+    std::optional<KeptRead> kept = file.bytes ? DecodeRead(*file.bytes) : std::nullopt;
+    const std::optional<std::string> correctionName = CorrectionName(name);
+    if (!kept || !correctionName) return kept;
+    const platform::FileRead correction =
+        platform::ReadRegularFile(platform::Utf8FromPath(folder_ / platform::PathFromUtf8(*correctionName)),
+                                  kMostCorrectionBytes, platform::Links::Refuse);
+    if (correction.missing) return kept;
+    const std::optional<HeaderCorrection> decoded = correction.bytes ? DecodeCorrection(*correction.bytes) : std::nullopt;
+    if (!decoded) {
+        kept->correction = Correction::PassedOver;
+        return kept;
+    }
+    kept->asKept = kept->read.header;
+    kept->read.header = Corrected(kept->read.header, *decoded);
+    kept->correction = Correction::Made;
+    return kept;
+}
+
+std::optional<std::string> ReadArchive::Correct(const std::string& name, const HeaderCorrection& change,
+                                                Wording wording) const {
+    const bool operatorWords = wording == Wording::Operator;
+    const std::optional<std::string> correctionName = CorrectionName(name);
+    if (!correctionName || !PlainName(name)) return operatorWords ? "это не сохранённое чтение" : "not a kept read";
+    std::string why;
+    const std::optional<platform::OwnFolder> folder = platform::OwnFolder::Open(platform::Utf8FromPath(folder_), false, why);
+    if (!folder) return operatorWords ? "архив недоступен: " + why : why;
+    const std::optional<platform::OwnFolder::Lock> lock = folder->Take(kCorrectionLock, why);
+    if (!lock) return operatorWords ? "архив занят: " + why : why;
+    const std::optional<KeptRead> kept = Load(name);
+    if (!kept) return operatorWords ? "чтения нет в архиве или оно повреждено" : "the read is gone or no whole read any more";
+    const gauge::HeaderTexts& original = kept->asKept ? *kept->asKept : kept->read.header;
+    HeaderCorrection correction = CorrectionBetween(original, Corrected(kept->read.header, change));
+    if (correction.Empty()) {
+        const std::optional<std::string> failed = folder->Remove(*correctionName);
+        if (failed && operatorWords) return "не удалось убрать исправление: " + *failed;
+        return failed;
+    }
+    correction.utcSeconds = static_cast<std::int64_t>(std::time(nullptr));
+    const platform::WriteResult written = folder->Write(*correctionName, EncodeCorrection(correction));
+    if (written.ok()) return std::nullopt;
+    return operatorWords ? platform::OperatorText(written) : written.message;
+}
+
+std::optional<std::string> ReadArchive::RemoveCorrection(const std::string& name, Wording wording) const {
+    const bool operatorWords = wording == Wording::Operator;
+    const std::optional<std::string> correctionName = CorrectionName(name);
+    if (!correctionName || !PlainName(name)) return operatorWords ? "это не сохранённое чтение" : "not a kept read";
+    std::string why;
+    const std::optional<platform::OwnFolder> folder = platform::OwnFolder::Open(platform::Utf8FromPath(folder_), false, why);
+    if (!folder) return operatorWords ? "архив недоступен: " + why : why;
+    const std::optional<std::string> failed = folder->Remove(*correctionName);
+    if (failed && operatorWords) return "не удалось убрать исправление: " + *failed;
+    return failed;
 }
 
 PruneResult ReadArchive::Prune(std::size_t keep) const {
@@ -461,10 +545,12 @@ PruneResult ReadArchive::Remove(std::span<const std::string> names) const {
     for (const std::string& name : names) {
         std::error_code error;
         // Only a read's own name, within the folder: nothing else is ever removed from here.
-        const bool readName = name.ends_with(kExtension) && !name.starts_with(".") &&
-                              name.find_first_of("/\\:") == std::string::npos;
+        const bool readName = name.ends_with(kExtension) && PlainName(name);
         if (readName && std::filesystem::remove(folder_ / platform::PathFromUtf8(name), error)) {
             ++result.removed;
+            // Its correction with it (a link under its name is removed itself, never followed).
+            std::error_code ignored;
+            std::filesystem::remove(folder_ / platform::PathFromUtf8(*CorrectionName(name)), ignored);
         } else {
             ++result.failed;
             if (result.why.empty()) {

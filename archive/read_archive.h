@@ -28,6 +28,13 @@ struct KeptRead {
     // same second: the archive's order, whatever the clock's zone. Set by the keep.
     std::int64_t utcSeconds = 0;
     int sequence = 0;
+    // A correction of its header texts beside it (Load applies it): `read.header` then holds
+    // the texts as corrected, `asKept` those of the read's own bytes.
+    Correction correction = Correction::None;
+    std::optional<gauge::HeaderTexts> asKept{};
+
+    // The read as it was kept, whatever correction is in use.
+    KeptRead AsKept() const;
 };
 
 // The file's bytes for a read, and a read from a file's bytes (nullopt: not a whole read,
@@ -42,6 +49,7 @@ struct ArchiveListing {
     std::vector<std::string> names;  // the whole reads, oldest first
     std::vector<ReadSummary> reads;  // what the same reads hold, without their bytes (Load has those)
     std::size_t passedOver = 0;      // entries named like reads that are not whole reads
+    std::size_t correctionsPassedOver = 0;  // reads shown as kept: their correction is damaged or no file of ours
     bool missing = false;            // no archive yet
     std::string problem;             // the folder could not be read: why (in English)
     bool fromIndex = false;          // the index was taken as it is, the folder's files not looked at
@@ -105,9 +113,18 @@ public:
     std::optional<KeptRead> Load(const ArchiveListing& listing, std::size_t index) const {
         return index < listing.names.size() ? Load(listing.names[index]) : std::nullopt;
     }
+    // Puts right the header texts of the read `name` (as List gives it): each text given takes
+    // the place of the one in use (an earlier correction's, else the kept one); a correction
+    // that leaves every text as kept is removed. Kept beside the read, written whole; the
+    // read's own file is never touched. nullopt when done, else why.
+    std::optional<std::string> Correct(const std::string& name, const HeaderCorrection& change,
+                                       Wording wording = Wording::English) const;
+    // Removes the read's correction: it is shown as kept again. nullopt when done (or there was none).
+    std::optional<std::string> RemoveCorrection(const std::string& name, Wording wording = Wording::English) const;
     // Removes all but the newest `keep` reads.
     PruneResult Prune(std::size_t keep) const;
-    // Removes the reads of these names (as List gives them); any other name is refused.
+    // Removes the reads of these names (as List gives them), each with its correction; any
+    // other name is refused.
     PruneResult Remove(std::span<const std::string> names) const;
 
 private:

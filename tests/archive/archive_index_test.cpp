@@ -139,6 +139,22 @@ TEST_F(IndexedArchive, AListingListsWhatTheFolderHoldsWhateverWasDoneBehindItsBa
              WriteRead(name, bytes);
          }},
         {"a damaged read", [&] { WriteRead("20261213-100000Z-007.orkread", "ork read 1\nbroken"); }},
+        {"a read's description corrected", [&] {
+             HeaderCorrection change;
+             change.description = "Котёл-7";
+             ASSERT_EQ(archive.Correct(archive.List().names[1], change), std::nullopt);
+         }},
+        {"its correction rewritten by another writer, of the same size", [&] {
+             const std::string name = *CorrectionName(archive.List().names[1]);
+             std::string bytes = ReadFile(platform::Utf8FromPath(archive.folder() / name));
+             const std::size_t at = bytes.find("Котёл-7");
+             ASSERT_NE(at, std::string::npos);
+             bytes.replace(at, std::string("Котёл-7").size(), "Котёл-8");
+             std::this_thread::sleep_for(std::chrono::milliseconds(20));  // another moment of writing
+             WriteRead(name, bytes);
+         }},
+        {"a damaged correction", [&] { WriteRead(*CorrectionName(archive.List().names[0]), "ork correction 1\nbroken"); }},
+        {"a correction removed by hand", [&] { std::filesystem::remove(archive.folder() / *CorrectionName(archive.List().names[1])); }},
         {"the index deleted", [&] { std::filesystem::remove(platform::PathFromUtf8(index)); }},
         {"the index cut short", [&] {
              const std::string bytes = ReadFile(index);
