@@ -27,7 +27,13 @@ namespace ork::cli {
 
 namespace {
 
-constexpr std::array<OptionSpec, 12> kHistoryOptions = {{
+constexpr std::array<OptionSpec, 18> kHistoryOptions = {{
+    {"--description", true},
+    {"--operator", true},
+    {"--device", true},
+    {"--date", true},
+    {"--remove", false},
+    {"--as-kept", false},
     {"--xlsx", true},
     {"--pdf", true},
     kNoNormsOption,
@@ -85,6 +91,7 @@ std::string ListLine(std::size_t number, const archive::ReadSummary& read) {
         line += "  incomplete (" + std::to_string(read.imageBytes) + " of " + std::to_string(read.AnswerLength()) + " bytes)";
     }
     if (read.afterBytes > 0) line += "  +" + std::to_string(read.afterBytes) + " unexpected bytes";
+    if (read.correction == archive::Correction::Made) line += "  исправлено";
     return line + "  " + OnOneLine(read.connection);
 }
 
@@ -130,6 +137,28 @@ std::string DoubtWords(gauge::ReadDoubt doubt) {
         case gauge::ReadDoubt::None: break;
     }
     return {};
+}
+
+// Each text a correction changed, as kept and as it is now; a correction passed over.
+void SayTheCorrection(const archive::KeptRead& read, std::ostream& err) {
+    if (read.correction == archive::Correction::PassedOver) {
+        err << kWho << "the read's correction is damaged or no file of ours: passed over, the read is shown as kept\n";
+    }
+    if (!read.asKept) return;
+    const gauge::HeaderTexts& was = *read.asKept;
+    const gauge::HeaderTexts& now = read.read.header;
+    const std::pair<const char*, std::pair<const std::string*, const std::string*>> texts[] = {
+        {"Описание", {&was.description, &now.description}},
+        {"Оператор", {&was.operatorName, &now.operatorName}},
+        {"Номер прибора", {&was.deviceNumber, &now.deviceNumber}},
+        {"Дата и время", {&was.dateTime, &now.dateTime}},
+    };
+    for (const auto& [label, pair] : texts) {
+        if (*pair.first != *pair.second) {
+            err << kWho << "исправлено: " << label << " «" << OnOneLine(*pair.second) << "», было «" << OnOneLine(*pair.first)
+                << "»\n";
+        }
+    }
 }
 
 // A kept read's report. Of an exchange that broke, only the files whose block arrived whole
@@ -220,6 +249,8 @@ int Compare(const ParsedArguments& parsed, const archive::ReadArchive& archive, 
     gauge::ReadComparison comparison = gauge::CompareKeptReads(
         a.read, older + 1, b.read, newer + 1, NormsFor(parsed, reads[newer].header.description, err));
     for (const std::size_t i : passedOver) comparison.passedOver.push_back(i + 1);
+    comparison.olderCorrected = a.correction == archive::Correction::Made;
+    comparison.newerCorrected = b.correction == archive::Correction::Made;
     const auto csv = parsed.Value("--csv");
     if (csv != "-") {  // the table alone on standard output when it goes there
         gauge::TextLineList lines;
@@ -243,6 +274,37 @@ int Compare(const ParsedArguments& parsed, const archive::ReadArchive& archive, 
         for (const std::string& note : WorkbookWriter().Notes()) err << kWho << note << '\n';
     }
     if (pdfPath) pdf(*pdfPath, comparison, output::ComparisonPrintInputs(comparison));
+    return 0;
+}
+
+// Puts right read N's header texts, or removes its correction; the read's bytes stay as kept.
+int Amend(const ParsedArguments& parsed, const archive::ReadArchive& archive, std::ostream& err) {
+    if (parsed.positional.size() != 2) throw UsageError("name the read by its number in the list");
+    archive::HeaderCorrection change;
+    const auto text = [&parsed](std::string_view option, std::optional<std::string>& field) {
+        if (const auto value = parsed.Value(option)) field = CheckHeaderText(option, *value);
+    };
+    text("--description", change.description);
+    text("--operator", change.operatorName);
+    text("--device", change.deviceNumber);
+    text("--date", change.dateTime);
+    const bool remove = parsed.Has("--remove");
+    if (remove == !change.Empty()) {
+        throw UsageError(remove ? "--remove takes no text to correct"
+                                : "say what to correct: --description, --operator, --device or --date (or --remove)");
+    }
+    const std::string name = ChosenReadName(archive, parsed.positional[1]);
+    const std::optional<std::string> why = remove ? archive.RemoveCorrection(name) : archive.Correct(name, change);
+    if (why) {
+        err << kWho << *why << '\n';
+        return 1;
+    }
+    // A date that is no date is kept as typed, and said: the read's moment of measurement is
+    // then when it was read.
+    if (change.dateTime && change.dateTime->find_first_not_of(' ') != std::string::npos && !gauge::MomentIn(*change.dateTime)) {
+        err << kWho << "«" << *change.dateTime << "» не читается как дата: временем измерения считается загрузка\n";
+    }
+    if (const std::optional<archive::KeptRead> kept = archive.Load(name)) SayTheCorrection(*kept, err);
     return 0;
 }
 
@@ -342,7 +404,7 @@ archive::KeptRead ChosenKeptRead(const archive::ReadArchive& archive, const arch
     return std::move(*kept);
 }
 
-archive::KeptRead ChosenKeptRead(const archive::ReadArchive& archive, const std::string& number) {
+std::string ChosenReadName(const archive::ReadArchive& archive, const std::string& number) {
     int asked = 0;
     try {
         asked = ParseNumber("the read's number", number, 1, std::numeric_limits<int>::max());
@@ -353,20 +415,25 @@ archive::KeptRead ChosenKeptRead(const archive::ReadArchive& archive, const std:
     if (!found.problem.empty()) throw ArchiveUnreadable(found.problem);
     if (found.reads == 0) throw UsageError("no read is kept yet");
     if (!found.name) ParseNumber("the read's number", number, 1, static_cast<int>(found.reads));  // says the range
-    std::optional<archive::KeptRead> kept = archive.Load(*found.name);
-    if (!kept) throw std::runtime_error("read " + number + " (" + *found.name + ") is gone or no whole read any more");
+    return *found.name;
+}
+
+archive::KeptRead ChosenKeptRead(const archive::ReadArchive& archive, const std::string& number) {
+    const std::string name = ChosenReadName(archive, number);
+    std::optional<archive::KeptRead> kept = archive.Load(name);
+    if (!kept) throw std::runtime_error("read " + number + " (" + name + ") is gone or no whole read any more");
     return std::move(*kept);
 }
 
 int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostream& err, const ComparisonPdf& pdf) {
     try {
         const ParsedArguments parsed = ParseArguments(args, kHistoryOptions);
-        if (parsed.positional.empty()) throw UsageError("say what to do: list, show, dump, export or prune");
+        if (parsed.positional.empty()) throw UsageError("say what to do: list, show, amend, compare, dump, export or prune");
         const std::string& what = parsed.positional[0];
         const archive::ReadArchive archive(archive::DefaultArchiveFolder());
         // One read named by its number is found from the index's one line; the whole listing
         // only for what needs it.
-        const bool one = (what == "show" || what == "dump" || (what == "export" && !parsed.Has("--all")));
+        const bool one = (what == "show" || what == "dump" || what == "amend" || (what == "export" && !parsed.Has("--all")));
         const archive::ArchiveListing listing = one ? archive::ArchiveListing{} : ListArchive(archive, err);
         const auto chosen = [&parsed, &archive] {
             if (parsed.positional.size() != 2) throw UsageError("name the read by its number in the list");
@@ -387,14 +454,21 @@ int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostrea
                 err << kWho << "passed over " << listing.passedOver << " file(s) in "
                     << platform::Utf8FromPath(archive.folder()) << " that are not whole reads\n";
             }
+            if (listing.correctionsPassedOver > 0) {
+                err << kWho << "passed over " << listing.correctionsPassedOver
+                    << " correction(s) that are damaged or no files of ours: those reads are listed as kept\n";
+            }
             return 0;
         }
         if (what == "compare") return Compare(parsed, archive, listing, pdf, out, err);
         if (what == "show") {
-            const gauge::ReadOut read = chosen().read;
-            return Show(read, ParseEncoding(parsed.Value("--encoding").value_or("utf-8")),
-                        NormsFor(parsed, read.header.description, err), out, err);
+            archive::KeptRead kept = chosen();
+            if (parsed.Has("--as-kept")) kept = kept.AsKept();
+            SayTheCorrection(kept, err);
+            return Show(kept.read, ParseEncoding(parsed.Value("--encoding").value_or("utf-8")),
+                        NormsFor(parsed, kept.read.header.description, err), out, err);
         }
+        if (what == "amend") return Amend(parsed, archive, err);
         if (what == "dump") {
             const auto target = parsed.Value("-o");
             if (!target) throw UsageError("say where the image goes: -o IMAGE (- for standard output)");

@@ -12,7 +12,8 @@
 
 namespace ork::cli {
 
-// `ork-cli history list | show N | dump N -o IMAGE | export N --csv FILE | prune --keep N`:
+// `ork-cli history list | show N [--as-kept] | amend N ... | dump N -o IMAGE | export N --csv FILE
+// | prune --keep N`:
 // the reads kept in the user's archive. Returns the exit status: 0 done, 1 the archive or a
 // file could not be read or written, 2 bad arguments. Nothing a file in the archive holds
 // ends it otherwise: what is not a whole read is passed over.
@@ -28,6 +29,8 @@ archive::KeptRead ChosenKeptRead(const archive::ReadArchive& archive, const arch
                                  const std::string& number);
 // The same without a listing at hand: found from the archive's index.
 archive::KeptRead ChosenKeptRead(const archive::ReadArchive& archive, const std::string& number);
+// Its name alone, found so.
+std::string ChosenReadName(const archive::ReadArchive& archive, const std::string& number);
 
 // What a kept read's report or table leaves out or cannot vouch for, a line each on `err`
 // after `who`: the files of a broken exchange that did not arrive whole, an older gauge's

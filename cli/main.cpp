@@ -81,9 +81,9 @@ constexpr std::string_view kUsage =
     "      Sends nothing to the gauge; --read also reads file 0 once (nothing is erased).\n"
     "\n"
 #ifdef ORK_HAVE_QT
-    "  history list [--search TEXT] | show N [--encoding E] | dump N -o IMAGE [--raw] | print N --pdf FILE [--table]\n"
-    "        [--rows N] [--charts] | export (N | --all) (--csv FILE [--separator C] [--decimal-point C]\n"
-    "        | --xlsx FILE)\n"
+    "  history list [--search TEXT] | show N [--encoding E] [--as-kept] | amend N ...\n"
+    "        | dump N -o IMAGE [--raw] | print N --pdf FILE [--table] [--rows N] [--charts]\n"
+    "        | export (N | --all) (--csv FILE [--separator C] [--decimal-point C] | --xlsx FILE)\n"
     "        | prune --keep N | compare N [M] [--pdf FILE] [--csv FILE] [--xlsx FILE]\n"
     "      The reads kept (every read and erase of ork and ork-cli): the list, numbered from\n"
     "      the oldest; a read's report; its raw image; its printed report (with --charts then a\n"
@@ -94,13 +94,18 @@ constexpr std::string_view kUsage =
     "      against M): the rates of thinning, the remaining life and the next inspection;\n"
     "      --csv as a table (a row for the least, the mean and each point), --xlsx as a\n"
     "      workbook with a chart per file, --pdf as a protocol page per file.\n"
+    "      amend N [--description T] [--operator T] [--device T] [--date T] | amend N --remove:\n"
+    "      puts right a kept read's texts (a correction kept beside it; the read's bytes stay\n"
+    "      as the gauge sent them); every view then uses them and says \"исправлено\";\n"
+    "      show N --as-kept shows the read as kept.\n"
     "\n"
     "  print (IMAGE [--file N] | --demo | --port CONN ...) --pdf FILE [--table] [--rows N]\n"
     "        [--description TEXT] [--operator TEXT] [--device TEXT] [--date TEXT]\n"
     "      Prints the report of that read into a PDF (A4, 600 dpi): one page per file with\n"
     "      data, the results as a list or with --table in columns of N rows (25).\n"
 #else
-    "  history list [--search TEXT] | show N [--encoding E] | dump N -o IMAGE [--raw]\n"
+    "  history list [--search TEXT] | show N [--encoding E] [--as-kept] | amend N ...\n"
+    "        | dump N -o IMAGE [--raw]\n"
     "        | export (N | --all) --csv FILE [--separator C] [--decimal-point C] | prune --keep N\n"
     "        | compare N [M] [--csv FILE]\n"
     "      The reads kept (every read and erase of ork and ork-cli): the list, numbered from\n"
@@ -110,6 +115,10 @@ constexpr std::string_view kUsage =
     "      compare: read N against the newest read of its object a day or more older (or\n"
     "      against M): the rates of thinning, the remaining life and the next inspection;\n"
     "      --csv as a table (a row for the least, the mean and each point).\n"
+    "      amend N [--description T] [--operator T] [--device T] [--date T] | amend N --remove:\n"
+    "      puts right a kept read's texts (a correction kept beside it; the read's bytes stay\n"
+    "      as the gauge sent them); every view then uses them and says \"исправлено\";\n"
+    "      show N --as-kept shows the read as kept.\n"
 #endif
     "\n";
 constexpr std::string_view kNotes =

@@ -413,7 +413,7 @@ void ArchiveForm::CompareButtonClick() {
         chosen.push_back(reads_.size() - 1 - *earlier);
     }
     std::size_t older = chosen[0], newer = chosen[1];
-    if (gauge::DaysBetween(reads_[older]->time, reads_[newer]->time) < 0) std::swap(older, newer);
+    if (gauge::DaysBetween(gauge::MeasuredAt(*reads_[older]), gauge::MeasuredAt(*reads_[newer])) < 0) std::swap(older, newer);
     std::optional<archive::KeptRead> a = archive_.Load(names_[older]);
     std::optional<archive::KeptRead> b = archive_.Load(names_[newer]);
     if (!a || !b) {
@@ -421,10 +421,14 @@ void ArchiveForm::CompareButtonClick() {
         return;
     }
     const std::string object = b->read.header.description;
+    const bool olderCorrected = a->correction == archive::Correction::Made;
+    const bool newerCorrected = b->correction == archive::Correction::Made;
     gauge::ReadComparison comparison =
         gauge::CompareKeptReads(std::move(a->read), ListNumber(older), std::move(b->read), ListNumber(newer),
                                 services_.norms ? services_.norms(object) : std::nullopt);
     for (const std::size_t i : passedOver) comparison.passedOver.push_back(i + 1);  // numbered as listed
+    comparison.olderCorrected = olderCorrected;
+    comparison.newerCorrected = newerCorrected;
     if (comparison.files.empty()) {
         services_.messages->Show("Ни в одном файле нет результатов толщины в обоих чтениях: сравнивать нечего", kCaption,
                                  kMbIconInformation);

@@ -42,16 +42,17 @@ std::string ComparedReadText(std::size_t number, const ReadOut& read) {
 
 void WriteComparisonHeading(const ReadComparison& comparison, LineList& out) {
     out.Add(" Сравнение чтений: " + comparison.newer.header.description);
-    const auto readLine = [&out](std::string_view letter, std::size_t number, const ReadOut& read) {
-        const std::string line = " " + std::string(letter) + ": " + ComparedReadText(number, read);
+    const auto readLine = [&out](std::string_view letter, std::size_t number, const ReadOut& read, bool corrected) {
+        const std::string line =
+            " " + std::string(letter) + ": " + ComparedReadText(number, read) + (corrected ? ", исправлено" : "");
         if (const ReadDoubt doubt = DoubtOf(read); doubt != ReadDoubt::None) {
             out.AddEmphasised(line + " — сомнительное чтение: " + DoubtText(doubt));
         } else {
             out.Add(line);
         }
     };
-    readLine("A", comparison.olderNumber, comparison.older);
-    readLine("B", comparison.newerNumber, comparison.newer);
+    readLine("A", comparison.olderNumber, comparison.older, comparison.olderCorrected);
+    readLine("B", comparison.newerNumber, comparison.newer, comparison.newerCorrected);
     if (!comparison.passedOver.empty()) {
         std::string numbers;
         for (const std::size_t number : comparison.passedOver) numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);

@@ -25,6 +25,10 @@ struct ReadComparison {
     // Reads of the object passed over as the earlier inspection, being in doubt (their
     // numbers); the reads' own doubts are DoubtOf(older) and DoubtOf(newer).
     std::vector<std::size_t> passedOver;
+    // Whether a read's texts were put right after it was kept (its description, its date):
+    // its line says so.
+    bool olderCorrected = false;
+    bool newerCorrected = false;
 
     // The norm of a file, or nullptr without norms.
     const FileNorm* NormOf(int file) const;
@@ -37,8 +41,9 @@ ReadComparison CompareKeptReads(ReadOut older, std::size_t olderNumber, ReadOut 
 // "чтение 12, 01.06.2026 10:00:00"
 std::string ComparedReadText(std::size_t number, const ReadOut& read);
 
-// " Сравнение чтений: <object>", then " A: чтение …" and " B: чтение …", a read in doubt
-// flagged in red on its line, then the reads passed over as in doubt.
+// " Сравнение чтений: <object>", then " A: чтение …" and " B: чтение …" (", исправлено" for a
+// read put right), a read in doubt flagged in red on its line, then the reads passed over as
+// in doubt.
 void WriteComparisonHeading(const ReadComparison& comparison, LineList& out);
 // A file's summary, then its points, one a line under a header, where the reads compare point by point.
 void WriteFileComparison(const FileComparison& file, const FileNorm* norm, LineList& out);

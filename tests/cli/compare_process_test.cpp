@@ -120,6 +120,61 @@ TEST_F(Compare, TheIntervalRunsBetweenTheMeasurements) {
     EXPECT_NE(shown.err.find("измерено 01.12.2026, загружено 20.12.2026 11:10:00"), std::string::npos) << shown.err;
 }
 
+// A read kept under a mistyped description joins its object once put right: its comparison,
+// the list and the search follow the correction, which can be corrected again and removed;
+// its file's bytes stay as kept, and --as-kept shows the read as it was kept.
+TEST_F(Compare, AReadPutRightJoinsItsObject) {
+    Keep("Котёл-l", {116, 100, 90}, {2027, 6, 1, 10, 0, 0});  // 5, its "1" typed as "l"
+    const std::string file = archive::ReadArchive(archive::DefaultArchiveFolder()).List().names.at(4);
+    const std::string path = data_.path() + "/ork/" + file;
+    const std::string bytes = ReadWholeFile(path);
+    EXPECT_EQ(RunProcess({kCli, "history", "compare", "5"}).status, 1) << "no earlier read of its object";
+
+    const ProcessResult amended = RunProcess({kCli, "history", "amend", "5", "--description", "Котёл-1"});
+    ASSERT_EQ(amended.status, 0) << amended.err;
+    EXPECT_EQ(amended.err, "ork-cli history: исправлено: Описание «Котёл-1», было «Котёл-l»\n");
+    const ProcessResult compared = RunProcess({kCli, "history", "compare", "5"});
+    EXPECT_EQ(compared.status, 0) << compared.err;
+    EXPECT_NE(compared.out.find(" Сравнение чтений: Котёл-1\n A: чтение 4, 01.06.2026 10:00:00\n"
+                                " B: чтение 5, 01.06.2027 10:00:00, исправлено\n"),
+              std::string::npos)
+        << compared.out;
+    const ProcessResult listed = RunProcess({kCli, "history", "list", "--search", "котел-1"});
+    EXPECT_NE(listed.out.find("\n5  2027-06-01 10:00:00  file 2  read   2:3  исправлено"), std::string::npos) << listed.out;
+    EXPECT_EQ(ReadWholeFile(path), bytes) << "the read's own file untouched";
+
+    // Corrected again: the date of the measurement, the description kept as corrected.
+    ASSERT_EQ(RunProcess({kCli, "history", "amend", "5", "--date", "01.12.2027"}).status, 0);
+    EXPECT_NE(RunProcess({kCli, "history", "compare", "5"}).out.find(
+                  " B: чтение 5, измерено 01.12.2027 00:00:00, загружено 01.06.2027 10:00:00, исправлено\n"),
+              std::string::npos);
+    const ProcessResult shown = RunProcess({kCli, "history", "show", "5"});
+    EXPECT_EQ(shown.out.substr(0, shown.out.find('\n')), "Котёл-1");
+    const ProcessResult asKept = RunProcess({kCli, "history", "show", "5", "--as-kept"});
+    EXPECT_EQ(asKept.out.substr(0, asKept.out.find('\n')), "Котёл-l");
+    EXPECT_EQ(asKept.err, "") << "nothing corrected to say";
+
+    const ProcessResult removed = RunProcess({kCli, "history", "amend", "5", "--remove"});
+    EXPECT_EQ(removed.status, 0) << removed.err;
+    EXPECT_EQ(RunProcess({kCli, "history", "compare", "5"}).status, 1);
+    EXPECT_EQ(ReadWholeFile(path), bytes);
+
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } refused[] = {
+        {{"amend", "5"}, 2},
+        {{"amend", "5", "--remove", "--date", "01.12.2027"}, 2},
+        {{"amend", "6", "--date", "01.12.2027"}, 2},
+        {{"amend", "5", "--description", "две\nстроки"}, 2},
+    };
+    for (const auto& r : refused) {
+        std::vector<std::string> argv = {kCli, "history"};
+        argv.insert(argv.end(), r.args.begin(), r.args.end());
+        EXPECT_EQ(RunProcess(argv).status, r.status) << r.args.back();
+    }
+}
+
 // A read in doubt (bytes nobody asked for came with it, as with a gauge whose data then
 // stands shifted) is never taken by itself as the earlier inspection: it is passed over and
 // said; named by hand, it is compared with its flag in the heading and on standard error.
