@@ -11,6 +11,7 @@
 #include <QTableView>
 
 #include "app/qt_comparison_window.h"
+#include "app/qt_correction_window.h"
 #include "app/qt_layout_controls.h"
 #include "app/qt_message_boxes.h"
 #include "form/archive_layout.h"
@@ -58,7 +59,13 @@ QtArchiveWindow::QtArchiveWindow(std::filesystem::path folder, std::function<boo
       form_(*this, archive::ReadArchive(std::move(folder)),
             {boxes_.get(), saveDialog_.get(), printers_.get(), std::move(open), std::move(printFormat), std::move(norms),
              [this](gauge::ReadComparison comparison) { ShowComparison(std::move(comparison)); },
-             output::ProgramWorkbooks()}) {
+             output::ProgramWorkbooks(),
+             [this](const gauge::HeaderTexts& inUse, const gauge::HeaderTexts& asKept,
+                    const form::ArchiveForm::Services::Keep& keep) {
+                 QtCorrectionWindow correction({nullptr, keep}, this);
+                 correction.Form().FormShow(inUse, asKept);
+                 correction.exec();
+             }}) {
     setObjectName("ArchiveWindow");
     setSizeGripEnabled(true);
     SearchEdit = controls_.As<QLineEdit>("SearchEdit");

@@ -50,7 +50,7 @@ Handler FindHandler(std::string_view name) {
         {"FileChoiceChange", &ArchiveForm::FileChoiceChange}, {"OpenButtonClick", &ArchiveForm::OpenButtonClick},
         {"TableButtonClick", &ArchiveForm::TableButtonClick}, {"PrintButtonClick", &ArchiveForm::PrintButtonClick},
         {"CompareButtonClick", &ArchiveForm::CompareButtonClick}, {"DeleteButtonClick", &ArchiveForm::DeleteButtonClick},
-        {"CloseButtonClick", &ArchiveForm::CloseButtonClick},
+        {"CloseButtonClick", &ArchiveForm::CloseButtonClick}, {"AmendButtonClick", &ArchiveForm::AmendButtonClick},
     };
     const auto found = std::ranges::find(kHandlers, name, &std::pair<std::string_view, Handler>::first);
     return found != std::end(kHandlers) ? found->second : nullptr;
@@ -69,6 +69,7 @@ ArchiveRow RowOf(const archive::ReadSummary& read) {
     if (!read.complete) marks.emplace_back("неполное");
     if (read.afterBytes > 0) marks.push_back("лишние байты: " + std::to_string(read.afterBytes));
     if (read.beforeBytes > 0) marks.emplace_back("ответ дважды");
+    if (read.correction == archive::Correction::Made) marks.emplace_back("исправлено");
     row.cells[1] = read.erase ? "стирание" : "чтение";
     for (std::size_t i = 0; i < marks.size(); ++i) row.cells[1] += (i == 0 ? " (" : ", ") + marks[i];
     if (!marks.empty()) row.cells[1] += ")";
@@ -196,6 +197,9 @@ void ArchiveForm::ShowRows(const std::vector<std::size_t>& chosen) {
                                                    : "Показано " + std::to_string(shown_.size()) + " из " +
                                                        std::to_string(rows_.size());
     if (listing_.passedOver > 0) status += "; пропущено файлов: " + std::to_string(listing_.passedOver);
+    if (listing_.correctionsPassedOver > 0) {
+        status += "; пропущено повреждённых исправлений: " + std::to_string(listing_.correctionsPassedOver);
+    }
     if (!listing_.indexPassedOver.empty()) status += "; индекс архива не используется (папка .orkcache не наша)";
     controls_.SetText("StatusLabel", status);
     ReadListSelect();
@@ -235,6 +239,7 @@ void ArchiveForm::ReadListSelect() {
     controls_.SetEnabled("PrintButton", chosen.size() == 1);
     controls_.SetEnabled("TableButton", !chosen.empty());
     controls_.SetEnabled("DeleteButton", !chosen.empty());
+    controls_.SetEnabled("AmendButton", chosen.size() == 1 && services_.correct);
     controls_.SetEnabled("CompareButton", (chosen.size() == 1 || chosen.size() == 2) && services_.compare);
     // The first chosen read is decoded for its picture when it is chosen, not before.
     std::vector<std::string> choices;
@@ -435,6 +440,27 @@ void ArchiveForm::CompareButtonClick() {
         return;
     }
     services_.compare(std::move(comparison));
+}
+
+void ArchiveForm::AmendButtonClick() {
+    const std::vector<std::size_t> indices = ChosenIndices();
+    if (indices.size() != 1 || !services_.correct) return;
+    const std::string name = names_[indices.front()];
+    const std::vector<archive::KeptRead> chosen = LoadChosen();
+    if (chosen.empty()) return;
+    const archive::KeptRead& kept = chosen.front();
+    bool corrected = false;
+    services_.correct(kept.read.header, kept.asKept.value_or(kept.read.header),
+                      [&](const gauge::HeaderTexts& wanted) -> std::optional<std::string> {
+                          const archive::HeaderCorrection change{wanted.description, wanted.operatorName,
+                                                                 wanted.deviceNumber, wanted.dateTime};
+                          std::optional<std::string> why = archive_.Correct(name, change, archive::ReadArchive::Wording::Operator);
+                          corrected = !why;
+                          return why;
+                      });
+    if (!corrected) return;
+    shownRead_.reset();  // its texts, and its object's norms with them, as corrected
+    Refresh();
 }
 
 void ArchiveForm::DeleteButtonClick() {

@@ -71,6 +71,11 @@ public:
         std::function<void(gauge::ReadComparison)> compare;
         // Writes workbooks; none: tables are CSV only.
         output::Workbooks* workbooks = nullptr;
+        // Shows the window that puts a kept read right (a CorrectionForm over these texts, as
+        // in use and as kept, keeping through `keep`) and returns when it is closed; none: no
+        // read is put right here.
+        using Keep = std::function<std::optional<std::string>(const gauge::HeaderTexts&)>;
+        std::function<void(const gauge::HeaderTexts& inUse, const gauge::HeaderTexts& asKept, const Keep& keep)> correct{};
     };
     ArchiveForm(ArchiveControls& controls, archive::ReadArchive archive, Services services);
 
@@ -95,6 +100,8 @@ public:
     // chosen: those two, the older first.
     void CompareButtonClick();
     void DeleteButtonClick();
+    // The chosen read's texts put right in a window of their own; the list then shows them.
+    void AmendButtonClick();
     void CloseButtonClick();
     // A click on the list's column header: the rows in that column's order, the other way
     // round at a second click; the chosen reads stay chosen.

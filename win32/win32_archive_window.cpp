@@ -34,7 +34,12 @@ Win32ArchiveWindow::Win32ArchiveWindow(std::filesystem::path folder, std::functi
                  comparison_ = std::make_unique<Win32ComparisonWindow>(std::move(comparison), form_.folder());
                  comparison_->Open(window_, comparisonShown_);
              },
-             output::ProgramWorkbooks()}) {}
+             output::ProgramWorkbooks(),
+             [this](const gauge::HeaderTexts& inUse, const gauge::HeaderTexts& asKept,
+                    const form::ArchiveForm::Services::Keep& keep) {
+                 Win32CorrectionWindow correction({nullptr, keep});
+                 correction.Run(window_, inUse, asKept, correctionShown_);
+             }}) {}
 
 Win32ArchiveWindow::~Win32ArchiveWindow() {
     if (window_ != nullptr) {

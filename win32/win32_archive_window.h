@@ -20,6 +20,7 @@
 #include "win32/keyboard_keeper.h"
 #include "win32/layout_controls.h"
 #include "win32/win32_comparison_window.h"
+#include "win32/win32_correction_window.h"
 #include "win32/win32_dialogs.h"
 
 namespace ork::win32 {
@@ -42,6 +43,8 @@ public:
     form::ArchiveForm& Form() { return form_; }
     // Runs when a comparison's window is on the screen, with that window (a test drives it from there).
     void OnComparisonShown(std::function<void(HWND)> shown) { comparisonShown_ = std::move(shown); }
+    // Runs once the window that puts a read right is on the screen (a test drives it from there).
+    void OnCorrectionShown(std::function<void(HWND)> shown) { correctionShown_ = std::move(shown); }
     // Whether a message was the window's keyboard navigation, and was handled.
     bool TranslateKeys(MSG& message);
 
@@ -76,6 +79,7 @@ private:
     std::wstring cellText_;  // the text of the cell the list asked for last
     bool quiet_ = false;  // the form sets a state: no handler runs
     std::function<void(HWND)> comparisonShown_;
+    std::function<void(HWND)> correctionShown_;
     std::unique_ptr<Win32ComparisonWindow> comparison_;
 };
 

@@ -35,6 +35,7 @@
 
 #include "app/qt_archive_window.h"
 #include "app/qt_check_window.h"
+#include "app/qt_correction_window.h"
 #include "app/qt_norms_window.h"
 #include "archive/norms_store.h"
 #include "app/rich_report_view.h"
@@ -444,7 +445,7 @@ TEST_F(DesktopWindow, TabLeavesTheArchiveListAndKeepsTheChoice) {
     ASSERT_EQ(before.size(), 1);
 
     const std::vector<std::string> order = {"FileChoice", "OpenButton", "TableButton", "PrintButton", "CompareButton", "DeleteButton",
-                                            "CloseButton", "SearchEdit", "ReadList"};
+                                            "AmendButton", "CloseButton", "SearchEdit", "ReadList"};
     for (const std::string& next : order) {
         PressKeys("Tab");
         ASSERT_TRUE(Eventually([&] {
@@ -503,6 +504,57 @@ TEST_F(DesktopWindow, TwoReadsOfAnObjectComparedWithTheKeyboard) {
     PressKeys("Escape");
     ASSERT_TRUE(Eventually([&] { return archiveWindow.comparisonWindow() == nullptr; })) << "Esc closed nothing";
     EXPECT_TRUE(archiveWindow.isVisible());
+}
+
+// "Исправить..." with the keyboard: Tab to the button, Space, the description typed over the
+// one kept and a date typed in its field, Return: the read's row shows them, marked
+// "исправлено", and the read's own file is as it was kept.
+TEST_F(DesktopWindow, AReadPutRightWithTheKeyboard) {
+    testing::TemporaryFolder folder;
+    OpenArchiveWithTheKeyboard(folder.path());
+    if (HasFatalFailure()) return;
+    QtArchiveWindow& archiveWindow = *window.archiveWindow();
+    const archive::ReadArchive archive(folder.path());
+    const std::string name = archive.List().names.at(2);  // the newest, chosen first
+    const std::string bytes = testing::ReadWholeFile(folder.path() + "/" + name);
+    ASSERT_TRUE(Eventually([&] { return archiveWindow.SearchEdit->hasFocus(); }));
+    for (int i = 0; i < 8; ++i) PressKeys("Tab");  // the list, the file, Открыть ... Удалить, Исправить
+    ASSERT_TRUE(Eventually([&] {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr && focus->objectName() == "AmendButton";
+    }));
+    QTimer keys;
+    int step = 0;
+    bool descriptionFirst = false;
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        auto* correction = qobject_cast<QtCorrectionWindow*>(QApplication::activeModalWidget());
+        if (correction == nullptr || !correction->isActiveWindow() || step != 0) return;
+        step = 1;
+        descriptionFirst = correction->Named("DescriptionEdit")->hasFocus();
+        RunProcess({"/usr/bin/xdotool", "type", "--delay", "40", "Резервуар РВС-5000"});
+        for (int i = 0; i < 3; ++i) PressKeys("Tab");
+        RunProcess({"/usr/bin/xdotool", "type", "--delay", "40", "01.11.2026"});
+        PressKeys("Return");
+    });
+    keys.start(150);
+    PressKeys("space");
+    ASSERT_TRUE(Eventually([&] { return step == 1 && QApplication::activeModalWidget() == nullptr; }, 20000)) << "step " << step;
+    EXPECT_TRUE(descriptionFirst) << "the window opens in the description";
+    // Measured on the first, it now stands last of the three, in the list's order by the moment of
+    // measurement, and stays chosen.
+    const QAbstractItemModel* rows = archiveWindow.ReadList->model();
+    EXPECT_TRUE(Eventually([&] { return rows->index(2, 3).data().toString() == QString::fromUtf8("Резервуар РВС-5000"); }))
+        << rows->index(2, 3).data().toString().toStdString();
+    EXPECT_EQ(rows->index(2, 1).data().toString().toStdString(), "чтение (исправлено)");
+    EXPECT_EQ(rows->index(2, 0).data().toString().toStdString(), "01.11.2026 00:00:00 (загружено 03.11.2026)");
+    const QModelIndexList chosen = archiveWindow.ReadList->selectionModel()->selectedRows();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0].row(), 2);
+    EXPECT_EQ(testing::ReadWholeFile(folder.path() + "/" + name), bytes);
+    const std::optional<archive::KeptRead> kept = archive.Load(name);
+    ASSERT_TRUE(kept && kept->asKept);
+    EXPECT_EQ(kept->asKept->description, "Резервуар 3");
+    EXPECT_EQ(kept->read.header.dateTime, "01.11.2026");
 }
 
 // "Таблица..." with the keyboard, under a locale whose decimal separator is a comma (as on a

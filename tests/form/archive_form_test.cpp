@@ -10,6 +10,7 @@
 #include "form/form_rules.h"
 #include "form/check_form.h"
 #include "form/comparison_form.h"
+#include "form/correction_form.h"
 #include "form/tform1.h"
 #include "link/demo_image.h"
 #include "link/demo_port.h"
@@ -761,6 +762,65 @@ protected:
                       },
                       [this](gauge::ReadComparison comparison) { compared.push_back(std::move(comparison)); }}};
 };
+
+// A read kept under a mistyped description, put right through "Исправить...": its row says
+// "исправлено" with the text corrected, it joins its object's comparison, and its file's
+// bytes stay as kept; "Как загружено" then takes the correction away.
+TEST_F(ArchiveComparison, AReadPutRightJoinsItsObject) {
+    Keep("Котёл-l", {116, 100, 90}, {2027, 6, 1, 10, 0, 0});  // 5
+    struct Controls final : CorrectionControls {
+        std::string Text(std::string_view name) const override { return texts.at(std::string(name)); }
+        void SetText(std::string_view name, std::string_view text) override { texts[std::string(name)] = text; }
+        void Focus(std::string_view) override {}
+        void Close() override {}
+        std::map<std::string, std::string> texts;
+    } window;
+    std::function<void(CorrectionForm&)> operatorDoes;
+    ArchiveForm::Services services{&boxes, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   [this](gauge::ReadComparison comparison) { compared.push_back(std::move(comparison)); }};
+    services.correct = [&](const gauge::HeaderTexts& inUse, const gauge::HeaderTexts& asKept,
+                           const ArchiveForm::Services::Keep& keep) {
+        CorrectionForm correction(window, {&boxes, keep});
+        correction.FormShow(inUse, asKept);
+        operatorDoes(correction);
+    };
+    ArchiveForm archiveWindow(controls, archive, services);
+    archiveWindow.FormShow();
+    const std::string name = archive.List().names.at(4);
+    const std::string bytes = testing::ReadWholeFile(folder.path() + "/" + name);
+
+    controls.selected = {0};
+    archiveWindow.Handle("ReadListSelect");
+    EXPECT_TRUE(controls.enabled["AmendButton"]);
+    operatorDoes = [&](CorrectionForm& correction) {
+        EXPECT_EQ(window.texts["DescriptionEdit"], "Котёл-l");
+        window.texts["DescriptionEdit"] = "Котёл-1";
+        correction.OkButtonClick();
+    };
+    archiveWindow.Handle("AmendButtonClick");
+    EXPECT_EQ(controls.Column(1)[0], "чтение (исправлено)");
+    EXPECT_EQ(controls.Column(3)[0], "Котёл-1");
+    EXPECT_EQ(controls.selected, std::vector<int>{0}) << "the read stays chosen";
+    EXPECT_EQ(testing::ReadWholeFile(folder.path() + "/" + name), bytes);
+    archiveWindow.Handle("CompareButtonClick");
+    ASSERT_EQ(compared.size(), 1u);
+    EXPECT_EQ(compared[0].olderNumber, 4u);
+    EXPECT_EQ(compared[0].newerNumber, 5u);
+    EXPECT_TRUE(compared[0].newerCorrected);
+    EXPECT_FALSE(compared[0].olderCorrected);
+
+    operatorDoes = [&](CorrectionForm& correction) {
+        EXPECT_EQ(window.texts["DescriptionKept"], "загружено: «Котёл-l»");
+        correction.AsKeptButtonClick();
+        correction.OkButtonClick();
+    };
+    archiveWindow.Handle("AmendButtonClick");
+    EXPECT_EQ(controls.Column(1)[0], "чтение");
+    EXPECT_EQ(controls.Column(3)[0], "Котёл-l");
+    controls.selected = {0, 1};
+    archiveWindow.Handle("ReadListSelect");
+    EXPECT_FALSE(controls.enabled["AmendButton"]) << "one read at a time";
+}
 
 // Where the program writes workbooks, "Таблица..." offers one first: the chosen reads go to it
 // in the list's order with their objects' norms, or to CSV as the operator chooses; a failure
