@@ -42,6 +42,7 @@
 #include "win32/chart_view.h"
 #include "win32/layout_controls.h"
 #include "win32/win32_form1.h"
+#include "form/correction_form.h"
 #include "form/norms_form.h"
 
 namespace ork::win32 {
@@ -612,6 +613,66 @@ TEST_F(Win32Window, AKeptReadFoundAndOpenedWithTheKeyboard) {
     EXPECT_EQ(TextOf(window.Control("Edit1")), "Резервуар 2");
     EXPECT_NE(GetMenuState(GetMenu(window.window()), Win32Form1::MenuCommand("MEraseAll"), MF_BYCOMMAND) & MF_GRAYED, 0u)
         << "opening a kept read erases nothing";
+}
+
+// A cell of the archive's list as the list shows it.
+std::string CellText(HWND list, int row, int column) {
+    wchar_t text[256] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = 256;
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return Utf8FromWide(text);
+}
+
+// "Исправить..." with real keys: Tab to the button, Space, the description typed over the one
+// kept and a date typed in its field, Return: the read's row shows them, marked "исправлено",
+// still chosen, and the read's own file is as it was kept.
+TEST_F(Win32Window, AReadPutRightWithTheKeyboard) {
+    testing::TemporaryFolder folder;
+    const archive::ReadArchive archive(platform::PathFromUtf8(folder.path()));
+    ASSERT_TRUE(testing::KeepDemoReads(archive, 3));
+    const std::string name = archive.List().names.at(2);  // the newest, chosen first
+    const std::string bytes = testing::ReadWholeFile(folder.path() + "/" + name);
+    Win32ArchiveWindow* const opened = OpenArchiveWithTheKeyboard(archive);
+    ASSERT_NE(opened, nullptr) << "Ctrl+O opened no archive window";
+    Win32ArchiveWindow& archiveWindow = *opened;
+    ASSERT_EQ(GetFocus(), archiveWindow.Control("SearchEdit"));
+    std::string caption;
+    bool descriptionFirst = false;
+    bool closed = false;
+    archiveWindow.OnCorrectionShown([&](HWND dialog) {
+        caption = TextOf(dialog);
+        SetForegroundWindow(dialog);
+        descriptionFirst = GetFocus() == LayoutControl(dialog, form::CorrectionLayout(), "DescriptionEdit");
+        TypeText(L"Резервуар РВС-5000");
+        for (int i = 0; i < 3; ++i) PressKey(VK_TAB);
+        TypeText(L"01.11.2026");
+        PressKey(VK_RETURN);
+        closed = RunDialogUntil(dialog, [&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+    });
+    for (int i = 0; i < 8; ++i) {  // the list, the file, Открыть ... Удалить, Исправить
+        PressKey(VK_TAB);
+        RunMessagesFor(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(GetFocus(), archiveWindow.Control("AmendButton")) << TextOf(GetFocus());
+    PressKey(VK_SPACE);
+    HWND list = archiveWindow.Control("ReadList");
+    // Measured on the first, it now stands last of the three in the list's order by the moment
+    // of measurement.
+    ASSERT_TRUE(RunMessagesUntil(window, [&] { return CellText(list, 2, 3) == "Резервуар РВС-5000"; }))
+        << CellText(list, 2, 3);
+    EXPECT_EQ(caption, "Исправить чтение");
+    EXPECT_TRUE(descriptionFirst) << "the window opens in the description";
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(CellText(list, 2, 1), "чтение (исправлено)");
+    EXPECT_EQ(CellText(list, 2, 0), "01.11.2026 00:00:00 (загружено 03.11.2026)");
+    EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 2) << "still chosen";
+    EXPECT_EQ(testing::ReadWholeFile(folder.path() + "/" + name), bytes);
+    const std::optional<archive::KeptRead> kept = archive.Load(name);
+    ASSERT_TRUE(kept && kept->asKept);
+    EXPECT_EQ(kept->asKept->description, "Резервуар 3");
 }
 
 // "Сравнить" with real keys: Tab from the search field to the button and Space compare the
