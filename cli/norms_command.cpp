@@ -95,8 +95,12 @@ int Set(const ParsedArguments& parsed, std::ostream& err) {
         inService = ParseNumber("--in-service", *parsed.Value("--in-service"), gauge::kFirstServiceYear, ThisYear());
     } else {
         file = static_cast<std::size_t>(ParseNumber("--file", *parsed.Value("--file"), 0, 9));
-        if (!parsed.Has("--element") && !parsed.Has("--nominal") && !parsed.Has("--reject") && !parsed.Has("--error")) {
-            throw UsageError("say what to set: --element, --nominal, --reject or --error");
+        if (!parsed.Has("--element") && !parsed.Has("--nominal") && !parsed.Has("--reject") && !parsed.Has("--error") &&
+            !parsed.Has("--reject-percent")) {
+            throw UsageError("say what to set: --element, --nominal, --reject, --reject-percent or --error");
+        }
+        if (parsed.Has("--reject") && parsed.Has("--reject-percent")) {
+            throw UsageError("give the rejection thickness once: --reject MM or --reject-percent P");
         }
     }
     // What to set, each as given (a thickness given empty clears it).
@@ -108,8 +112,18 @@ int Set(const ParsedArguments& parsed, std::ostream& err) {
     if (parsed.Has("--element")) element = CheckHeaderText("--element", *parsed.Value("--element"));
     if (parsed.Has("--nominal")) nominal.emplace(Thickness(parsed, "--nominal"));
     if (parsed.Has("--reject")) rejection.emplace(Thickness(parsed, "--reject"));
+    // A percentage of the nominal: above 0, below 100, at most two decimals.
+    std::optional<int> percent;
+    if (const auto text = parsed.Value("--reject-percent")) {
+        const gauge::ThicknessOrWhy number = gauge::ParseThickness(*text);
+        if (!number.hundredths || *number.hundredths >= 10000) {
+            throw UsageError("--reject-percent \"" + *text + "\" is not a percentage above 0 and below 100 with at most two decimals");
+        }
+        percent = number.hundredths;
+    }
     // The object's norms as they are when its turn comes: another setting side by side is
     // kept, not written over.
+    std::string said;  // the millimetres a percentage gave
     const auto why = Store().Update(object, [&](gauge::ObjectNorms& norms) {
         if (year) {
             norms.inService = inService;
@@ -119,6 +133,15 @@ int Set(const ParsedArguments& parsed, std::ostream& err) {
         if (element) norm.element = *element;
         if (nominal) norm.nominal = *nominal;
         if (rejection) norm.rejection = *rejection;
+        if (percent) {
+            if (!norm.nominal) throw UsageError("--reject-percent needs the nominal thickness (--nominal)");
+            const int given = gauge::RejectionOfPercent(*norm.nominal, *percent);
+            if (given < gauge::kLeastThickness) throw UsageError("--reject-percent gives a rejection thickness of 0 mm");
+            norm.rejection = given;
+            said = "file " + std::to_string(file) + ": rejection " + Millimetres(given) + ", " +
+                   (*percent % 100 == 0 ? std::to_string(*percent / 100) : gauge::ThicknessText(*percent, false)) +
+                   " % of the nominal " + Millimetres(norm.nominal);
+        }
         if (error) norm.error = *error;
         if (const std::string fault = gauge::NormFault(norm); !fault.empty()) {
             throw UsageError(norm.nominal && norm.rejection && *norm.rejection >= *norm.nominal
@@ -132,6 +155,7 @@ int Set(const ParsedArguments& parsed, std::ostream& err) {
         err << kWho << "the norms could not be kept: " << *why << '\n';
         return 1;
     }
+    if (!said.empty()) err << kWho << said << '\n';
     return 0;
 }
 
@@ -157,7 +181,8 @@ int Clear(const ParsedArguments& parsed, std::ostream& err) {
 int RunNorms(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     try {
         const std::vector<OptionSpec> options = {
-            {"--file", true}, {"--element", true}, {"--nominal", true}, {"--reject", true}, {"--error", true}, {"--in-service", true},
+            {"--file", true}, {"--element", true}, {"--nominal", true}, {"--reject", true}, {"--reject-percent", true}, {"--error", true},
+            {"--in-service", true},
         };
         const ParsedArguments parsed = ParseArguments(args, options);
         if (parsed.positional.empty()) throw UsageError("say what to do: list, show, set or clear");

@@ -110,6 +110,10 @@ std::string UnderRejectionWord(const FileNorm& norm, int hundredths) {
     return "нет";
 }
 
+int RejectionOfPercent(int nominal, int percentHundredths) {
+    return static_cast<int>((static_cast<long long>(nominal) * percentHundredths + 5000) / 10000);
+}
+
 bool HoldsHundredths(const std::vector<MeasurementWord>& results) {
     return std::ranges::any_of(results, [](MeasurementWord word) { return word.kind == ValueKind::vkThicknessHundredths; });
 }

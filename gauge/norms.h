@@ -65,6 +65,10 @@ ThicknessOrWhy ParseThickness(std::string_view text);
 // "12.0" or "12.00" (hundredths when the value needs them or `hundredths` asks for them).
 std::string ThicknessText(int hundredths, bool hundredthsShown);
 
+// The rejection thickness that `percentHundredths` (8000: 80 %) of `nominal` gives, in
+// hundredths of a mm, rounded half up to the hundredth.
+int RejectionOfPercent(int nominal, int percentHundredths);
+
 // A file's resolution: whether its thickness results hold hundredths. Every figure of the
 // file (its norms, its losses) is shown as fine as that.
 bool HoldsHundredths(const std::vector<MeasurementWord>& results);
