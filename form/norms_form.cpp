@@ -11,60 +11,71 @@ namespace {
 
 using enum DialogControlKind;
 
-// A row a memory file: its element, its nominal and its rejection thickness; Tab goes along a
-// row and then down; the year and the buttons below.
+// A row a memory file: its element, its nominal and its rejection thickness and the gauge's
+// error; Tab goes along a row and then down; the year and the buttons below.
 constexpr std::array kControls = std::to_array<DialogControlSpec>({
     {"HeadingFile", Label, 8, 12, 30, 13, "Файл", -1, true, "", kStays},
     {"HeadingElement", Label, 40, 12, 240, 13, "Элемент", -1, true, "", kStays},
     {"HeadingNominal", Label, 288, 12, 110, 13, "Номинальная, мм", -1, true, "", kKeepsRight},
     {"HeadingRejection", Label, 406, 12, 110, 13, "Отбраковочная, мм", -1, true, "", kKeepsRight},
+    {"HeadingError", Label, 524, 12, 110, 13, "Погрешность, мм", -1, true, "", kKeepsRight},
     {"FileLabel0", Label, 8, 40, 30, 13, "0", -1, true, "", kStays},
     {"Element0", Edit, 40, 36, 240, 21, "", 0, true, "", kWidens},
     {"Nominal0", Edit, 288, 36, 110, 21, "", 1, true, "", kKeepsRight},
     {"Rejection0", Edit, 406, 36, 110, 21, "", 2, true, "", kKeepsRight},
+    {"Error0", Edit, 524, 36, 110, 21, "", 3, true, "", kKeepsRight},
     {"FileLabel1", Label, 8, 66, 30, 13, "1", -1, true, "", kStays},
-    {"Element1", Edit, 40, 62, 240, 21, "", 3, true, "", kWidens},
-    {"Nominal1", Edit, 288, 62, 110, 21, "", 4, true, "", kKeepsRight},
-    {"Rejection1", Edit, 406, 62, 110, 21, "", 5, true, "", kKeepsRight},
+    {"Element1", Edit, 40, 62, 240, 21, "", 4, true, "", kWidens},
+    {"Nominal1", Edit, 288, 62, 110, 21, "", 5, true, "", kKeepsRight},
+    {"Rejection1", Edit, 406, 62, 110, 21, "", 6, true, "", kKeepsRight},
+    {"Error1", Edit, 524, 62, 110, 21, "", 7, true, "", kKeepsRight},
     {"FileLabel2", Label, 8, 92, 30, 13, "2", -1, true, "", kStays},
-    {"Element2", Edit, 40, 88, 240, 21, "", 6, true, "", kWidens},
-    {"Nominal2", Edit, 288, 88, 110, 21, "", 7, true, "", kKeepsRight},
-    {"Rejection2", Edit, 406, 88, 110, 21, "", 8, true, "", kKeepsRight},
+    {"Element2", Edit, 40, 88, 240, 21, "", 8, true, "", kWidens},
+    {"Nominal2", Edit, 288, 88, 110, 21, "", 9, true, "", kKeepsRight},
+    {"Rejection2", Edit, 406, 88, 110, 21, "", 10, true, "", kKeepsRight},
+    {"Error2", Edit, 524, 88, 110, 21, "", 11, true, "", kKeepsRight},
     {"FileLabel3", Label, 8, 118, 30, 13, "3", -1, true, "", kStays},
-    {"Element3", Edit, 40, 114, 240, 21, "", 9, true, "", kWidens},
-    {"Nominal3", Edit, 288, 114, 110, 21, "", 10, true, "", kKeepsRight},
-    {"Rejection3", Edit, 406, 114, 110, 21, "", 11, true, "", kKeepsRight},
+    {"Element3", Edit, 40, 114, 240, 21, "", 12, true, "", kWidens},
+    {"Nominal3", Edit, 288, 114, 110, 21, "", 13, true, "", kKeepsRight},
+    {"Rejection3", Edit, 406, 114, 110, 21, "", 14, true, "", kKeepsRight},
+    {"Error3", Edit, 524, 114, 110, 21, "", 15, true, "", kKeepsRight},
     {"FileLabel4", Label, 8, 144, 30, 13, "4", -1, true, "", kStays},
-    {"Element4", Edit, 40, 140, 240, 21, "", 12, true, "", kWidens},
-    {"Nominal4", Edit, 288, 140, 110, 21, "", 13, true, "", kKeepsRight},
-    {"Rejection4", Edit, 406, 140, 110, 21, "", 14, true, "", kKeepsRight},
+    {"Element4", Edit, 40, 140, 240, 21, "", 16, true, "", kWidens},
+    {"Nominal4", Edit, 288, 140, 110, 21, "", 17, true, "", kKeepsRight},
+    {"Rejection4", Edit, 406, 140, 110, 21, "", 18, true, "", kKeepsRight},
+    {"Error4", Edit, 524, 140, 110, 21, "", 19, true, "", kKeepsRight},
     {"FileLabel5", Label, 8, 170, 30, 13, "5", -1, true, "", kStays},
-    {"Element5", Edit, 40, 166, 240, 21, "", 15, true, "", kWidens},
-    {"Nominal5", Edit, 288, 166, 110, 21, "", 16, true, "", kKeepsRight},
-    {"Rejection5", Edit, 406, 166, 110, 21, "", 17, true, "", kKeepsRight},
+    {"Element5", Edit, 40, 166, 240, 21, "", 20, true, "", kWidens},
+    {"Nominal5", Edit, 288, 166, 110, 21, "", 21, true, "", kKeepsRight},
+    {"Rejection5", Edit, 406, 166, 110, 21, "", 22, true, "", kKeepsRight},
+    {"Error5", Edit, 524, 166, 110, 21, "", 23, true, "", kKeepsRight},
     {"FileLabel6", Label, 8, 196, 30, 13, "6", -1, true, "", kStays},
-    {"Element6", Edit, 40, 192, 240, 21, "", 18, true, "", kWidens},
-    {"Nominal6", Edit, 288, 192, 110, 21, "", 19, true, "", kKeepsRight},
-    {"Rejection6", Edit, 406, 192, 110, 21, "", 20, true, "", kKeepsRight},
+    {"Element6", Edit, 40, 192, 240, 21, "", 24, true, "", kWidens},
+    {"Nominal6", Edit, 288, 192, 110, 21, "", 25, true, "", kKeepsRight},
+    {"Rejection6", Edit, 406, 192, 110, 21, "", 26, true, "", kKeepsRight},
+    {"Error6", Edit, 524, 192, 110, 21, "", 27, true, "", kKeepsRight},
     {"FileLabel7", Label, 8, 222, 30, 13, "7", -1, true, "", kStays},
-    {"Element7", Edit, 40, 218, 240, 21, "", 21, true, "", kWidens},
-    {"Nominal7", Edit, 288, 218, 110, 21, "", 22, true, "", kKeepsRight},
-    {"Rejection7", Edit, 406, 218, 110, 21, "", 23, true, "", kKeepsRight},
+    {"Element7", Edit, 40, 218, 240, 21, "", 28, true, "", kWidens},
+    {"Nominal7", Edit, 288, 218, 110, 21, "", 29, true, "", kKeepsRight},
+    {"Rejection7", Edit, 406, 218, 110, 21, "", 30, true, "", kKeepsRight},
+    {"Error7", Edit, 524, 218, 110, 21, "", 31, true, "", kKeepsRight},
     {"FileLabel8", Label, 8, 248, 30, 13, "8", -1, true, "", kStays},
-    {"Element8", Edit, 40, 244, 240, 21, "", 24, true, "", kWidens},
-    {"Nominal8", Edit, 288, 244, 110, 21, "", 25, true, "", kKeepsRight},
-    {"Rejection8", Edit, 406, 244, 110, 21, "", 26, true, "", kKeepsRight},
+    {"Element8", Edit, 40, 244, 240, 21, "", 32, true, "", kWidens},
+    {"Nominal8", Edit, 288, 244, 110, 21, "", 33, true, "", kKeepsRight},
+    {"Rejection8", Edit, 406, 244, 110, 21, "", 34, true, "", kKeepsRight},
+    {"Error8", Edit, 524, 244, 110, 21, "", 35, true, "", kKeepsRight},
     {"FileLabel9", Label, 8, 274, 30, 13, "9", -1, true, "", kStays},
-    {"Element9", Edit, 40, 270, 240, 21, "", 27, true, "", kWidens},
-    {"Nominal9", Edit, 288, 270, 110, 21, "", 28, true, "", kKeepsRight},
-    {"Rejection9", Edit, 406, 270, 110, 21, "", 29, true, "", kKeepsRight},
+    {"Element9", Edit, 40, 270, 240, 21, "", 36, true, "", kWidens},
+    {"Nominal9", Edit, 288, 270, 110, 21, "", 37, true, "", kKeepsRight},
+    {"Rejection9", Edit, 406, 270, 110, 21, "", 38, true, "", kKeepsRight},
+    {"Error9", Edit, 524, 270, 110, 21, "", 39, true, "", kKeepsRight},
     {"YearLabel", Label, 8, 304, 270, 13, "Год ввода в эксплуатацию:", -1, true, "", kStays},
-    {"YearEdit", Edit, 288, 300, 110, 21, "", 30, true, "", kKeepsRight},
-    {"OkButton", Button, 336, 336, 86, 25, "OK", 31, true, "OkButtonClick", kKeepsRight | kKeepsBottom},
-    {"CancelButton", Button, 430, 336, 86, 25, "Отмена", 32, true, "CancelButtonClick", kKeepsRight | kKeepsBottom},
+    {"YearEdit", Edit, 288, 300, 110, 21, "", 40, true, "", kKeepsRight},
+    {"OkButton", Button, 454, 336, 86, 25, "OK", 41, true, "OkButtonClick", kKeepsRight | kKeepsBottom},
+    {"CancelButton", Button, 548, 336, 86, 25, "Отмена", 42, true, "CancelButtonClick", kKeepsRight | kKeepsBottom},
 });
 
-constexpr DialogLayout kLayout{kNormsCaption, 524, 369, kControls};
+constexpr DialogLayout kLayout{kNormsCaption, 642, 369, kControls};
 
 std::string Field(std::string_view kind, int file) { return std::string(kind) + std::to_string(file); }
 
@@ -95,7 +106,6 @@ bool NormsForm::Handle(std::string_view handler) {
 void NormsForm::FormShow(std::string_view description) {
     object_ = Trimmed(std::string(description));
     const gauge::ObjectNorms norms = services_.find(description).value_or(gauge::ObjectNorms{});
-    shown_ = norms;
     if (!norms.object.empty()) object_ = norms.object;  // the name it was first kept under
     controls_.SetCaption(std::string(kNormsCaption) + ": " + object_);
     // A file's norms as fine as its results, as its report shows them.
@@ -107,6 +117,7 @@ void NormsForm::FormShow(std::string_view description) {
         controls_.SetText(Field("Element", f), norm.element);
         controls_.SetText(Field("Nominal", f), norm.nominal ? gauge::ThicknessText(*norm.nominal, hundredths) : "");
         controls_.SetText(Field("Rejection", f), norm.rejection ? gauge::ThicknessText(*norm.rejection, hundredths) : "");
+        controls_.SetText(Field("Error", f), norm.error ? gauge::ThicknessText(*norm.error, hundredths) : "");
     }
     controls_.SetText("YearEdit", norms.inService ? std::to_string(*norms.inService) : "");
     controls_.Focus("Element0");
@@ -124,15 +135,16 @@ std::optional<gauge::ObjectNorms> NormsForm::Entered() {
     for (int f = 0; f < gauge::kMemoryFileCount; ++f) {
         gauge::FileNorm& norm = norms.files[static_cast<std::size_t>(f)];
         norm.element = Trimmed(controls_.Text(Field("Element", f)));
-        norm.error = shown_.files[static_cast<std::size_t>(f)].error;
-        for (const auto& [kind, value] : {std::pair{"Nominal", &norm.nominal}, std::pair{"Rejection", &norm.rejection}}) {
+        for (const auto& [kind, value] : {std::pair{"Nominal", &norm.nominal}, std::pair{"Rejection", &norm.rejection},
+                                          std::pair{"Error", &norm.error}}) {
             const std::string text = Trimmed(controls_.Text(Field(kind, f)));
             if (text.empty()) continue;
             const gauge::ThicknessOrWhy parsed = gauge::ParseThickness(text);
             if (!parsed.hundredths) {
-                Refuse(Field(kind, f), "Файл " + std::to_string(f) + ", " +
-                                           (std::string(kind) == "Nominal" ? "номинальная" : "отбраковочная") +
-                                           " толщина: " + parsed.why);
+                const std::string what = std::string(kind) == "Nominal"     ? "номинальная толщина"
+                                         : std::string(kind) == "Rejection" ? "отбраковочная толщина"
+                                                                            : "погрешность";
+                Refuse(Field(kind, f), "Файл " + std::to_string(f) + ", " + what + ": " + parsed.why);
                 return std::nullopt;
             }
             *value = parsed.hundredths;

@@ -1,5 +1,6 @@
 // The norms window below any toolkit: an object's norms, a row a memory file (the element,
-// the nominal and the rejection thickness in mm) and the year it entered service. OK checks
+// the nominal and the rejection thickness and the gauge's measurement error in mm) and the
+// year it entered service. OK checks
 // every field and keeps them, or refuses the first bad one with a clear word and puts the
 // keyboard in it, keeping nothing; Cancel leaves.
 #pragma once
@@ -60,8 +61,6 @@ private:
     NormsControls& controls_;
     Services services_;
     std::string object_;
-    // The norms as shown: what the window has no field for (the gauge's error) is kept as it was.
-    gauge::ObjectNorms shown_;
     bool kept_ = false;
 };
 

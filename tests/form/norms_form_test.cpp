@@ -99,21 +99,31 @@ TEST_F(NormsFormTest, EachFilesNormsAtTheFilesResolution) {
     EXPECT_EQ(shown.Text("Rejection1"), "11.25") << "a value that needs hundredths keeps them";
 }
 
-// The gauge's error, which the window has no field for, is kept as it was by what OK takes;
-// a rejection thickness cleared under it is refused in its field.
-TEST_F(NormsFormTest, TheGaugesErrorIsKeptThroughTheWindow) {
+// The gauge's error has a field of its own in each row: shown at the file's resolution, changed,
+// cleared; an error without a rejection thickness is refused in the rejection's field.
+TEST_F(NormsFormTest, TheGaugesErrorIsEditedInItsRow) {
     stored.files[0].error = 20;
     form.FormShow("Котёл-1");
-    controls.SetText("Nominal0", "12.5");
-    EXPECT_TRUE(form.Handle("OkButtonClick"));
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].files[0].error, std::optional<int>(20));
-    EXPECT_EQ(kept[0].files[0].nominal, std::optional<int>(1250));
-
+    EXPECT_EQ(controls.Text("Error0"), "0.2");
+    EXPECT_EQ(controls.Text("Error1"), "");
+    const struct {
+        const char* text;
+        std::optional<int> kept;
+    } cases[] = {{"0,15", 15}, {"", std::nullopt}, {" 0.1 ", 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        form.FormShow("Котёл-1");
+        controls.SetText("Error0", c.text);
+        EXPECT_TRUE(form.Handle("OkButtonClick"));
+        ASSERT_FALSE(kept.empty());
+        EXPECT_EQ(kept.back().files[0].error, c.kept);
+        EXPECT_EQ(kept.back().files[0].rejection, std::optional<int>(950));
+    }
+    const std::size_t keeps = kept.size();
     form.FormShow("Котёл-1");
     controls.SetText("Rejection0", "");
     EXPECT_TRUE(form.Handle("OkButtonClick"));
-    EXPECT_EQ(kept.size(), 1u) << "nothing kept";
+    EXPECT_EQ(kept.size(), keeps) << "nothing kept";
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "Файл 0: погрешность задана без отбраковочной толщины");
     EXPECT_EQ(controls.focused, "Rejection0");
@@ -130,6 +140,7 @@ TEST_F(NormsFormTest, BadInputIsRefusedWithTheFieldChosenAndNothingKept) {
         {"Nominal5", "-3", "Файл 5, номинальная толщина: «-3» — не число"},
         {"Nominal6", "9.125", "Файл 6, номинальная толщина: у толщины не больше двух знаков после запятой"},
         {"Rejection0", "12.0", "Файл 0: отбраковочная толщина должна быть меньше номинальной"},
+        {"Error3", "0,1a", "Файл 3, погрешность: «0,1a» — не число"},
         {"YearEdit", "1899", "Год ввода в эксплуатацию — целое число от 1900 до 2026"},
         {"YearEdit", "2027", "Год ввода в эксплуатацию — целое число от 1900 до 2026"},
         {"YearEdit", "двадцать", "Год ввода в эксплуатацию — целое число от 1900 до 2026"},
