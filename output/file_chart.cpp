@@ -83,9 +83,10 @@ public:
     }
 
     // The norms this panel draws (the thickness panel's): lines named beside the frame.
-    void SetNorms(std::optional<std::int32_t> nominal, std::optional<std::int32_t> rejection) {
+    void SetNorms(std::optional<std::int32_t> nominal, std::optional<std::int32_t> rejection, const FileChart* band) {
         nominal_ = nominal;
         rejection_ = rejection;
+        band_ = band;
     }
 
     void Draw(const Panel& panel) {
@@ -156,6 +157,8 @@ public:
             // Under the rejection thickness: a mark twice as large, plain on paper in black and white.
             if (rejection_ && value < *rejection_) {
                 canvas_.EmphasisedDot(X(number), Y(value), 2 * dot);
+            } else if (band_ != nullptr && band_->WithinError(value)) {
+                canvas_.CautionDot(X(number), Y(value), dot);
             } else {
                 canvas_.Dot(X(number), Y(value), dot);
             }
@@ -298,6 +301,7 @@ private:
     int wrapsAfter_;
     std::optional<std::int32_t> nominal_;
     std::optional<std::int32_t> rejection_;
+    const FileChart* band_ = nullptr;  // the chart whose error marks its band, for the thickness panel
     const ChartSeries* earlier_ = nullptr;
     const std::string* earlierName_ = nullptr;
     const std::string* laterName_ = nullptr;
@@ -313,6 +317,7 @@ FileChart ChartOf(const gauge::DecodedFile& file, const gauge::FileNorm* norm) {
     if (norm != nullptr) {
         chart.nominal = norm->nominal;
         chart.rejection = norm->rejection;
+        chart.error = norm->error;
     }
     chart.fileNumber = file.number;
     chart.resultCount = static_cast<int>(file.results.size());
@@ -370,7 +375,7 @@ void DrawFileChart(PrintCanvas& canvas, const ChartArea& area, const FileChart& 
         const ChartArea part{area.left, area.top + height * static_cast<int>(i), area.width, height};
         PanelDrawing drawing(canvas, part, chart);
         if (panels[i].thickness) {
-            drawing.SetNorms(chart.nominal, chart.rejection);
+            drawing.SetNorms(chart.nominal, chart.rejection, &chart);
             if (chart.earlier) drawing.SetEarlier(&*chart.earlier, &chart.earlierName, &chart.laterName);
         }
         drawing.Draw(panels[i]);
@@ -399,8 +404,17 @@ int PrintChartPages(PrintCanvas& canvas, const gauge::ReadOut& read, const Print
         y += 2 * lineHeight;
         const int bottom = canvas.PageHeight() - 7 * lineHeight;  // the signature block's top, less a line
         const int right = canvas.PageWidth() - 50;
-        DrawFileChart(canvas, {kLeft, y, right - kLeft, std::max(1, std::min(bottom - y, (right - kLeft) * 3 / 4))}, chart, 9);
+        const int chartHeight = std::max(1, std::min(bottom - y, (right - kLeft) * 3 / 4) - (chart.error ? 2 * lineHeight : 0));
+        DrawFileChart(canvas, {kLeft, y, right - kLeft, chartHeight}, chart, 9);
         canvas.SetFont({kPrintFont, 10, kFontRegular});
+        // The band's mark explained under the picture, where a result bears it.
+        if (std::ranges::any_of(chart.thickness.points, [&chart](const auto& point) { return chart.WithinError(point.second); })) {
+            const int legend = y + chartHeight + lineHeight;
+            canvas.CautionDot(kLeft + textHeight, legend + textHeight / 2, std::max(5, textHeight / 3));
+            canvas.TextOut(kLeft + 3 * textHeight, legend,
+                           "— в пределах погрешности от отбраковочной толщины (менее " +
+                               gauge::ThicknessText(*chart.error, chart.hundredths) + " мм выше неё)");
+        }
         PrintPageFoot(canvas, inputs, lineHeight, avgCharWidth);
     }
     return pages;

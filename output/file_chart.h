@@ -46,6 +46,14 @@ struct FileChart {
     // beside its frame; a result under the rejection thickness is drawn with a larger mark.
     std::optional<std::int32_t> nominal;
     std::optional<std::int32_t> rejection;
+    // The gauge's error: a result at the rejection thickness or less than this above it has a
+    // mark of its own (amber on a screen, a dot in a diamond on paper, explained under it).
+    std::optional<std::int32_t> error{};
+
+    // Whether a thickness lies within the error above the rejection thickness.
+    bool WithinError(std::int32_t value) const {
+        return rejection && error && value >= *rejection && value < *rejection + *error;
+    }
     // Of a comparison: the earlier read's thickness results, drawn dashed with open marks
     // behind the later ones, and each read named at the panel's top ("A 01.06.2025").
     std::optional<ChartSeries> earlier;

@@ -36,6 +36,16 @@ public:
     // The same for a value that deserves the eye (under its norm): red on a screen, where
     // colour is sure to be seen; on paper, which may be black and white, as Dot.
     virtual void EmphasisedDot(int x, int y, int size) { Dot(x, y, size); }
+    // A value within the gauge's error above its norm: amber on a screen; on paper a dot in an
+    // open diamond, a mark of its own that black and white keeps apart.
+    virtual void CautionDot(int x, int y, int size) {
+        Dot(x, y, size);
+        const int reach = size;
+        Line(x - reach, y, x, y - reach, 1);
+        Line(x, y - reach, x + reach, y, 1);
+        Line(x + reach, y, x, y + reach, 1);
+        Line(x, y + reach, x - reach, y, 1);
+    }
     virtual int PageWidth() const = 0;   // the printable area
     virtual int PageHeight() const = 0;
     // Ends the page and starts the next; throws when the printer fails.

@@ -55,6 +55,15 @@ void QPainterCanvas::EmphasisedDot(int x, int y, int size) {
     painter_.setPen(Qt::black);
 }
 
+void QPainterCanvas::CautionDot(int x, int y, int size) {
+    if (paged_ != nullptr) return PrintCanvas::CautionDot(x, y, size);  // paper
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(QColor(0xE0, 0x90, 0x00));
+    painter_.drawEllipse(QPointF(x, y), size / 2.0, size / 2.0);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.setPen(Qt::black);
+}
+
 void QPainterCanvas::Dot(int x, int y, int size) {
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(Qt::black);

@@ -78,6 +78,18 @@ void GdiCanvas::EmphasisedDot(int x, int y, int size) {
     DeleteObject(red);
 }
 
+void GdiCanvas::CautionDot(int x, int y, int size) {
+    if (GetDeviceCaps(context_, TECHNOLOGY) != DT_RASDISPLAY) return PrintCanvas::CautionDot(x, y, size);  // paper
+    const HBRUSH amber = CreateSolidBrush(RGB(0xE0, 0x90, 0x00));
+    const HGDIOBJ pen = SelectObject(context_, GetStockObject(NULL_PEN));
+    const HGDIOBJ brush = SelectObject(context_, amber);
+    const int from = size / 2;
+    Ellipse(context_, x - from, y - from, x - from + size + 1, y - from + size + 1);
+    SelectObject(context_, brush);
+    SelectObject(context_, pen);
+    DeleteObject(amber);
+}
+
 void GdiCanvas::Dot(int x, int y, int size) {
     const HGDIOBJ pen = SelectObject(context_, GetStockObject(NULL_PEN));
     const HGDIOBJ brush = SelectObject(context_, GetStockObject(BLACK_BRUSH));

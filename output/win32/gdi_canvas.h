@@ -25,6 +25,7 @@ public:
     void Line(int x1, int y1, int x2, int y2, int width) override;
     void Dot(int x, int y, int size) override;
     void EmphasisedDot(int x, int y, int size) override;
+    void CautionDot(int x, int y, int size) override;
     int PageWidth() const override { return GetDeviceCaps(context_, HORZRES); }
     int PageHeight() const override { return GetDeviceCaps(context_, VERTRES); }
     void NewPage() override;

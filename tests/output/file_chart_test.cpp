@@ -12,6 +12,7 @@
 #include <ostream>
 
 #include "tests/output/recording_canvas.h"
+#include "tests/support/image_builder.h"
 
 namespace ork::output {
 namespace {
@@ -360,6 +361,50 @@ TEST(FileChartNorms, NominalAndRejectionLinesAndTheResultsUnderIt) {
     DrawFileChart(plain, {100, 200, 3000, 2400}, ChartOf(file));
     EXPECT_EQ(plain.Find("ном. 6.0"), nullptr);
     EXPECT_TRUE(std::none_of(plain.segments.begin(), plain.segments.end(), [](const DrawnSegment& s) { return s.width == 2; }));
+}
+
+// With the gauge's error, a result at the rejection thickness or less than the error above it
+// has a mark of its own; one under the rejection thickness never has. On paper, a page whose
+// picture bears the mark explains it under the picture; without an error nothing changes.
+TEST(FileChartNorms, TheBandWithinTheErrorAboveTheRejectionHasAMarkOfItsOwn) {
+    gauge::DecodedFile file;
+    file.settings.resolutionHundredths = true;
+    // 9.49, 9.50, 9.69, 9.70 mm, in hundredths.
+    file.results = {{ValueKind::vkThicknessHundredths, 949}, {ValueKind::vkThicknessHundredths, 950},
+                    {ValueKind::vkThicknessHundredths, 969}, {ValueKind::vkThicknessHundredths, 970}};
+    gauge::FileNorm norm{"Днище", 1200, 950};
+    norm.error = 20;
+    RecordingCanvas canvas;
+    DrawFileChart(canvas, {100, 200, 3000, 2400}, ChartOf(file, &norm));
+    ASSERT_EQ(canvas.dots.size(), 4u);
+    EXPECT_EQ(canvas.emphasised, std::vector<std::size_t>{0}) << "9.49 under the rejection thickness";
+    EXPECT_EQ(canvas.cautioned, (std::vector<std::size_t>{1, 2})) << "9.50 and 9.69 within the error";
+
+    const gauge::FileNorm without{"Днище", 1200, 950};
+    RecordingCanvas plain;
+    DrawFileChart(plain, {100, 200, 3000, 2400}, ChartOf(file, &without));
+    EXPECT_TRUE(plain.cautioned.empty());
+
+    // On paper: the mark explained under the picture, within the page.
+    gauge::ReadOut read;
+    read.firstFile = read.lastFile = 4;
+    read.image = testing::ImageBuilder::OneFile().Results(0, ValueKind::vkThicknessHundredths, {945, 965}).bytes();
+    PrintInputs inputs;
+    inputs.description = "Котёл-1";
+    inputs.norms = gauge::ObjectNorms{};
+    inputs.norms->files[4] = norm;
+    const std::string legend = "— в пределах погрешности от отбраковочной толщины (менее 0.2 мм выше неё)";
+    RecordingCanvas page;
+    ASSERT_EQ(PrintChartPages(page, read, inputs), 1);
+    ASSERT_EQ(page.cautioned.size(), 2u) << "the 9.65 mm result and the legend's mark";
+    const DrawnText* said = page.Find(legend);
+    ASSERT_NE(said, nullptr) << [&] { std::string all; for (const DrawnText& t : page.texts) all += t.text + "\n"; return all; }();
+    for (const DrawnDot& d : page.dots) EXPECT_LT(d.y, said->y + 100) << "the marks above or beside the legend";
+    inputs.norms->files[4].error = 10;  // 9.65 is no longer within 0.10 of 9.50
+    RecordingCanvas none;
+    ASSERT_EQ(PrintChartPages(none, read, inputs), 1);
+    EXPECT_TRUE(none.cautioned.empty());
+    EXPECT_EQ(none.Find("— в пределах погрешности от отбраковочной толщины (менее 0.1 мм выше неё)"), nullptr);
 }
 
 // One page of pictures per file with results, each headed and signed as a report's page.

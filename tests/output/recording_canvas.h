@@ -53,7 +53,12 @@ public:
         dots.push_back({x, y, size, page_});
         emphasised.push_back(dots.size() - 1);
     }
+    void CautionDot(int x, int y, int size) override {
+        dots.push_back({x, y, size, page_});
+        cautioned.push_back(dots.size() - 1);
+    }
     std::vector<std::size_t> emphasised;  // indices into dots
+    std::vector<std::size_t> cautioned;   // indices into dots
     int PageWidth() const override { return width_; }
     int PageHeight() const override { return height_; }
     void NewPage() override {
