@@ -10,9 +10,13 @@ namespace ork::app {
 
 namespace {
 
+// Dark enough to read on white paper-like views, apart from red at a glance.
+const QColor kAmber(0xB8, 0x6E, 0x00);
+
 QTextCharFormat FormatOf(TextColor color) {
     QTextCharFormat format;
     if (color == TextColor::Red) format.setForeground(Qt::red);
+    else if (color == TextColor::Amber) format.setForeground(kAmber);
     else format.clearForeground();  // the window text colour, whatever the theme makes it
     return format;
 }
@@ -90,9 +94,9 @@ TextColor RichReportView::ColorOfLine(int index) {
     const QTextBlock block = document()->findBlockByNumber(index);
     if (!block.isValid()) return TextColor::WindowText;
     const QTextCharFormat format = block.begin() != block.end() ? block.begin().fragment().charFormat() : block.charFormat();
-    return format.foreground().color() == QColor(Qt::red) && format.hasProperty(QTextFormat::ForegroundBrush)
-               ? TextColor::Red
-               : TextColor::WindowText;
+    if (!format.hasProperty(QTextFormat::ForegroundBrush)) return TextColor::WindowText;
+    const QColor color = format.foreground().color();
+    return color == QColor(Qt::red) ? TextColor::Red : color == kAmber ? TextColor::Amber : TextColor::WindowText;
 }
 
 }  // namespace ork::app

@@ -19,6 +19,9 @@ public:
     // Adds a line that deserves the eye (a result under its norm): a view shows it in red,
     // a list of texts keeps the text alone.
     virtual void AddEmphasised(std::string_view text) { Add(text); }
+    // Adds a line to be looked at twice (a result within the gauge's error above its norm): a
+    // view shows it in amber, a list of texts keeps the text alone.
+    virtual void AddCautioned(std::string_view text) { Add(text); }
     virtual int Count() const = 0;
     // An index outside the list reads as an empty text.
     virtual std::string Line(int index) const = 0;

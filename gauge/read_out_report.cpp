@@ -45,6 +45,7 @@ public:
         ledger_.skippedFiles = 0;
         ledger_.verdictLines = {};
         ledger_.underRejection = {};
+        ledger_.withinError = {};
         for (int f = first; f <= last; ++f) {
             MemoryFile block = image_.Block(MemoryImage::BlockIndex(f, first, last));
             block.NormaliseWrittenCount();
@@ -141,6 +142,7 @@ private:
             verdict = JudgeResults(*norm, words);
         }
         std::size_t nextUnder = 0;
+        std::size_t nextWithin = 0;
         FileStatistics statistics;
         for (int i = 0; i < n; ++i) {
             const MeasurementWord word = block.Result(i);
@@ -152,6 +154,9 @@ private:
             if (verdict && nextUnder < verdict->under.size() && verdict->under[nextUnder] == k) {
                 ++nextUnder;
                 view_.AddEmphasised(line_);
+            } else if (verdict && nextWithin < verdict->withinError.size() && verdict->withinError[nextWithin] == k) {
+                ++nextWithin;
+                view_.AddCautioned(line_);
             } else {
                 Flush();
             }
@@ -183,11 +188,17 @@ private:
 
     void WriteVerdict(std::size_t file, const FileVerdict& verdict) {
         const std::vector<std::string> lines = VerdictLines(verdict);
-        bool under = false;  // the list of results under the rejection thickness, on all its lines
+        // The list of results under the rejection thickness, on all its lines, red; that of
+        // the results within the gauge's error above it amber.
+        bool under = false, within = false;
         for (const std::string& line : lines) {
-            under = !verdict.under.empty() && (line.starts_with(" Ниже отбраковочной") || (under && line.starts_with(kVerdictContinuation)));
+            const bool continued = line.starts_with(kVerdictContinuation);
+            under = !verdict.under.empty() && (line.starts_with(" Ниже отбраковочной") || (under && continued));
+            within = !verdict.withinError.empty() && (line.starts_with(" В пределах погрешности") || (within && continued));
             if (under) {
                 view_.AddEmphasised(line);
+            } else if (within) {
+                view_.AddCautioned(line);
             } else {
                 Add(line);
             }
@@ -196,6 +207,7 @@ private:
         ledger_.verdictLines[file] = count;
         ledger_.resultLines[file] = static_cast<std::int16_t>(ledger_.resultLines[file] + count);
         ledger_.underRejection[file].assign(verdict.under.begin(), verdict.under.end());
+        ledger_.withinError[file].assign(verdict.withinError.begin(), verdict.withinError.end());
     }
 
     void WriteTail(const MemoryFile& block) {

@@ -31,6 +31,8 @@ struct ReportLedger {
     // lines (0 without norms), and the numbers of its results under the rejection thickness.
     std::array<std::int16_t, kMemoryFileCount> verdictLines{};
     std::array<std::vector<std::int16_t>, kMemoryFileCount> underRejection{};
+    // The numbers of its results within the gauge's error above the rejection thickness.
+    std::array<std::vector<std::int16_t>, kMemoryFileCount> withinError{};
 
     bool Skipped(int file) const { return ((skippedFiles >> file) & 1u) != 0; }
 
@@ -42,6 +44,7 @@ struct ReportLedger {
         skippedFiles = 0;
         verdictLines = {};
         underRejection = {};
+        withinError = {};
     }
 
     bool operator==(const ReportLedger&) const = default;

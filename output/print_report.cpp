@@ -71,6 +71,11 @@ private:
         y_ += metrics_.lineHeight;
         const bool marked = !ledger_.underRejection[static_cast<std::size_t>(n)].empty();
         canvas_.TextOut(kLeftX, y_, marked ? std::string(" Результаты: ") + kUnderRejectionNote : std::string(" Результаты: "));
+        // The gauge's error's mark explained on a line of its own, where a result bears it.
+        if (!ledger_.withinError[static_cast<std::size_t>(n)].empty()) {
+            y_ += metrics_.lineHeight;
+            canvas_.TextOut(kLeftX, y_, std::string("            ") + kWithinErrorNote);
+        }
         y_ += (3 * metrics_.textHeight) / 2;
     }
 
@@ -99,10 +104,13 @@ private:
         const int results = ledger_.resultLines[f] - (ledger_.thicknessCount[f] != 0 ? 4 : 0) -
                             (ledger_.velocityCount[f] != 0 ? 4 : 0) - ledger_.verdictLines[f] - 2;
         const std::vector<std::int16_t>& under = ledger_.underRejection[f];
+        const std::vector<std::int16_t>& within = ledger_.withinError[f];
         for (int i = 0; i < ledger_.resultLines[f]; ++i) {
             std::string line = view_.Line(lineIndex + i);
             if (i < results && std::binary_search(under.begin(), under.end(), static_cast<std::int16_t>(i + 1))) {
                 line += kUnderRejectionMark;
+            } else if (i < results && std::binary_search(within.begin(), within.end(), static_cast<std::int16_t>(i + 1))) {
+                line += kWithinErrorMark;
             }
             ++rowCount;
             const bool isLong = text::CharCount(line) > kLongLine;

@@ -29,6 +29,9 @@ struct PrintInputs {
 // The mark after a result under the rejection thickness on a printed page, and its meaning.
 inline constexpr const char* kUnderRejectionMark = " *";
 inline constexpr const char* kUnderRejectionNote = "   (* — ниже отбраковочной толщины)";
+// A result within the gauge's error above the rejection thickness, and the line that says so.
+inline constexpr const char* kWithinErrorMark = " ±";
+inline constexpr const char* kWithinErrorNote = "   (± — в пределах погрешности от отбраковочной толщины)";
 
 struct PrintOutcome {
     int pages = 0;

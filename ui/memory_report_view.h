@@ -23,11 +23,14 @@ public:
     std::vector<std::string> RedLines() const;
     const std::vector<std::string>& RedLinesAdded() const { return redAdded_; }
     bool IsRed(int index) const { return index >= 0 && static_cast<std::size_t>(index) < red_.size() && red_[static_cast<std::size_t>(index)]; }
+    // The amber lines the view holds now.
+    std::vector<std::string> AmberLines() const;
     TextColor color() const { return color_; }
 
 private:
     gauge::TextLineList lines_;
     std::vector<bool> red_;
+    std::vector<bool> amber_;
     std::vector<std::string> redAdded_;
     TextColor color_ = TextColor::WindowText;
 };

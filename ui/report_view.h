@@ -9,6 +9,7 @@ namespace ork {
 enum class TextColor {
     WindowText,  // the view's automatic colour
     Red,         // an error line
+    Amber,       // a line to be looked at twice
 };
 
 // The report view as the commands write it: a line list whose next added text takes the
@@ -21,6 +22,11 @@ public:
     virtual void Flush() {}
 
     void AddEmphasised(std::string_view text) override { AddRedLine(text); }
+    void AddCautioned(std::string_view text) override {
+        SetColor(TextColor::Amber);
+        Add(text);
+        SetColor(TextColor::WindowText);
+    }
 
     // An error line in red; what follows it is in the view's own colour again.
     void AddRedLine(std::string_view text) {

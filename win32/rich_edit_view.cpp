@@ -20,12 +20,17 @@ std::wstring ParagraphText(std::string_view utf8) {
     return marked;
 }
 
+// Dark enough to read on the view's white, apart from red at a glance.
+constexpr COLORREF kAmber = RGB(0xB8, 0x6E, 0x00);
+
 CHARFORMAT2W ColorFormat(TextColor color) {
     CHARFORMAT2W format{};
     format.cbSize = sizeof(format);
     format.dwMask = CFM_COLOR;
     if (color == TextColor::Red) {
         format.crTextColor = RGB(255, 0, 0);
+    } else if (color == TextColor::Amber) {
+        format.crTextColor = kAmber;
     } else {
         format.dwEffects = CFE_AUTOCOLOR;
     }
@@ -124,8 +129,10 @@ TextColor RichEditView::ColorOfLine(int index) const {
     format.cbSize = sizeof(format);
     format.dwMask = CFM_COLOR;
     SendMessageW(control_, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-    const bool red = (format.dwEffects & CFE_AUTOCOLOR) == 0 && format.crTextColor == RGB(255, 0, 0);
-    return red ? TextColor::Red : TextColor::WindowText;
+    if ((format.dwEffects & CFE_AUTOCOLOR) != 0) return TextColor::WindowText;
+    return format.crTextColor == RGB(255, 0, 0) ? TextColor::Red
+           : format.crTextColor == kAmber       ? TextColor::Amber
+                                                : TextColor::WindowText;
 }
 
 }  // namespace ork::win32

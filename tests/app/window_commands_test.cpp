@@ -221,8 +221,12 @@ TEST_F(WindowTest, TheReportViewIsAListOfLines) {
     view.Add("error");
     view.SetColor(TextColor::WindowText);
     view.Add("after");
+    view.AddCautioned("within the error");
+    view.Add("plain again");
     EXPECT_EQ(view.ColorOfLine(3), TextColor::Red);
     EXPECT_EQ(view.ColorOfLine(4), TextColor::WindowText);
+    EXPECT_EQ(view.ColorOfLine(5), TextColor::Amber);
+    EXPECT_EQ(view.ColorOfLine(6), TextColor::WindowText);
     view.Clear();
     EXPECT_EQ(view.Count(), 0);
 }

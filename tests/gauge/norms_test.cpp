@@ -126,7 +126,7 @@ struct Judged {
 
 Judged Judge(ImageBuilder builder, const ObjectNorms& norms) {
     ReportLedger ledger;
-    const ReadOut out = RunReadOut(builder, 3, 3, ledger, {.dateTime = "now"}, kMarch5th, &norms);
+    const ReadOutRun out = RunReadOut(builder, 3, 3, ledger, {.dateTime = "now"}, kMarch5th, &norms);
     EXPECT_EQ(out.ledgerProblem, "");
     Judged judged;
     const int start = ledger.headerLines;
@@ -250,19 +250,19 @@ TEST(Verdict, WithoutNormsForItsFilesTheReportIsUnchanged) {
     ImageBuilder builder = ImageBuilder::AllFiles();
     for (int f = 0; f < kMemoryFileCount; ++f) builder.Results(f, kTenths, {120, 94, 101});
     ReportLedger plainLedger;
-    const ReadOut plain = RunReadOut(builder, 0, 9, plainLedger);
+    const ReadOutRun plain = RunReadOut(builder, 0, 9, plainLedger);
     ObjectNorms otherFiles;
     otherFiles.inService = 1998;
     for (const ObjectNorms& norms : {ObjectNorms{}, otherFiles}) {
         ReportLedger ledger;
-        const ReadOut judged = RunReadOut(builder, 0, 9, ledger, {.dateTime = "now"}, kMarch5th, &norms);
+        const ReadOutRun judged = RunReadOut(builder, 0, 9, ledger, {.dateTime = "now"}, kMarch5th, &norms);
         EXPECT_EQ(judged.lines, plain.lines);
         EXPECT_EQ(ledger, plainLedger);
     }
     // Norms for file 7 only change file 7's section and what follows it, by its lines.
     ReportLedger ledger;
     const ObjectNorms seventh = NormsOf(7, {"", 1200, 950});
-    const ReadOut judged = RunReadOut(builder, 0, 9, ledger, {.dateTime = "now"}, kMarch5th, &seventh);
+    const ReadOutRun judged = RunReadOut(builder, 0, 9, ledger, {.dateTime = "now"}, kMarch5th, &seventh);
     EXPECT_EQ(judged.ledgerProblem, "");
     EXPECT_EQ(judged.lines.size(), plain.lines.size() + 3);
     EXPECT_EQ(ledger.verdictLines[7], 3);
@@ -274,29 +274,49 @@ TEST(Verdict, WithoutNormsForItsFilesTheReportIsUnchanged) {
     }
 }
 
-// A view shows the results under the rejection thickness and the line naming them in red;
-// the texts are the report's.
-TEST(Verdict, ResultsUnderTheRejectionThicknessAreEmphasised) {
+// A view shows the results under the rejection thickness and the line naming them in red,
+// those within the gauge's error above it and their line in amber; the texts are the report's.
+// Without an error nothing is amber.
+TEST(Verdict, ResultsUnderTheRejectionThicknessAreRedAndWithinTheErrorAmber) {
     struct Marking final : LineList {
         void Clear() override { lines.clear(); }
         void Add(std::string_view text) override { lines.emplace_back(text); }
         void AddEmphasised(std::string_view text) override { lines.push_back("!" + std::string(text)); }
+        void AddCautioned(std::string_view text) override { lines.push_back("~" + std::string(text)); }
         int Count() const override { return static_cast<int>(lines.size()); }
         std::string Line(int index) const override { return lines.at(static_cast<std::size_t>(index)); }
         std::vector<std::string> lines;
-    } view;
+    };
+    // 9.49 (under), 9.50 (at the rejection thickness), 9.69 (the error less the resolution
+    // above it), 9.70 (the error above it: plain), 12.00.
     ImageBuilder builder = ImageBuilder::OneFile();
-    builder.Results(0, kTenths, {120, 94, 101, 90, 95});  // the last at the rejection thickness: not under
-    ReportLedger ledger;
-    ledger.BeginRead(0, 0);
-    const ObjectNorms norms = NormsOf(0, {"", 1200, 950});
-    WriteReadOutReport(builder.image(), {.dateTime = "now"}, kMarch5th, ledger, view, &norms);
-    std::vector<std::string> emphasised;
-    for (const std::string& line : view.lines) {
-        if (line.starts_with("!")) emphasised.push_back(line);
+    builder.Results(0, kHundredths, {949, 950, 969, 970, 1200});
+    const struct {
+        const char* name;
+        std::optional<int> error;
+        std::vector<std::string> marked;
+    } cases[] = {
+        {"an error of 0.2 mm", 20,
+         {"!       1)   9.49 мм", "~       2)   9.50 мм", "~       3)   9.69 мм", "! Ниже отбраковочной толщины: № 1",
+          "~ В пределах погрешности от отбраковочной: № 2, № 3"}},
+        {"no error", std::nullopt, {"!       1)   9.49 мм", "! Ниже отбраковочной толщины: № 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Marking view;
+        ReportLedger ledger;
+        ledger.BeginRead(0, 0);
+        FileNorm norm{"", 1200, 950};
+        norm.error = c.error;
+        const ObjectNorms norms = NormsOf(0, norm);
+        WriteReadOutReport(builder.image(), {.dateTime = "now"}, kMarch5th, ledger, view, &norms);
+        std::vector<std::string> marked;
+        for (const std::string& line : view.lines) {
+            if (line.starts_with("!") || line.starts_with("~")) marked.push_back(line);
+        }
+        EXPECT_EQ(marked, c.marked);
+        EXPECT_EQ(ledger.withinError[0], (c.error ? std::vector<std::int16_t>{2, 3} : std::vector<std::int16_t>{}));
     }
-    EXPECT_EQ(emphasised, (std::vector<std::string>{"!       2)   9.4 мм", "!       4)   9.0 мм",
-                                                    "! Ниже отбраковочной толщины: № 2, № 4"}));
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 
 namespace ork::gauge {
 
-struct ReadOut {
+// Named apart from the gauge's own ReadOut, which other test files of the same program see.
+struct ReadOutRun {
     std::vector<std::string> lines;
     ReadOutEffects effects;
     std::string ledgerProblem;  // empty when the ledger describes the lines
@@ -20,7 +21,7 @@ struct ReadOut {
 inline const std::string kRule(45, '_');
 inline const LocalTime kMarch5th{2012, 3, 5, 9, 7, 5};
 
-inline ReadOut RunReadOut(testing::ImageBuilder& builder, int first, int last, ReportLedger& ledger,
+inline ReadOutRun RunReadOut(testing::ImageBuilder& builder, int first, int last, ReportLedger& ledger,
                           const HeaderTexts& header = {.dateTime = "now"}, const LocalTime& now = kMarch5th,
                           const ObjectNorms* norms = nullptr) {
     const std::vector<std::uint8_t> raw = builder.bytes();
@@ -28,7 +29,7 @@ inline ReadOut RunReadOut(testing::ImageBuilder& builder, int first, int last, R
     ledger.BeginRead(first, last);
     view.Add("Пожалуйста, подождите...");
     view.Add("   Считано через порт : " + std::to_string(raw.size()));
-    ReadOut result;
+    ReadOutRun result;
     result.effects = WriteReadOutReport(builder.image(), header, now, ledger, view, norms);
     result.lines = view.Lines();
     result.ledgerProblem = testing::LedgerProblem(raw, ledger, result.effects, view);

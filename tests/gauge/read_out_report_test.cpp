@@ -14,7 +14,7 @@ TEST(ReadOutReport, OneFileReadOfFileSeven) {
     ImageBuilder builder = ImageBuilder::OneFile();
     builder.Written(0, 6).Result(0, 0, 0x00, 0x7B).Result(0, 1, 0x40, 0x2D).Result(0, 2, 0x97, 0x20);
     ReportLedger ledger;
-    const ReadOut out = RunReadOut(builder, 7, 7, ledger, {.dateTime = "12.12.2026 10:00"});
+    const ReadOutRun out = RunReadOut(builder, 7, 7, ledger, {.dateTime = "12.12.2026 10:00"});
 
     const Lines expected = {
         kRule,
@@ -77,7 +77,7 @@ TEST(ReadOutReport, OverflowedFileListsAllHundredSlots) {
     builder.Written(0, 20).Byte(0, offset::kOverflowBitsLow, 0x04);
     for (int slot = 0; slot < 100; ++slot) builder.Result(0, slot, 0x00, static_cast<std::uint8_t>(slot + 1));
     ReportLedger ledger;
-    const ReadOut out = RunReadOut(builder, 2, 2, ledger);
+    const ReadOutRun out = RunReadOut(builder, 2, 2, ledger);
 
     EXPECT_EQ(Slice(out.lines, 5, 3), (Lines{" Количество сохранённых результатов измерений: 100",
                                             " Признак переполнения файла: есть",
@@ -96,7 +96,7 @@ TEST(ReadOutReport, FileWithoutDataTakesFourLines) {
     builder.Written(0, 255);
     ReportLedger ledger;
     ledger.thicknessCount[4] = 17;  // from an earlier read; a file without data keeps it
-    const ReadOut out = RunReadOut(builder, 4, 4, ledger);
+    const ReadOutRun out = RunReadOut(builder, 4, 4, ledger);
 
     EXPECT_EQ(Slice(out.lines, 4, 5), (Lines{" Номер файла памяти : 4", " Выбранный файл памяти не содержит данных.",
                                             kRule, " ", " Текущие значения настроек прибора: "}));
@@ -129,7 +129,7 @@ TEST(ReadOutReport, HeaderLinesFollowTheFilledFields) {
     for (const auto& c : cases) {
         ImageBuilder builder = ImageBuilder::OneFile();
         ReportLedger ledger;
-        const ReadOut out = RunReadOut(builder, 0, 0, ledger, c.header);
+        const ReadOutRun out = RunReadOut(builder, 0, 0, ledger, c.header);
         SCOPED_TRACE(c.name);
         const int count = static_cast<int>(c.headerLines.size());
         EXPECT_EQ(ledger.headerLines, count);
@@ -142,7 +142,7 @@ TEST(ReadOutReport, HeaderLinesFollowTheFilledFields) {
 // The statistics lines of a file, from the blank before them to the closing blank.
 Lines StatisticsOf(ImageBuilder& builder) {
     ReportLedger ledger;
-    const ReadOut out = RunReadOut(builder, 0, 0, ledger);
+    const ReadOutRun out = RunReadOut(builder, 0, 0, ledger);
     const int first = ledger.headerLines + ledger.prefaceLines[0] + builder.image().Block(0).ResultCount(false);
     const int last = ledger.headerLines + ledger.prefaceLines[0] + ledger.resultLines[0];
     return Slice(out.lines, first, last - first);
@@ -194,7 +194,7 @@ TEST(ReadOutReport, CountsOfMixedAndOddKinds) {
     EXPECT_EQ(ledger.velocityCount[0], 4);
 
     builder.Result(0, 1, 0xC1, 0x23);  // kind 3 in the second slot
-    const ReadOut out = RunReadOut(builder, 0, 0, ledger);
+    const ReadOutRun out = RunReadOut(builder, 0, 0, ledger);
     EXPECT_EQ(out.lines[8], std::string("       2)   ") + kNoValueText);
     EXPECT_EQ(ledger.resultLines[0], 4 + 6);
     EXPECT_EQ(ledger.velocityCount[0], 3);
@@ -204,7 +204,7 @@ TEST(ReadOutReport, CountsOfMixedAndOddKinds) {
 TEST(ReadOutReport, AllTenZeroBlocks) {
     ImageBuilder builder = ImageBuilder::AllFiles();
     ReportLedger ledger;
-    const ReadOut out = RunReadOut(builder, 0, 9, ledger);
+    const ReadOutRun out = RunReadOut(builder, 0, 9, ledger);
 
     ASSERT_EQ(out.lines.size(), 4u + 10 * 4 + 9 + 1 + 5 + 2);
     for (int f = 0; f < 10; ++f) {

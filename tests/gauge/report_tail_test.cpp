@@ -16,13 +16,13 @@ TEST(ReportTail, DateAndTimeFromTheClockThenFromTheField) {
     ImageBuilder builder = ImageBuilder::OneFile();
     ReportLedger ledger;
     HeaderTexts header;  // the date-and-time field is empty
-    const ReadOut first = RunReadOut(builder, 0, 0, ledger, header, kMarch5th);
+    const ReadOutRun first = RunReadOut(builder, 0, 0, ledger, header, kMarch5th);
     EXPECT_EQ(first.lines[first.lines.size() - 2], "Дата и время: 05.03.2012, 09:07:05");
     ASSERT_TRUE(first.effects.dateTimeField.has_value());
     EXPECT_EQ(*first.effects.dateTimeField, " 05.03.2012, 09:07:05");
 
     header.dateTime = *first.effects.dateTimeField;
-    const ReadOut second = RunReadOut(builder, 0, 0, ledger, header, LocalTime{2013, 11, 20, 18, 45, 30});
+    const ReadOutRun second = RunReadOut(builder, 0, 0, ledger, header, LocalTime{2013, 11, 20, 18, 45, 30});
     EXPECT_EQ(second.lines[second.lines.size() - 2], "Дата и время:  05.03.2012, 09:07:05");
     EXPECT_FALSE(second.effects.dateTimeField.has_value());
 }
@@ -31,7 +31,7 @@ TEST(ReportTail, LongDateFieldIsShortenedInTheLineOnly) {
     const std::string typed = std::string(60, 'x') + "ЖЖЖЖЖЖЖЖЖЖ";  // 70 characters, 80 bytes
     ImageBuilder builder = ImageBuilder::OneFile();
     ReportLedger ledger;
-    const ReadOut out = RunReadOut(builder, 0, 0, ledger, {.dateTime = typed});
+    const ReadOutRun out = RunReadOut(builder, 0, 0, ledger, {.dateTime = typed});
     const std::string& line = out.lines[out.lines.size() - 2];
     EXPECT_EQ(line, "Дата и время: " + std::string(60, 'x') + "ЖЖЖЖЖ");
     EXPECT_EQ(text::CharCount(line), 79u);
@@ -42,13 +42,13 @@ TEST(ReportTail, FirmwareChecksumFollowsTheLastRead) {
     ImageBuilder shown = ImageBuilder::OneFile();
     shown.Word(0, offset::kFirmwareChecksum, 0x1A2B);
     ReportLedger ledger;
-    const ReadOut first = RunReadOut(shown, 0, 0, ledger);
+    const ReadOutRun first = RunReadOut(shown, 0, 0, ledger);
     EXPECT_EQ(first.lines[first.lines.size() - 4], " Контрольная сумма: 1A2B");
     EXPECT_EQ(ledger.firmwareChecksum, 0x1A2B);
 
     ImageBuilder none = ImageBuilder::OneFile();
     none.NoFirmware(0);
-    const ReadOut second = RunReadOut(none, 0, 0, ledger);
+    const ReadOutRun second = RunReadOut(none, 0, 0, ledger);
     EXPECT_EQ(ledger.firmwareChecksum, 0);
     EXPECT_EQ(second.lines[second.lines.size() - 12], " Текущие значения настроек прибора: ");
     EXPECT_EQ(second.lines[second.lines.size() - 3], " ");
@@ -68,7 +68,7 @@ TEST(ReportTail, SettingsLinesOfADemoLikeBlock) {
     builder.Byte(0, offset::kFirmwareName, 0xCA).Byte(0, offset::kFirmwareName + 1, '5');
     builder.Byte(0, offset::kFirmwareDay, 4).Byte(0, offset::kFirmwareMonth, 11).Byte(0, offset::kFirmwareYear, 19);
     ReportLedger ledger;
-    const ReadOut out = RunReadOut(builder, 3, 3, ledger);
+    const ReadOutRun out = RunReadOut(builder, 3, 3, ledger);
     EXPECT_EQ(Slice(out.lines, static_cast<int>(out.lines.size()) - 17, 14),
               (Lines{" Текущие значения настроек прибора: ", "     1. Коэффициент усиления:        424",
                      "     2. Напряжение отсечки:             1.50 В", "     3. Задержка в призме:              32.056 мкс",
@@ -85,7 +85,7 @@ TEST(ReportTail, SecondReadOfAllFilesStartsTheCountsAfresh) {
     ReportLedger ledger;
     RunReadOut(builder, 0, 9, ledger);
     const ReportLedger afterFirst = ledger;
-    const ReadOut second = RunReadOut(builder, 0, 9, ledger);
+    const ReadOutRun second = RunReadOut(builder, 0, 9, ledger);
     EXPECT_EQ(ledger, afterFirst);
     EXPECT_EQ(ledger.prefaceLines[0], 4);
     for (int f = 1; f < 10; ++f) EXPECT_EQ(ledger.prefaceLines[static_cast<std::size_t>(f)], 3) << f;
@@ -112,7 +112,7 @@ TEST(ReportTail, InvalidBlocksAreSkippedWithoutAWord) {
         ledger.totalLines = 1234;
         ledger.firmwareChecksum = 0x55;
         ledger.prefaceLines[static_cast<std::size_t>(c.invalidFile)] = 9;
-        const ReadOut out = RunReadOut(builder, 0, 9, ledger);
+        const ReadOutRun out = RunReadOut(builder, 0, 9, ledger);
         SCOPED_TRACE(c.name);
         EXPECT_EQ(out.effects.headerWritten, c.headerWritten);
         EXPECT_EQ(out.effects.tailWritten, c.tailWritten);

@@ -360,6 +360,43 @@ TEST(PrintedPage, LongTitleAndOperatorStayInsideThePage) {
     EXPECT_LE(number.y + canvas.TextHeight(number.text), canvas.PageHeight());
 }
 
+// On paper a result under the rejection thickness bears "*", one within the gauge's error above
+// it "±", each mark explained at the top of the results; without an error, no "±" and no line.
+TEST(PrintedPage, ResultsWithinTheGaugesErrorBearAMarkExplainedOnThePage) {
+    ImageBuilder builder = ImageBuilder::OneFile();
+    builder.Results(0, ValueKind::vkThicknessHundredths, {949, 950, 969, 970});
+    for (const std::optional<int> error : {std::optional<int>(20), std::optional<int>()}) {
+        SCOPED_TRACE(error ? "an error of 0.2 mm" : "no error");
+        gauge::ObjectNorms norms;
+        norms.files[0] = {"Днище", 1200, 950};
+        norms.files[0].error = error;
+        const Report report = ReadOut(builder, 0, 0, {.dateTime = "d"}, &norms);
+        RecordingCanvas canvas;
+        Print(canvas, report);
+        std::vector<std::string> results;
+        for (const DrawnText& t : canvas.texts) {
+            if (t.text.find(")   9.") != std::string::npos) results.push_back(t.text);
+        }
+        const std::vector<std::string> expected =
+            error ? std::vector<std::string>{"       1)   9.49 мм *", "       2)   9.50 мм ±", "       3)   9.69 мм ±",
+                                             "       4)   9.70 мм"}
+                  : std::vector<std::string>{"       1)   9.49 мм *", "       2)   9.50 мм", "       3)   9.69 мм",
+                                             "       4)   9.70 мм"};
+        EXPECT_EQ(results, expected);
+        const DrawnText& heading = canvas.Get(std::string(" Результаты: ") + kUnderRejectionNote);
+        const DrawnText* note = canvas.Find(std::string("            ") + kWithinErrorNote);
+        ASSERT_EQ(note != nullptr, error.has_value());
+        if (note != nullptr) {
+            EXPECT_GT(note->y, heading.y);
+            for (const DrawnText& t : canvas.texts) {
+                if (t.text == results.front()) {
+                    EXPECT_GT(t.y, note->y) << "the note above the results";
+                }
+            }
+        }
+    }
+}
+
 // The page number stays whole on the page, clear of the operator line, on an A4 page at
 // 300 and at 600 dpi, whatever the operator's name.
 TEST(PrintedPage, ThePageNumberStaysOnThePageAtAnyResolutionAndName) {

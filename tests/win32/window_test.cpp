@@ -481,6 +481,20 @@ TEST_F(Win32Window, AReadFillsTheViewAndAFailureAddsItsRedLine) {
     EXPECT_EQ(lines[1], link::LinkErrorMessage(link::LinkError::Open));
 }
 
+// The report view shows each line in its colour: red for what is wrong, amber for a result
+// within the gauge's error above its norm, the window's own colour after either.
+TEST_F(Win32Window, TheReportViewShowsEachLineInItsColour) {
+    RichEditView& view = window.reportView();
+    view.Clear();
+    view.Add("plain");
+    view.AddEmphasised("under the rejection thickness");
+    view.AddCautioned("within the error");
+    view.Add("plain again");
+    view.Flush();
+    const TextColor expected[] = {TextColor::WindowText, TextColor::Red, TextColor::Amber, TextColor::WindowText};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(view.ColorOfLine(i), expected[i]) << i;
+}
+
 // The cause of a failure follows its red line, in the operator's words: FTDI's driver not
 // installed (no ftd2xx.dll, no FTDI ports), no gauge attached, the device held by another
 // "Подключение..." offers every COM port the system has: one that only the system's list of
