@@ -1,6 +1,7 @@
 #include "archive/norms_store.h"
 
 #include <algorithm>
+#include <ctime>
 #include <system_error>
 
 #include "archive/read_archive.h"
@@ -82,6 +83,18 @@ std::string SameObjectText(const std::string& object, const std::vector<std::str
 
 constexpr std::string_view kLockName = ".lock";
 
+// Today on this computer's calendar.
+gauge::NormsDay Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
 // A text on its line of the file: its tabs and line breaks would end its field.
 std::string Field(std::string_view text) {
     std::string field(text);
@@ -97,12 +110,11 @@ std::optional<int> ThicknessField(std::string_view text) {
 
 }  // namespace
 
-std::string EncodeNorms(const gauge::ObjectNorms& norms) {
-    std::string text(kFirstLine);
-    text += "\nobject\t" + Field(norms.object) + "\n";
-    if (norms.inService) text += "in-service\t" + std::to_string(*norms.inService) + "\n";
-    for (std::size_t f = 0; f < norms.files.size(); ++f) {
-        const gauge::FileNorm& norm = norms.files[f];
+namespace {
+
+void AppendFiles(std::string& text, const std::array<gauge::FileNorm, gauge::kMemoryFileCount>& files) {
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        const gauge::FileNorm& norm = files[f];
         if (norm.empty()) continue;
         text += "file\t" + std::to_string(f) + "\t" + Field(norm.element) + "\t" +
                 (norm.nominal ? gauge::ThicknessText(*norm.nominal, true) : std::string()) + "\t" +
@@ -110,6 +122,25 @@ std::string EncodeNorms(const gauge::ObjectNorms& norms) {
                 // The measurement error, where one is set, as a sixth field (a file without it
                 // reads as before).
                 (norm.error ? "\t" + gauge::ThicknessText(*norm.error, true) : std::string()) + "\n";
+    }
+}
+
+std::string DayField(const std::optional<gauge::NormsDay>& day) { return day ? gauge::NormsDayText(*day) : "-"; }
+
+}  // namespace
+
+std::string EncodeNorms(const gauge::ObjectNorms& norms) {
+    std::string text(kFirstLine);
+    text += "\nobject\t" + Field(norms.object) + "\n";
+    if (norms.inService) text += "in-service\t" + std::to_string(*norms.inService) + "\n";
+    // The day the norms apply from and when they were set, where known (norms of an earlier
+    // version of the program read as before).
+    if (norms.from || norms.madeUtc != 0) text += "from\t" + DayField(norms.from) + "\t" + std::to_string(norms.madeUtc) + "\n";
+    AppendFiles(text, norms.files);
+    // The versions they replaced, oldest first, each with its files after it.
+    for (const gauge::NormsVersion& version : norms.earlier) {
+        text += "version\t" + DayField(version.from) + "\t" + std::to_string(version.madeUtc) + "\n";
+        AppendFiles(text, version.files);
     }
     return text;
 }
@@ -127,6 +158,20 @@ std::optional<gauge::ObjectNorms> DecodeNorms(std::string_view bytes) {
     gauge::ObjectNorms norms;
     std::vector<bool> seen(gauge::kMemoryFileCount, false);
     bool named = false;
+    bool dated = false;
+    // The files' lines go to the norms in force until a version's line, then to that version.
+    std::array<gauge::FileNorm, gauge::kMemoryFileCount>* files = &norms.files;
+    // "01.06.2026" or "-", and seconds since 1970.
+    const auto dayAndMoment = [](std::string_view day, std::string_view made, std::optional<gauge::NormsDay>& from,
+                                 std::int64_t& madeUtc) {
+        if (day != "-") {
+            from = gauge::ParseNormsDay(day);
+            if (!from) return false;
+        }
+        if (made.empty() || made.size() > 12 || made.find_first_not_of("0123456789") != std::string_view::npos) return false;
+        madeUtc = std::stoll(std::string(made));
+        return true;
+    };
     for (std::size_t i = 1; i < lines.size(); ++i) {
         std::vector<std::string_view> fields;
         for (std::string_view rest = lines[i];;) {
@@ -144,6 +189,19 @@ std::optional<gauge::ObjectNorms> DecodeNorms(std::string_view bytes) {
             if (year.empty() || year.size() > 4 || year.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
             norms.inService = std::stoi(year);
             if (*norms.inService < gauge::kFirstServiceYear || *norms.inService > kMostYear) return std::nullopt;
+        } else if (fields[0] == "from" && fields.size() == 3 && !dated && norms.earlier.empty()) {
+            dated = true;
+            if (!dayAndMoment(fields[1], fields[2], norms.from, norms.madeUtc)) return std::nullopt;
+        } else if (fields[0] == "version" && fields.size() == 3) {
+            gauge::NormsVersion& version = norms.earlier.emplace_back();
+            if (!dayAndMoment(fields[1], fields[2], version.from, version.madeUtc)) return std::nullopt;
+            // Oldest first, none later than the next nor than the norms in force.
+            if (norms.earlier.size() > 1 && version.from && norms.earlier[norms.earlier.size() - 2].from &&
+                *version.from < *norms.earlier[norms.earlier.size() - 2].from) {
+                return std::nullopt;
+            }
+            files = &version.files;
+            seen.assign(gauge::kMemoryFileCount, false);
         } else if (fields[0] == "file" && (fields.size() == 5 || fields.size() == 6)) {
             if (fields[1].size() != 1 || fields[1][0] < '0' || fields[1][0] > '9') return std::nullopt;
             const auto f = static_cast<std::size_t>(fields[1][0] - '0');
@@ -156,7 +214,7 @@ std::optional<gauge::ObjectNorms> DecodeNorms(std::string_view bytes) {
                 if (!norm.error) return std::nullopt;
             }
             if (norm.empty() || !gauge::NormFault(norm).empty()) return std::nullopt;
-            norms.files[f] = std::move(norm);
+            (*files)[f] = std::move(norm);
         } else {
             return std::nullopt;
         }
@@ -271,7 +329,7 @@ FoundNorms NormsStore::Look(std::string_view description, const std::vector<std:
 }
 
 std::optional<std::string> NormsStore::Update(std::string_view object, const std::function<void(gauge::ObjectNorms&)>& change,
-                                              bool operatorWords) const {
+                                              bool operatorWords, std::optional<gauge::NormsDay> from) const {
     const std::string key = gauge::ObjectKey(object);
     if (key.empty()) return operatorWords ? "не названо описание объекта" : "the object has no name";
     if (folder_.empty()) return operatorWords ? "нет домашней папки, где хранить нормы" : "there is no home folder to keep norms in";
@@ -286,7 +344,25 @@ std::optional<std::string> NormsStore::Update(std::string_view object, const std
     if (!why.empty()) return operatorWords ? "не удалось прочитать папку норм " + path + " (" + why + ")" : why;
     OwnFiles own = ReadOwnFiles(*folder, names, key);
     gauge::ObjectNorms norms = own.norms.value_or(gauge::ObjectNorms{std::string(object), {}, std::nullopt});
+    const gauge::ObjectNorms before = norms;
     change(norms);
+    // A change of the files' norms is a version of its own, applying from `from` (today unless
+    // given): the norms it replaces are kept as they were, with their day, unless they applied
+    // from the same day (then it puts them right). Norms cleared whole go with their versions.
+    const bool clearedWhole = norms.empty();
+    if (norms.files != before.files && !clearedWhole) {
+        const gauge::NormsDay day = from.value_or(Today());
+        if (before.from && day < *before.from) {
+            return operatorWords ? "нормы, действующие с " + gauge::NormsDayText(*before.from) +
+                                       ", новее: изменение может действовать с этого дня или позже"
+                                 : "the norms in force from " + gauge::NormsDayText(*before.from) +
+                                       " are newer: a change applies from that day or later";
+        }
+        const bool anyBefore = std::ranges::any_of(before.files, [](const gauge::FileNorm& f) { return !f.empty(); });
+        if (anyBefore && before.from != day) norms.earlier.push_back({before.files, before.from, before.madeUtc});
+        norms.from = day;
+        norms.madeUtc = static_cast<std::int64_t>(std::time(nullptr));
+    }
     const auto failed = [operatorWords](const platform::WriteResult& written) {
         return operatorWords ? platform::OperatorText(written) : written.message;
     };
@@ -320,8 +396,14 @@ std::optional<std::string> NormsStore::Update(std::string_view object, const std
     return std::nullopt;
 }
 
-std::optional<std::string> NormsStore::Keep(const gauge::ObjectNorms& norms, bool operatorWords) const {
-    return Update(norms.object, [&norms](gauge::ObjectNorms& kept) { kept = norms; }, operatorWords);
+std::optional<std::string> NormsStore::Keep(const gauge::ObjectNorms& norms, bool operatorWords,
+                                            std::optional<gauge::NormsDay> from) const {
+    // The norms in force put in place; the versions they replace stay.
+    return Update(norms.object, [&norms](gauge::ObjectNorms& kept) {
+        kept.object = norms.object;
+        kept.files = norms.files;
+        kept.inService = norms.inService;
+    }, operatorWords, from);
 }
 
 std::filesystem::path DefaultNormsFolder() {

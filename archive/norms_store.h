@@ -60,10 +60,16 @@ public:
     // object's other files removed; norms with nothing set remove them all. Writers side by
     // side take turns, so that none loses another's change. Nullopt when done, else why not
     // (Russian for the windows when `operatorWords`, else English).
+    // A change of the files' norms is kept as a new version applying from `from` (today when
+    // none), the norms it replaces kept with the day they applied from; a change applying from
+    // the same day as the norms in force puts them right instead; one from an earlier day than
+    // theirs is refused.
     std::optional<std::string> Update(std::string_view object, const std::function<void(gauge::ObjectNorms&)>& change,
-                                      bool operatorWords = false) const;
-    // Puts `norms` in the place of the object's earlier ones, as Update does.
-    std::optional<std::string> Keep(const gauge::ObjectNorms& norms, bool operatorWords = false) const;
+                                      bool operatorWords = false, std::optional<gauge::NormsDay> from = std::nullopt) const;
+    // Puts `norms` (their files and year in service) in the place of the object's norms in
+    // force, as Update does.
+    std::optional<std::string> Keep(const gauge::ObjectNorms& norms, bool operatorWords = false,
+                                    std::optional<gauge::NormsDay> from = std::nullopt) const;
 
 private:
     std::filesystem::path folder_;

@@ -1,5 +1,7 @@
 #include "cli/norms_command.h"
 
+#include <array>
+#include <ctime>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -31,17 +33,61 @@ std::string Millimetres(const std::optional<int>& hundredths) {
     return hundredths ? gauge::ThicknessText(*hundredths, true) + " mm" : std::string("-");
 }
 
-void Show(const gauge::ObjectNorms& norms, std::ostream& out) {
-    out << "object: " << norms.object << '\n';
-    if (norms.inService) out << "in service since: " << *norms.inService << '\n';
-    for (std::size_t f = 0; f < norms.files.size(); ++f) {
-        const gauge::FileNorm& norm = norms.files[f];
+void ShowFiles(const std::array<gauge::FileNorm, gauge::kMemoryFileCount>& files, std::string_view indent, std::ostream& out) {
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        const gauge::FileNorm& norm = files[f];
         if (norm.empty()) continue;
-        out << "file " << f << ": element \"" << norm.element << "\", nominal " << Millimetres(norm.nominal)
+        out << indent << "file " << f << ": element \"" << norm.element << "\", nominal " << Millimetres(norm.nominal)
             << ", rejection " << Millimetres(norm.rejection);
         if (norm.error) out << ", error " << Millimetres(norm.error);
         out << '\n';
     }
+}
+
+std::string FromText(const std::optional<gauge::NormsDay>& from) {
+    return from ? gauge::NormsDayText(*from) : std::string("the first read");
+}
+
+void Show(const gauge::ObjectNorms& norms, std::ostream& out) {
+    out << "object: " << norms.object << '\n';
+    if (norms.inService) out << "in service since: " << *norms.inService << '\n';
+    if (norms.from) out << "in force from: " << gauge::NormsDayText(*norms.from) << '\n';
+    ShowFiles(norms.files, "", out);
+}
+
+// "2026-12-14 10:00:05": when a version was set, on this computer's clock.
+std::string SetText(std::int64_t utc) {
+    const std::time_t time = static_cast<std::time_t>(utc);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &time);
+#else
+    localtime_r(&time, &local);
+#endif
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+// Every version, oldest first, each with the day it applies from and when it was set.
+void History(const gauge::ObjectNorms& norms, std::ostream& out) {
+    out << "object: " << norms.object << '\n';
+    const auto version = [&out](const std::array<gauge::FileNorm, gauge::kMemoryFileCount>& files,
+                                const std::optional<gauge::NormsDay>& from, std::int64_t made, bool latest) {
+        out << "from " << FromText(from);
+        if (made != 0) out << ", set " << SetText(made);
+        out << (latest ? ", the latest" : "") << ":\n";
+        ShowFiles(files, "  ", out);
+    };
+    for (const gauge::NormsVersion& earlier : norms.earlier) version(earlier.files, earlier.from, earlier.madeUtc, false);
+    version(norms.files, norms.from, norms.madeUtc, true);
+}
+
+gauge::NormsDay DayOption(const ParsedArguments& parsed, std::string_view option) {
+    const std::string text = *parsed.Value(option);
+    const std::optional<gauge::NormsDay> day = gauge::ParseNormsDay(text);
+    if (!day) throw UsageError(std::string(option) + " \"" + text + "\" is not a day as ДД.ММ.ГГГГ");
+    return *day;
 }
 
 std::optional<int> Thickness(const ParsedArguments& parsed, std::string_view option) {
@@ -124,7 +170,13 @@ int Set(const ParsedArguments& parsed, std::ostream& err) {
     // The object's norms as they are when its turn comes: another setting side by side is
     // kept, not written over.
     std::string said;  // the millimetres a percentage gave
+    std::optional<gauge::NormsDay> from;
+    if (parsed.Has("--from")) from = DayOption(parsed, "--from");
     const auto why = Store().Update(object, [&](gauge::ObjectNorms& norms) {
+        if (from && norms.from && *from < *norms.from) {
+            throw UsageError("the norms in force from " + gauge::NormsDayText(*norms.from) +
+                             " are newer: --from that day or later");
+        }
         if (year) {
             norms.inService = inService;
             return;
@@ -150,7 +202,7 @@ int Set(const ParsedArguments& parsed, std::ostream& err) {
                                                              : "the element's name is longer than 100 characters");
         }
         norms.files[file] = std::move(norm);
-    });
+    }, false, from);
     if (why) {
         err << kWho << "the norms could not be kept: " << *why << '\n';
         return 1;
@@ -182,10 +234,10 @@ int RunNorms(std::span<const std::string> args, std::ostream& out, std::ostream&
     try {
         const std::vector<OptionSpec> options = {
             {"--file", true}, {"--element", true}, {"--nominal", true}, {"--reject", true}, {"--reject-percent", true}, {"--error", true},
-            {"--in-service", true},
+            {"--in-service", true}, {"--from", true}, {"--at", true},
         };
         const ParsedArguments parsed = ParseArguments(args, options);
-        if (parsed.positional.empty()) throw UsageError("say what to do: list, show, set or clear");
+        if (parsed.positional.empty()) throw UsageError("say what to do: list, show, history, set or clear");
         const std::string& what = parsed.positional[0];
         if (what == "list") {
             const archive::NormsStore store = Store();
@@ -211,7 +263,17 @@ int RunNorms(std::span<const std::string> args, std::ostream& out, std::ostream&
                 err << kWho << "no norms are kept for \"" << object << "\"\n";
                 return 1;
             }
-            Show(*norms, out);
+            Show(parsed.Has("--at") ? gauge::NormsInForce(*norms, DayOption(parsed, "--at")) : *norms, out);
+            return 0;
+        }
+        if (what == "history") {
+            const std::string object = ObjectArgument(parsed, 2);
+            const std::optional<gauge::ObjectNorms> norms = Looked(Store().Look(object), err, kWho);
+            if (!norms) {
+                err << kWho << "no norms are kept for \"" << object << "\"\n";
+                return 1;
+            }
+            History(*norms, out);
             return 0;
         }
         if (what == "set") return Set(parsed, err);

@@ -252,8 +252,9 @@ void ArchiveForm::ReadListSelect() {
         shownRead_ = archive_.Load(shownName_);
     }
     if (shownRead_) {
-        const std::optional<gauge::ObjectNorms> norms =
+        std::optional<gauge::ObjectNorms> norms =
             services_.norms ? services_.norms(shownRead_->read.header.description) : std::nullopt;
+        if (norms) norms = gauge::NormsInForceFor(*norms, shownRead_->read);
         for (const gauge::DecodedFile& file : shownRead_->read.Files()) {
             const output::FileChart chart = output::ChartOf(file, nullptr);
             if (chart.thickness.stats.count + chart.velocity.stats.count == 0) continue;
@@ -277,8 +278,8 @@ void ArchiveForm::ShowPicture() {
     const gauge::ReadOut& read = shownRead_->read;
     for (const gauge::DecodedFile& file : read.Files()) {
         if (file.number != chartFiles_[static_cast<std::size_t>(choice)]) continue;
-        const std::optional<gauge::ObjectNorms> norms =
-            services_.norms ? services_.norms(read.header.description) : std::nullopt;
+        std::optional<gauge::ObjectNorms> norms = services_.norms ? services_.norms(read.header.description) : std::nullopt;
+        if (norms) norms = gauge::NormsInForceFor(*norms, read);  // in force on the day measured
         chart_ = output::ChartOf(file, norms ? &norms->files[static_cast<std::size_t>(file.number)] : nullptr);
         controls_.ShowChart(&chart_);
         return;

@@ -26,6 +26,8 @@ const FileNorm* ReadComparison::NormOf(int file) const {
 
 ReadComparison CompareKeptReads(ReadOut older, std::size_t olderNumber, ReadOut newer, std::size_t newerNumber,
                                 std::optional<ObjectNorms> norms) {
+    // B is judged, and its remaining life taken, by the norms in force on the day it was measured.
+    if (norms) norms = NormsInForceFor(*norms, newer);
     ReadComparison comparison{std::move(older), std::move(newer), olderNumber, newerNumber, std::move(norms), {}, {}};
     comparison.files = CompareReads(comparison.older, comparison.newer, comparison.norms ? &*comparison.norms : nullptr);
     return comparison;

@@ -20,7 +20,7 @@ namespace ork::gauge {
 struct ReadComparison {
     ReadOut older, newer;
     std::size_t olderNumber = 0, newerNumber = 0;  // in the archive's list, from 1 (the oldest)
-    std::optional<ObjectNorms> norms;              // the object's, as they are now
+    std::optional<ObjectNorms> norms;              // the object's, in force on the day B was measured
     std::vector<FileComparison> files;
     // Reads of the object passed over as the earlier inspection, being in doubt (their
     // numbers); the reads' own doubts are DoubtOf(older) and DoubtOf(newer).
@@ -34,7 +34,8 @@ struct ReadComparison {
     const FileNorm* NormOf(int file) const;
 };
 
-// The two reads compared (the older first), with the object's norms.
+// The two reads compared (the older first), with the object's norms (their version in force on
+// the day the newer was measured is kept).
 ReadComparison CompareKeptReads(ReadOut older, std::size_t olderNumber, ReadOut newer, std::size_t newerNumber,
                                 std::optional<ObjectNorms> norms);
 

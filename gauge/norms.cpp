@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "gauge/integer_text.h"
 #include "gauge/number_format.h"
 #include "gauge/utf8.h"
 
 namespace ork::gauge {
 
 bool ObjectNorms::empty() const {
-    return !inService && std::ranges::all_of(files, [](const FileNorm& f) { return f.empty(); });
+    return !inService && earlier.empty() && std::ranges::all_of(files, [](const FileNorm& f) { return f.empty(); });
 }
 
 std::string ObjectKey(std::string_view description) {
@@ -108,6 +109,56 @@ std::string UnderRejectionWord(const FileNorm& norm, int hundredths) {
     if (hundredths < *norm.rejection) return "да";
     if (norm.error && hundredths < *norm.rejection + *norm.error) return "в пределах погрешности";
     return "нет";
+}
+
+std::string NormsDayText(const NormsDay& day) {
+    std::string text;
+    text::AppendTwoDigits(text, day.day);
+    text += '.';
+    text::AppendTwoDigits(text, day.month);
+    text += '.';
+    text::AppendDecimal(text, day.year);
+    return text;
+}
+
+std::optional<NormsDay> ParseNormsDay(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.size() != 10 || text[2] != '.' || text[5] != '.') return std::nullopt;
+    int parts[3] = {};
+    const std::pair<std::size_t, std::size_t> spans[3] = {{0, 2}, {3, 2}, {6, 4}};
+    for (int i = 0; i < 3; ++i) {
+        for (std::size_t k = 0; k < spans[i].second; ++k) {
+            const char c = text[spans[i].first + k];
+            if (c < '0' || c > '9') return std::nullopt;
+            parts[i] = parts[i] * 10 + (c - '0');
+        }
+    }
+    const NormsDay day{parts[2], parts[1], parts[0]};
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (day.year < kFirstServiceYear || day.month < 1 || day.month > 12 || day.day < 1) return std::nullopt;
+    const bool leap = (day.year % 4 == 0 && day.year % 100 != 0) || day.year % 400 == 0;
+    if (day.day > kDays[day.month - 1] + (day.month == 2 && leap ? 1 : 0)) return std::nullopt;
+    return day;
+}
+
+ObjectNorms NormsInForce(const ObjectNorms& norms, const NormsDay& day) {
+    if (norms.earlier.empty()) return norms;
+    // The versions oldest first, the latest being the norms themselves.
+    const NormsVersion* chosen = &norms.earlier.front();
+    bool latest = false;
+    for (const NormsVersion& version : norms.earlier) {
+        if (!version.from || *version.from <= day) chosen = &version;
+    }
+    if (!norms.from || *norms.from <= day) latest = true;
+    ObjectNorms inForce = norms;
+    inForce.earlier.clear();
+    if (!latest) {
+        inForce.files = chosen->files;
+        inForce.from = chosen->from;
+        inForce.madeUtc = chosen->madeUtc;
+    }
+    return inForce;
 }
 
 int RejectionOfPercent(int nominal, int percentHundredths) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <compare>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,14 +29,47 @@ struct FileNorm {
     bool operator==(const FileNorm&) const = default;
 };
 
+// A day of the calendar: the day from which a version of the norms applies ("действуют с").
+struct NormsDay {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+
+    auto operator<=>(const NormsDay&) const = default;
+};
+// "01.06.2026"
+std::string NormsDayText(const NormsDay& day);
+// A day typed as "ДД.ММ.ГГГГ" (blanks around it), a day of the calendar; nothing otherwise.
+std::optional<NormsDay> ParseNormsDay(std::string_view text);
+
+// A version of an object's norms replaced by a later one: its files' norms, the day they
+// applied from and when they were set.
+struct NormsVersion {
+    std::array<FileNorm, kMemoryFileCount> files{};
+    std::optional<NormsDay> from{};  // none: set before versions were kept (applies from the first read)
+    std::int64_t madeUtc = 0;        // seconds since 1970; 0: unknown
+
+    bool operator==(const NormsVersion&) const = default;
+};
+
 struct ObjectNorms {
     std::string object;  // as the operator wrote it
     std::array<FileNorm, kMemoryFileCount> files{};
     std::optional<int> inService;  // the year it entered service
+    // These files' norms apply from `from` (none: from the first read), set at `madeUtc`; the
+    // versions they replaced, oldest first, in `earlier`. The year in service is the object's.
+    std::optional<NormsDay> from{};
+    std::int64_t madeUtc = 0;
+    std::vector<NormsVersion> earlier{};
 
     bool empty() const;
     bool operator==(const ObjectNorms&) const = default;
 };
+
+// The norms a read measured on `day` is judged by: the latest version that applies from that
+// day or before, or the earliest when the read is older than every version (norms are usually
+// set after the first read). Without earlier versions, the norms as they are.
+ObjectNorms NormsInForce(const ObjectNorms& norms, const NormsDay& day);
 
 // The description as objects are matched by it: folded as the search folds it, blanks at the
 // ends dropped and runs of blanks made one. Empty for a description of blanks only.

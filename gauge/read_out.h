@@ -79,6 +79,13 @@ bool DateTextUnread(const Read& read) {
     return read.header.dateTime.find_first_not_of(' ') != std::string::npos && !MomentIn(read.header.dateTime);
 }
 
+// The norms a read is judged by: those in force on the day it was measured.
+template <class Read>
+ObjectNorms NormsInForceFor(const ObjectNorms& norms, const Read& read) {
+    const LocalTime measured = MeasuredAt(read);
+    return NormsInForce(norms, {measured.year, measured.month, measured.day});
+}
+
 // "13.12.2026 10:00:05": a read's local time as tables and lists show it.
 std::string LocalTimeText(const LocalTime& time);
 // "13.12.2026": its date alone.

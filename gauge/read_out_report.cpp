@@ -7,6 +7,7 @@
 
 #include "gauge/file_statistics.h"
 #include "gauge/measurement_text.h"
+#include "gauge/read_out.h"
 #include "gauge/number_format.h"
 #include "gauge/utf8.h"
 
@@ -323,6 +324,13 @@ std::string DeviceLine(std::string_view deviceNumber) {
 ReadOutEffects WriteReadOutReport(MemoryImage image, const HeaderTexts& header, const LocalTime& now,
                                   ReportLedger& ledger, LineList& view, const ObjectNorms* norms) {
     if (!IsConsistentRange(image, ledger.firstFile, ledger.lastFile)) return {};
+    // Judged by the norms in force on the day measured: the day "Дата и время" names, else now.
+    std::optional<ObjectNorms> inForce;
+    if (norms != nullptr && !norms->earlier.empty()) {
+        const LocalTime measured = MomentIn(header.dateTime).value_or(now);
+        inForce = NormsInForce(*norms, {measured.year, measured.month, measured.day});
+        norms = &*inForce;
+    }
     return ReportWriter(image, header, now, ledger, view, norms).Write();
 }
 

@@ -383,7 +383,10 @@ void DrawFileChart(PrintCanvas& canvas, const ChartArea& area, const FileChart& 
 }
 
 int PrintChartPages(PrintCanvas& canvas, const gauge::ReadOut& read, const PrintInputs& inputs) {
-    const gauge::ObjectNorms* norms = inputs.norms ? &*inputs.norms : nullptr;
+    // Judged by the norms in force on the day measured.
+    const std::optional<gauge::ObjectNorms> inForce =
+        inputs.norms ? std::optional(gauge::NormsInForceFor(*inputs.norms, read)) : std::nullopt;
+    const gauge::ObjectNorms* norms = inForce ? &*inForce : nullptr;
     constexpr int kLeft = 400;  // as the report's pages
     constexpr int kTop = 50;
     int pages = 0;

@@ -86,7 +86,11 @@ private:
     bool fileHundredths_ = false;  // the resolution of the file whose rows are written
 };
 
-void Table::Rows(const gauge::ReadOut& read, const gauge::ObjectNorms* norms) {
+void Table::Rows(const gauge::ReadOut& read, const gauge::ObjectNorms* given) {
+    // Judged by the norms in force on the day measured.
+    const std::optional<gauge::ObjectNorms> inForce =
+        given != nullptr ? std::optional(gauge::NormsInForceFor(*given, read)) : std::nullopt;
+    const gauge::ObjectNorms* norms = inForce ? &*inForce : nullptr;
     const std::vector<gauge::DecodedFile> files = read.Files();
     const auto normOf = [norms](int file) -> const gauge::FileNorm* {
         if (norms == nullptr) return nullptr;

@@ -302,8 +302,11 @@ void WriteResults(Workbook& book, RowSheet& rows, const WorkbookRead& next) {
     {
         const gauge::ReadOut& read = next.read;
         lxw_datetime when = DateTimeOf(gauge::MeasuredAt(read));
+        // Judged by the norms in force on the day measured.
+        const std::optional<gauge::ObjectNorms> inForce =
+            next.norms ? std::optional(gauge::NormsInForceFor(*next.norms, read)) : std::nullopt;
         for (const gauge::DecodedFile& file : read.Files()) {
-            const gauge::FileNorm* norm = NormOf(&next.norms, file.number);
+            const gauge::FileNorm* norm = NormOf(&inForce, file.number);
             const bool fileHundredths = gauge::HoldsHundredths(file.results);
             for (std::size_t i = 0; i < file.results.size(); ++i) {
                 // Plain names rather than a structured binding: a lambda below takes them.
@@ -505,8 +508,9 @@ void WriteCharts(Workbook& book, const gauge::ReadOut& read, const std::optional
     constexpr lxw_row_t kChartRows = 22;
     lxw_row_t top = 0;
     std::vector<std::size_t> tops;
+    const std::optional<gauge::ObjectNorms> inForce = norms ? std::optional(gauge::NormsInForceFor(*norms, read)) : std::nullopt;
     for (const gauge::DecodedFile& file : read.Files()) {
-        const gauge::FileNorm* norm = NormOf(&norms, file.number);
+        const gauge::FileNorm* norm = NormOf(&inForce, file.number);
         if (gauge::StatisticsOf(file.results).thickness.count == 0) continue;
         const std::string title = "Файл " + std::to_string(file.number) +
                                   (norm != nullptr && !norm->element.empty() ? " — " + norm->element : std::string());

@@ -30,6 +30,18 @@ gauge::ObjectNorms Boiler() {
     return norms;
 }
 
+// Norms as set, without the day they apply from and the moment they were set (today and now,
+// for norms kept without a day), which the store adds; no earlier version.
+std::optional<gauge::ObjectNorms> AsSet(std::optional<gauge::ObjectNorms> norms) {
+    if (!norms) return norms;
+    EXPECT_TRUE(norms->from.has_value());
+    EXPECT_NE(norms->madeUtc, 0);
+    EXPECT_TRUE(norms->earlier.empty());
+    norms->from.reset();
+    norms->madeUtc = 0;
+    return norms;
+}
+
 // The norms files in a folder (its lock aside).
 std::size_t FilesIn(const std::string& folder) {
     std::size_t count = 0;
@@ -44,7 +56,7 @@ TEST(NormsStore, KeepsAnObjectInItsOwnFileAndFindsItHoweverItIsTyped) {
     const NormsStore store(platform::PathFromUtf8(folder.File("norms")));
     EXPECT_EQ(store.Find("Котёл-1"), std::nullopt) << "no folder yet: no norms";
     ASSERT_EQ(store.Keep(Boiler()), std::nullopt);
-    for (const char* typed : {"Котёл-1", "  котел-1 ", "КОТЕЛ-1"}) EXPECT_EQ(store.Find(typed), Boiler()) << typed;
+    for (const char* typed : {"Котёл-1", "  котел-1 ", "КОТЕЛ-1"}) EXPECT_EQ(AsSet(store.Find(typed)), Boiler()) << typed;
     EXPECT_EQ(store.Find("Котёл-2"), std::nullopt);
     EXPECT_EQ(store.Find("   "), std::nullopt);
 
@@ -56,7 +68,7 @@ TEST(NormsStore, KeepsAnObjectInItsOwnFileAndFindsItHoweverItIsTyped) {
     other.object = "Котёл-2";
     ASSERT_EQ(store.Keep(other), std::nullopt);
     EXPECT_EQ(FilesIn(folder.File("norms")), 2u);
-    EXPECT_EQ(store.Find("Котёл-1"), changed);
+    EXPECT_EQ(AsSet(store.Find("Котёл-1")), changed) << "changed the same day: put right, no version";
     const NormsListing listing = store.List();
     EXPECT_EQ(listing.objects.size(), 2u);
     EXPECT_EQ(listing.passedOver, 0u);
@@ -64,7 +76,7 @@ TEST(NormsStore, KeepsAnObjectInItsOwnFileAndFindsItHoweverItIsTyped) {
     gauge::ObjectNorms withError = changed;
     withError.files[0].error = 20;  // the gauge's error, kept beside the file's norm
     ASSERT_EQ(store.Keep(withError), std::nullopt);
-    EXPECT_EQ(store.Find("Котёл-1"), withError);
+    EXPECT_EQ(AsSet(store.Find("Котёл-1")), withError);
 
     ASSERT_EQ(store.Keep(gauge::ObjectNorms{"КОТЁЛ-1", {}, std::nullopt}), std::nullopt) << "nothing set: the file goes";
     EXPECT_EQ(store.Find("Котёл-1"), std::nullopt);
@@ -90,6 +102,9 @@ TEST(NormsStore, AFileThatIsNotWholeNormsIsPassedOverAndCounted) {
         {"an unknown line", "ork norms 1\nobject\tК\ncolour\tred\n"},
         {"not UTF-8", "ork norms 1\nobject\t\xCA\xEE\xF2\n"},
         {"too large", "ork norms 1\nobject\tК\n" + std::string(kMostNormsFileBytes, '#')},
+        {"a version's day that is no day", "ork norms 1\nobject\tК\nfile\t0\t\t12\t\nversion\t31.02.2025\t0\nfile\t0\t\t11\t\n"},
+        {"versions out of order", "ork norms 1\nobject\tК\nversion\t01.06.2025\t0\nversion\t01.01.2025\t0\n"},
+        {"the day after a version", "ork norms 1\nobject\tК\nversion\t01.06.2025\t0\nfrom\t01.07.2025\t0\n"},
     };
     testing::TemporaryFolder folder;
     const NormsStore store(platform::PathFromUtf8(folder.path()));
@@ -102,9 +117,77 @@ TEST(NormsStore, AFileThatIsNotWholeNormsIsPassedOverAndCounted) {
     std::filesystem::create_directory(platform::PathFromUtf8(folder.File("norms-folder.txt")));
     folder.Write("notes.txt", "not named like norms: not counted");
     const NormsListing listing = store.List();
-    EXPECT_EQ(listing.objects, std::vector<gauge::ObjectNorms>{Boiler()});
+    ASSERT_EQ(listing.objects.size(), 1u);
+    EXPECT_EQ(AsSet(listing.objects[0]), Boiler());
     EXPECT_EQ(listing.passedOver, std::size(cases) + 1);
-    EXPECT_EQ(store.Find("котел-1"), Boiler());
+    EXPECT_EQ(AsSet(store.Find("котел-1")), Boiler());
+}
+
+// Each change of the files' norms is a version from its day; the versions replaced stay with
+// theirs, a change the same day puts the day's version right, one from an earlier day is
+// refused; a read is judged by the version in force on its day, or by the earliest when it is
+// older than all.
+TEST(NormsStore, EachChangeIsAVersionFromItsDay) {
+    testing::TemporaryFolder folder;
+    const NormsStore store(platform::PathFromUtf8(folder.File("norms")));
+    const gauge::NormsDay jan2025{2025, 1, 1}, jun2026{2026, 6, 1}, mar2026{2026, 3, 1};
+    ASSERT_EQ(store.Keep(Boiler(), false, jan2025), std::nullopt);
+    ASSERT_EQ(store.Update("котел-1", [](gauge::ObjectNorms& n) { n.files[0].rejection = 1000; }, false, jun2026), std::nullopt);
+    ASSERT_EQ(store.Update("котел-1", [](gauge::ObjectNorms& n) { n.files[0].element = "Обечайка 1А"; }, false, jun2026),
+              std::nullopt);
+    ASSERT_EQ(store.Update("котел-1", [](gauge::ObjectNorms& n) { n.inService = 1999; }, false, mar2026), std::nullopt)
+        << "the year in service is the object's, no version";
+    EXPECT_NE(store.Update("котел-1", [](gauge::ObjectNorms& n) { n.files[0].rejection = 900; }, false, mar2026), std::nullopt)
+        << "a change from before the norms in force";
+    const std::optional<gauge::ObjectNorms> kept = store.Find("Котёл-1");
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->from, jun2026);
+    EXPECT_EQ(kept->inService, 1999);
+    ASSERT_EQ(kept->earlier.size(), 1u);
+    EXPECT_EQ(kept->earlier[0].from, jan2025);
+    EXPECT_EQ(kept->earlier[0].files, Boiler().files);
+    EXPECT_EQ(DecodeNorms(EncodeNorms(*kept)), kept);
+
+    const struct {
+        gauge::NormsDay day;
+        int rejection;
+        const char* element;
+    } days[] = {
+        {{2024, 12, 31}, 950, "Обечайка 1"},   // older than every version: the earliest
+        {{2025, 1, 1}, 950, "Обечайка 1"},
+        {{2026, 5, 31}, 950, "Обечайка 1"},
+        {{2026, 6, 1}, 1000, "Обечайка 1А"},  // the day the version starts
+        {{2027, 1, 1}, 1000, "Обечайка 1А"},
+    };
+    for (const auto& d : days) {
+        SCOPED_TRACE(gauge::NormsDayText(d.day));
+        const gauge::ObjectNorms inForce = gauge::NormsInForce(*kept, d.day);
+        EXPECT_EQ(inForce.files[0].rejection, d.rejection);
+        EXPECT_EQ(inForce.files[0].element, d.element);
+        EXPECT_EQ(inForce.inService, 1999);
+        EXPECT_TRUE(inForce.earlier.empty());
+    }
+
+    // Norms of an earlier version of the program (no day) are the earliest version, for every
+    // read before the first change.
+    testing::TemporaryFolder older;
+    const NormsStore oldStore(platform::PathFromUtf8(older.path()));
+    ASSERT_EQ(oldStore.Keep(gauge::ObjectNorms{"Бак", {}, 2000}), std::nullopt);
+    for (const auto& entry : std::filesystem::directory_iterator(platform::PathFromUtf8(older.path()))) {
+        if (entry.path().extension() == ".txt") {
+            older.Write(entry.path().filename().string(), "ork norms 1\nobject\tБак\nfile\t2\t\t12\t9.5\n");
+        }
+    }
+    ASSERT_EQ(oldStore.Update("бак", [](gauge::ObjectNorms& n) { n.files[2].rejection = 1000; }, false, jun2026), std::nullopt);
+    const std::optional<gauge::ObjectNorms> bak = oldStore.Find("Бак");
+    ASSERT_TRUE(bak && bak->earlier.size() == 1u);
+    EXPECT_EQ(bak->earlier[0].from, std::nullopt);
+    EXPECT_EQ(gauge::NormsInForce(*bak, {2020, 1, 1}).files[2].rejection, 950);
+    EXPECT_EQ(gauge::NormsInForce(*bak, {2026, 6, 1}).files[2].rejection, 1000);
+
+    // Cleared whole, the object goes with its versions.
+    ASSERT_EQ(store.Update("Котёл-1", [](gauge::ObjectNorms& n) { n = {n.object, {}, std::nullopt}; }), std::nullopt);
+    EXPECT_EQ(store.Find("Котёл-1"), std::nullopt);
 }
 
 // Settings of one object's files made side by side (eight programs at once, each several
@@ -155,15 +238,16 @@ TEST(NormsStore, AnObjectInTwoFilesIsReadAsOneAndMadeOne) {
     gauge::ObjectNorms merged = Boiler();
     merged.files[5] = second.files[5];
     const FoundNorms found = store.Look("котёл-1");
-    EXPECT_EQ(found.norms, merged);
+    EXPECT_EQ(AsSet(found.norms), merged);
     EXPECT_NE(found.sameObject.find(first + ".txt, " + first + "-1.txt"), std::string::npos) << found.sameObject;
     const NormsListing listing = store.List();
-    EXPECT_EQ(listing.objects, std::vector<gauge::ObjectNorms>{merged});
+    ASSERT_EQ(listing.objects.size(), 1u);
+    EXPECT_EQ(AsSet(listing.objects[0]), merged);
     EXPECT_EQ(listing.sameObject.size(), 1u);
 
     ASSERT_EQ(store.Update("Котёл-1", [](gauge::ObjectNorms& norms) { norms.inService = 2001; }), std::nullopt);
     merged.inService = 2001;
-    EXPECT_EQ(store.Find("Котёл-1"), merged);
+    EXPECT_EQ(AsSet(store.Find("Котёл-1")), merged);
     EXPECT_EQ(FilesIn(folder.path()), 1u);
     EXPECT_TRUE(store.Look("Котёл-1").sameObject.empty());
 

@@ -175,6 +175,43 @@ TEST_F(Compare, AReadPutRightJoinsItsObject) {
     }
 }
 
+// Norms changed behind old reads: each read is judged by the version in force on the day it
+// was measured, the comparison by B's; `norms show --at` and `norms history` name the versions.
+TEST_F(Compare, EachReadIsJudgedByTheNormsInForceOnItsDay) {
+    Keep("Бак", {96, 120}, {2025, 6, 1, 10, 0, 0});  // 5: 9.6 mm, 12.0 mm
+    Keep("Бак", {96, 118}, {2026, 7, 1, 10, 0, 0});  // 6
+    const auto norms = [](std::vector<std::string> args) {
+        args.insert(args.begin(), {kCli, "norms", "set", "Бак", "--file", "2"});
+        return RunProcess(args);
+    };
+    ASSERT_EQ(norms({"--nominal", "12", "--reject", "9.5", "--from", "01.01.2025"}).status, 0);
+    const auto verdict = [](const std::string& read) {
+        const std::string out = RunProcess({kCli, "history", "show", read}).out;
+        const std::size_t at = out.find(" Ниже отбраковочной толщины: ");
+        return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+    };
+    EXPECT_EQ(verdict("5"), " Ниже отбраковочной толщины: нет");
+    EXPECT_EQ(verdict("6"), " Ниже отбраковочной толщины: нет");
+    // The rejection thickness raised from 01.06.2026: last year's verdict stands.
+    ASSERT_EQ(norms({"--reject", "10", "--from", "01.06.2026"}).status, 0);
+    EXPECT_EQ(verdict("5"), " Ниже отбраковочной толщины: нет");
+    EXPECT_EQ(verdict("6"), " Ниже отбраковочной толщины: № 1");
+    const ProcessResult earlier = norms({"--reject", "9", "--from", "01.05.2026"});
+    EXPECT_EQ(earlier.status, 2) << "a change from before the norms in force";
+
+    const std::string compared = RunProcess({kCli, "history", "compare", "6"}).out;
+    EXPECT_NE(compared.find(" Наименьшая толщина ниже отбраковочной: остаточный ресурс исчерпан\n"), std::string::npos)
+        << "B is under its own rejection thickness: " << compared;
+
+    const std::string at = RunProcess({kCli, "norms", "show", "бак", "--at", "31.05.2026"}).out;
+    EXPECT_NE(at.find("in force from: 01.01.2025\nfile 2: element \"\", nominal 12.00 mm, rejection 9.50 mm"), std::string::npos)
+        << at;
+    const std::string history = RunProcess({kCli, "norms", "history", "Бак"}).out;
+    EXPECT_NE(history.find("from 01.01.2025, set "), std::string::npos) << history;
+    EXPECT_NE(history.find("from 01.06.2026, set "), std::string::npos) << history;
+    EXPECT_LT(history.find("rejection 9.50 mm"), history.find("rejection 10.00 mm")) << "oldest first";
+}
+
 // A read in doubt (bytes nobody asked for came with it, as with a gauge whose data then
 // stands shifted) is never taken by itself as the earlier inspection: it is passed over and
 // said; named by hand, it is compared with its flag in the heading and on standard error.

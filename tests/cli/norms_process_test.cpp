@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -31,7 +32,18 @@ protected:
     TemporaryFolder data_;
 };
 
+// Today on this computer's calendar, as the norms name the day they apply from.
+std::string Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%d.%m.%Y", &local);
+    return text;
+}
+
 TEST_F(Norms, SetShownChangedAndCleared) {
+    const std::string today = Today();
     const struct {
         std::vector<std::string> args;
         int status;
@@ -74,7 +86,8 @@ TEST_F(Norms, SetShownChangedAndCleared) {
         {{"norms", "set", "Котёл-1", "--file", "2", "--nominal", "0.05", "--reject-percent", "5"}, 2, "",
          "ork-cli norms: --reject-percent gives a rejection thickness of 0 mm\n"},
         {{"norms", "show", "  котел-1"}, 0,
-         "object: Котёл-1\nin service since: 1998\nfile 0: element \"Обечайка 1\", nominal 12.00 mm, rejection 9.50 mm\n"
+         "object: Котёл-1\nin service since: 1998\nin force from: " + today +
+             "\nfile 0: element \"Обечайка 1\", nominal 12.00 mm, rejection 9.50 mm\n"
          "file 1: element \"\", nominal 11.10 mm, rejection 8.88 mm\n"
          "file 3: element \"\", nominal -, rejection 8.05 mm, error 0.20 mm\n",
          ""},
