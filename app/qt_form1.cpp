@@ -90,6 +90,10 @@ void QtForm1::ShowNorms(const std::string& description,
     services.find = [this](std::string_view d) { return form_.NormsOf(d); };
     services.keep = std::move(keep);
     services.thisYear = [] { return QDate::currentDate().year(); };
+    services.today = [] {
+        const QDate today = QDate::currentDate();
+        return gauge::NormsDay{today.year(), today.month(), today.day()};
+    };
     services.hundredths = [this, description] { return form_.FileResolutions(description); };
     QtNormsWindow norms(std::move(services), this);
     norms.Form().FormShow(description);

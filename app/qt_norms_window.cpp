@@ -1,5 +1,6 @@
 #include "app/qt_norms_window.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -36,7 +37,8 @@ std::string QtNormsWindow::Text(std::string_view name) const {
 }
 
 void QtNormsWindow::SetText(std::string_view name, std::string_view text) {
-    controls_.As<QLineEdit>(name)->setText(QtText(text));
+    if (auto* field = controls_.As<QLineEdit>(name)) field->setText(QtText(text));
+    else if (auto* label = controls_.As<QLabel>(name)) label->setText(QtText(text));
 }
 
 void QtNormsWindow::Focus(std::string_view name) {

@@ -403,7 +403,7 @@ std::optional<std::string> NormsStore::Keep(const gauge::ObjectNorms& norms, boo
         kept.object = norms.object;
         kept.files = norms.files;
         kept.inService = norms.inService;
-    }, operatorWords, from);
+    }, operatorWords, from ? from : norms.from);
 }
 
 std::filesystem::path DefaultNormsFolder() {

@@ -71,11 +71,29 @@ constexpr std::array kControls = std::to_array<DialogControlSpec>({
     {"Error9", Edit, 524, 270, 110, 21, "", 39, true, "", kKeepsRight},
     {"YearLabel", Label, 8, 304, 270, 13, "Год ввода в эксплуатацию:", -1, true, "", kStays},
     {"YearEdit", Edit, 288, 300, 110, 21, "", 40, true, "", kKeepsRight},
-    {"OkButton", Button, 454, 336, 86, 25, "OK", 41, true, "OkButtonClick", kKeepsRight | kKeepsBottom},
-    {"CancelButton", Button, 548, 336, 86, 25, "Отмена", 42, true, "CancelButtonClick", kKeepsRight | kKeepsBottom},
+    // The day the norms as edited apply from, the version they replace and the earlier ones.
+    {"FromLabel", Label, 8, 332, 270, 13, "Изменения действуют с (ДД.ММ.ГГГГ):", -1, true, "", kStays},
+    {"FromEdit", Edit, 288, 328, 110, 21, "", 41, true, "", kKeepsRight},
+    {"VersionLabel", Label, 8, 358, 626, 13, "", -1, true, "", kWidens},
+    {"OkButton", Button, 454, 384, 86, 25, "OK", 42, true, "OkButtonClick", kKeepsRight | kKeepsBottom},
+    {"CancelButton", Button, 548, 384, 86, 25, "Отмена", 43, true, "CancelButtonClick", kKeepsRight | kKeepsBottom},
 });
 
-constexpr DialogLayout kLayout{kNormsCaption, 642, 369, kControls};
+constexpr DialogLayout kLayout{kNormsCaption, 642, 417, kControls};
+
+// "Действуют с 01.06.2026; прежние: с 01.01.2025, с первого чтения" — the version shown and
+// those it replaced, newest first.
+std::string VersionsText(const gauge::ObjectNorms& norms) {
+    if (norms.files == gauge::ObjectNorms{}.files && norms.earlier.empty()) return "Нормы объекта ещё не заданы";
+    const auto from = [](const std::optional<gauge::NormsDay>& day) {
+        return day ? "с " + gauge::NormsDayText(*day) : std::string("с первого чтения");
+    };
+    std::string text = "Действуют " + from(norms.from);
+    for (auto version = norms.earlier.rbegin(); version != norms.earlier.rend(); ++version) {
+        text += (version == norms.earlier.rbegin() ? "; прежние: " : ", ") + from(version->from);
+    }
+    return text;
+}
 
 std::string Field(std::string_view kind, int file) { return std::string(kind) + std::to_string(file); }
 
@@ -120,6 +138,8 @@ void NormsForm::FormShow(std::string_view description) {
         controls_.SetText(Field("Error", f), norm.error ? gauge::ThicknessText(*norm.error, hundredths) : "");
     }
     controls_.SetText("YearEdit", norms.inService ? std::to_string(*norms.inService) : "");
+    controls_.SetText("FromEdit", services_.today ? gauge::NormsDayText(services_.today()) : "");
+    controls_.SetText("VersionLabel", VersionsText(norms));
     controls_.Focus("Element0");
 }
 
@@ -166,6 +186,13 @@ std::optional<gauge::ObjectNorms> NormsForm::Entered() {
             return std::nullopt;
         }
         norms.inService = value;
+    }
+    if (const std::string from = Trimmed(controls_.Text("FromEdit")); !from.empty()) {
+        norms.from = gauge::ParseNormsDay(from);
+        if (!norms.from) {
+            Refuse("FromEdit", "Изменения действуют с: «" + from + "» — не дата вида ДД.ММ.ГГГГ");
+            return std::nullopt;
+        }
     }
     return norms;
 }

@@ -1,6 +1,7 @@
 // The norms window below any toolkit: an object's norms, a row a memory file (the element,
-// the nominal and the rejection thickness and the gauge's measurement error in mm) and the
-// year it entered service. OK checks
+// the nominal and the rejection thickness and the gauge's measurement error in mm), the year it
+// entered service, the day a change applies from (today unless told), and the day the norms
+// shown apply from with the earlier versions'. OK checks
 // every field and keeps them, or refuses the first bad one with a clear word and puts the
 // keyboard in it, keeping nothing; Cancel leaves.
 #pragma once
@@ -24,7 +25,7 @@ class NormsControls {
 public:
     virtual ~NormsControls() = default;
     virtual std::string Text(std::string_view name) const = 0;  // an edit field's
-    virtual void SetText(std::string_view name, std::string_view text) = 0;
+    virtual void SetText(std::string_view name, std::string_view text) = 0;  // an edit field's or a label's
     virtual void Focus(std::string_view name) = 0;
     virtual void SetCaption(std::string_view caption) = 0;
     virtual void Close() = 0;
@@ -40,6 +41,9 @@ public:
         std::function<int()> thisYear;
         // Which files' results hold hundredths (their norms are shown as fine); none: tenths.
         std::function<std::array<bool, gauge::kMemoryFileCount>()> hundredths{};
+        // Today, from which a change applies unless the window is told another day; none:
+        // the field starts empty (the store takes today).
+        std::function<gauge::NormsDay()> today{};
     };
     NormsForm(NormsControls& controls, Services services);
     // The services with `boxes` where they name none: a window's own, over the window.

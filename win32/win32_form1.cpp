@@ -237,6 +237,11 @@ void Win32Form1::ShowNorms(const std::string& description,
     services.keep = std::move(keep);
     services.messages = normsBoxes;
     services.hundredths = [this, description] { return form_.FileResolutions(description); };
+    services.today = [] {
+        SYSTEMTIME now{};
+        GetLocalTime(&now);
+        return gauge::NormsDay{now.wYear, now.wMonth, now.wDay};
+    };
     services.thisYear = [] {
         SYSTEMTIME now{};
         GetLocalTime(&now);

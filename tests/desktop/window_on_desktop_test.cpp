@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QLabel>
 #include <QComboBox>
+#include <QDate>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -347,6 +348,8 @@ TEST_F(DesktopWindow, TheNormsWindowWithTheKeyboard) {
     const std::optional<gauge::ObjectNorms> kept = store.Find("котел-1");
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(kept->files[0], (gauge::FileNorm{"Shell", 1200, 950}));
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(kept->from, (gauge::NormsDay{today.year(), today.month(), today.day()})) << "a change applies from today";
     // The object kept is offered as its name is typed, matched as objects are (here without
     // its capital and with е for ё), taken with Down and Return, and the list closes.
     ASSERT_NE(window.Edit1->completer(), nullptr);

@@ -129,6 +129,51 @@ TEST_F(NormsFormTest, TheGaugesErrorIsEditedInItsRow) {
     EXPECT_EQ(controls.focused, "Rejection0");
 }
 
+// The window names the day the norms shown apply from and the versions they replaced; a change
+// applies from the day in its field, today unless typed otherwise; a day that is no date is
+// refused in its field.
+TEST_F(NormsFormTest, TheVersionShownItsDayAndTheDayAChangeAppliesFrom) {
+    FakeNormsControls shown;
+    gauge::ObjectNorms versions = stored;
+    versions.from = gauge::NormsDay{2026, 6, 1};
+    versions.earlier.push_back({stored.files, gauge::NormsDay{2025, 1, 1}, 0});
+    versions.earlier.insert(versions.earlier.begin(), gauge::NormsVersion{stored.files, std::nullopt, 0});
+    NormsForm window{shown,
+                     {&boxes, [&](std::string_view) -> std::optional<gauge::ObjectNorms> { return versions; },
+                      [this](const gauge::ObjectNorms& n) -> std::optional<std::string> {
+                          kept.push_back(n);
+                          return std::nullopt;
+                      },
+                      [] { return 2026; }, {}, [] { return gauge::NormsDay{2026, 12, 14}; }}};
+    window.FormShow("Котёл-1");
+    EXPECT_EQ(shown.Text("VersionLabel"), "Действуют с 01.06.2026; прежние: с 01.01.2025, с первого чтения");
+    EXPECT_EQ(shown.Text("FromEdit"), "14.12.2026");
+    window.OkButtonClick();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].from, (gauge::NormsDay{2026, 12, 14}));
+    window.FormShow("Котёл-1");
+    shown.SetText("FromEdit", " 01.07.2026 ");
+    window.OkButtonClick();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1].from, (gauge::NormsDay{2026, 7, 1}));
+    window.FormShow("Котёл-1");
+    shown.SetText("FromEdit", "31.06.2026");
+    window.OkButtonClick();
+    EXPECT_EQ(kept.size(), 2u);
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown.back().text, "Изменения действуют с: «31.06.2026» — не дата вида ДД.ММ.ГГГГ");
+    EXPECT_EQ(shown.focused, "FromEdit");
+
+    EXPECT_EQ(controls.Text("VersionLabel"), "Действуют с первого чтения") << "norms kept before versions";
+    FakeNormsControls none;
+    NormsForm fresh{none, {&boxes, [](std::string_view) { return std::optional<gauge::ObjectNorms>(); },
+                           [](const gauge::ObjectNorms&) -> std::optional<std::string> { return std::nullopt; },
+                           [] { return 2026; }}};
+    fresh.FormShow("Бак");
+    EXPECT_EQ(none.Text("VersionLabel"), "Нормы объекта ещё не заданы");
+    EXPECT_EQ(none.Text("FromEdit"), "");
+}
+
 TEST_F(NormsFormTest, BadInputIsRefusedWithTheFieldChosenAndNothingKept) {
     const struct {
         const char* field;

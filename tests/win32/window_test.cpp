@@ -367,6 +367,9 @@ TEST_F(Win32Window, TheNormsWindowTakesItsFieldsFromTheKeyboard) {
     const std::optional<gauge::ObjectNorms> kept = store.Find("Котел-1");
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(kept->files[0], (gauge::FileNorm{"Обечайка 1", 1200, 950}));
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    EXPECT_EQ(kept->from, (gauge::NormsDay{now.wYear, now.wMonth, now.wDay})) << "a change applies from today";
 }
 
 // The whole Russian alphabet, both cases, typed into every field of the main window, the
