@@ -389,6 +389,39 @@ TEST(ResultsCsv, RowsAreDatedWhenMeasured) {
     }
 }
 
+// Each read's rows carry the norms in force on the day it was measured: a read older than every
+// version takes the earliest, one on the day a version starts takes that version.
+TEST(ResultsCsv, EachReadTakesTheNormsInForceOnItsDay) {
+    gauge::ObjectNorms norms;
+    norms.object = "Бак";
+    norms.files[0] = {"", 1200, 1000};
+    norms.from = gauge::NormsDay{2026, 6, 1};
+    norms.earlier.push_back({{}, gauge::NormsDay{2025, 1, 1}, 0});
+    norms.earlier[0].files[0] = {"", 1200, 950};
+    const struct {
+        const char* measured;
+        const char* rejection;
+        const char* under;  // 9.8 mm against it
+    } cases[] = {
+        {"01.06.2024", "9,5", "нет"},  // before every version
+        {"31.05.2026", "9,5", "нет"},  // between the two
+        {"01.06.2026", "10,0", "да"},  // the day the later one starts
+        {"", "10,0", "да"},            // measured when read, 20.12.2026
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.measured);
+        gauge::ReadOut read;
+        read.firstFile = read.lastFile = 0;
+        read.image = testing::ImageBuilder::OneFile().Results(0, gauge::ValueKind::vkThicknessTenths, {98}).bytes();
+        read.header = {"Бак", "", "", c.measured};
+        read.time = {2026, 12, 20, 11, 10, 0};
+        const auto rows = ImportCells(ResultsCsv(read, {}, &norms), ";");
+        ASSERT_GE(rows.size(), 2u);
+        EXPECT_EQ(rows[1][11], c.rejection);
+        EXPECT_EQ(rows[1][14], c.under);
+    }
+}
+
 // Several reads in one table: one header, each read's rows under its own date and texts.
 TEST(ResultsCsv, SeveralReadsUnderOneHeader) {
     auto image = testing::ImageBuilder::OneFile();
