@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "archive/escaped_text.h"
 #include "archive/read_archive.h"
 #include "gauge/integer_text.h"
 #include "gauge/number_format.h"
@@ -20,38 +21,6 @@ constexpr std::string_view kEnd = "end\n";
 constexpr std::size_t kSumDigits = 16;
 constexpr std::size_t kReadFields = 22;
 constexpr std::size_t kOtherFields = 4;
-
-void AppendEscaped(std::string& out, std::string_view text) {
-    for (const char c : text) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
-        }
-    }
-}
-
-std::optional<std::string> Unescaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\') {
-            out += text[i];
-            continue;
-        }
-        if (++i == text.size()) return std::nullopt;
-        switch (text[i]) {
-            case '\\': out += '\\'; break;
-            case 't': out += '\t'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            default: return std::nullopt;
-        }
-    }
-    return out;
-}
 
 template <class Number>
 bool Parse(std::string_view text, Number& value, Number least, Number most) {

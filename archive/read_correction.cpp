@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "archive/escaped_text.h"
+
 namespace ork::archive {
 
 namespace {
@@ -23,42 +25,17 @@ constexpr std::array<Field, 4> kFields = {{
     {"date", &HeaderCorrection::dateTime},
 }};
 
-std::string Escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
-    }
-    return out;
-}
-
-std::optional<std::string> Unescaped(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\') {
-            out += text[i];
-            continue;
-        }
-        if (++i == text.size()) return std::nullopt;
-        switch (text[i]) {
-            case '\\': out += '\\'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            default: return std::nullopt;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string EncodeCorrection(const HeaderCorrection& correction) {
     std::string text(kMagic);
     text += "made=" + std::to_string(correction.utcSeconds) + '\n';
     for (const Field& field : kFields) {
-        if (const auto& value = correction.*field.text) text.append(field.key).append("=").append(Escaped(*value)) += '\n';
+        if (const auto& value = correction.*field.text) {
+            text.append(field.key).append("=");
+            AppendEscaped(text, *value);
+            text += '\n';
+        }
     }
     return text += kEnd;
 }

@@ -4,6 +4,7 @@
 
 #include "gauge/integer_text.h"
 #include "gauge/number_format.h"
+#include "gauge/read_out.h"
 #include "gauge/utf8.h"
 
 namespace ork::gauge {
@@ -122,24 +123,12 @@ std::string NormsDayText(const NormsDay& day) {
 }
 
 std::optional<NormsDay> ParseNormsDay(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    if (text.size() != 10 || text[2] != '.' || text[5] != '.') return std::nullopt;
-    int parts[3] = {};
-    const std::pair<std::size_t, std::size_t> spans[3] = {{0, 2}, {3, 2}, {6, 4}};
-    for (int i = 0; i < 3; ++i) {
-        for (std::size_t k = 0; k < spans[i].second; ++k) {
-            const char c = text[spans[i].first + k];
-            if (c < '0' || c > '9') return std::nullopt;
-            parts[i] = parts[i] * 10 + (c - '0');
-        }
-    }
-    const NormsDay day{parts[2], parts[1], parts[0]};
-    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (day.year < kFirstServiceYear || day.month < 1 || day.month > 12 || day.day < 1) return std::nullopt;
-    const bool leap = (day.year % 4 == 0 && day.year % 100 != 0) || day.year % 400 == 0;
-    if (day.day > kDays[day.month - 1] + (day.month == 2 && leap ? 1 : 0)) return std::nullopt;
-    return day;
+    // The date form of a "Дата и время" alone, its time of day not taken.
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos || text.find_last_not_of(' ') - first + 1 != 10) return std::nullopt;
+    const std::optional<LocalTime> moment = MomentIn(text);
+    if (!moment || moment->year < kFirstServiceYear) return std::nullopt;
+    return NormsDay{moment->year, moment->month, moment->day};
 }
 
 ObjectNorms NormsInForce(const ObjectNorms& norms, const NormsDay& day) {

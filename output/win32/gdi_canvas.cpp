@@ -66,28 +66,30 @@ void GdiCanvas::Line(int x1, int y1, int x2, int y2, int width) {
     DeleteObject(pen);
 }
 
+namespace {
+
+// A filled round dot of `colour` on a screen.
+void ColouredDot(HDC context, int x, int y, int size, COLORREF colour) {
+    const HBRUSH fill = CreateSolidBrush(colour);
+    const HGDIOBJ pen = SelectObject(context, GetStockObject(NULL_PEN));
+    const HGDIOBJ brush = SelectObject(context, fill);
+    const int from = size / 2;
+    Ellipse(context, x - from, y - from, x - from + size + 1, y - from + size + 1);
+    SelectObject(context, brush);
+    SelectObject(context, pen);
+    DeleteObject(fill);
+}
+
+}  // namespace
+
 void GdiCanvas::EmphasisedDot(int x, int y, int size) {
     if (GetDeviceCaps(context_, TECHNOLOGY) != DT_RASDISPLAY) return Dot(x, y, size);  // paper
-    const HBRUSH red = CreateSolidBrush(RGB(0xCC, 0, 0));
-    const HGDIOBJ pen = SelectObject(context_, GetStockObject(NULL_PEN));
-    const HGDIOBJ brush = SelectObject(context_, red);
-    const int from = size / 2;
-    Ellipse(context_, x - from, y - from, x - from + size + 1, y - from + size + 1);
-    SelectObject(context_, brush);
-    SelectObject(context_, pen);
-    DeleteObject(red);
+    ColouredDot(context_, x, y, size, RGB(0xCC, 0, 0));
 }
 
 void GdiCanvas::CautionDot(int x, int y, int size) {
     if (GetDeviceCaps(context_, TECHNOLOGY) != DT_RASDISPLAY) return PrintCanvas::CautionDot(x, y, size);  // paper
-    const HBRUSH amber = CreateSolidBrush(RGB(0xE0, 0x90, 0x00));
-    const HGDIOBJ pen = SelectObject(context_, GetStockObject(NULL_PEN));
-    const HGDIOBJ brush = SelectObject(context_, amber);
-    const int from = size / 2;
-    Ellipse(context_, x - from, y - from, x - from + size + 1, y - from + size + 1);
-    SelectObject(context_, brush);
-    SelectObject(context_, pen);
-    DeleteObject(amber);
+    ColouredDot(context_, x, y, size, RGB(0xE0, 0x90, 0x00));
 }
 
 void GdiCanvas::Dot(int x, int y, int size) {
