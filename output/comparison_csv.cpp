@@ -10,7 +10,8 @@ namespace ork::output {
 
 namespace {
 
-std::string Mm(int hundredths) { return gauge::ThicknessText(hundredths, true); }
+TableCell Mm(int hundredths) { return TableCell::Figure(gauge::ThicknessText(hundredths, true)); }
+TableCell Fixed(double value, int decimals) { return TableCell::Figure(text::FixedText(value, decimals)); }
 
 class ComparisonRowsWriter {
 public:
@@ -19,28 +20,29 @@ public:
     std::vector<ComparisonRow> Write() {
         for (const gauge::FileComparison& file : c_.files) {
             const gauge::FileNorm* norm = c_.NormOf(file.file);
-            const auto under = [norm](int b) -> std::string {
-                if (norm == nullptr || !norm->rejection) return "";
-                return b < norm->rejection.value() ? "да" : "нет";
+            const auto isUnder = [norm](int b) { return norm != nullptr && norm->rejection && b < *norm->rejection; };
+            const auto under = [&](int b) {
+                if (norm == nullptr || !norm->rejection) return TableCell{};
+                return TableCell::Text(isUnder(b) ? "да" : "нет").Alarmed(isUnder(b));
             };
-            Row(file, norm, "наименьшая", Mm(file.a.min), Mm(file.b.min), Mm(file.lossOfLeast),
-                text::FixedText(file.rateByLeast, 2), under(file.b.min));
+            Row(file, norm, TableCell::Text("наименьшая"), Mm(file.a.min), Mm(file.b.min).Alarmed(isUnder(file.b.min)),
+                Mm(file.lossOfLeast), Fixed(file.rateByLeast, 2), under(file.b.min));
             const double meanA = static_cast<double>(file.a.sum) / file.a.count / 100.0;
             const double meanB = static_cast<double>(file.b.sum) / file.b.count / 100.0;
-            Row(file, norm, "средняя", text::FixedText(meanA, 3), text::FixedText(meanB, 3), text::FixedText(meanA - meanB, 3), "", "");
+            Row(file, norm, TableCell::Text("средняя"), Fixed(meanA, 3), Fixed(meanB, 3), Fixed(meanA - meanB, 3), {}, {});
             // Each point in its place, one without a thickness in either read saying so.
             std::size_t next = 0;
             const auto unmeasuredUpTo = [&](int number) {
                 for (; next < file.unmeasured.size() && file.unmeasured[next].number < number; ++next) {
                     const auto& u = file.unmeasured[next];
-                    const std::string none(gauge::kNoThickness);
-                    Row(file, norm, std::to_string(u.number), u.a ? Mm(*u.a) : none, u.b ? Mm(*u.b) : none, "", "", "");
+                    const TableCell none = TableCell::Text(std::string(gauge::kNoThickness));
+                    Row(file, norm, TableCell::Whole(u.number), u.a ? Mm(*u.a) : none, u.b ? Mm(*u.b) : none, {}, {}, {});
                 }
             };
             for (const gauge::PointComparison& point : file.points) {
                 unmeasuredUpTo(point.number);
-                Row(file, norm, std::to_string(point.number), Mm(point.a), Mm(point.b), Mm(point.a - point.b),
-                    text::FixedText(point.rate, 2), under(point.b));
+                Row(file, norm, TableCell::Whole(point.number), Mm(point.a), Mm(point.b).Alarmed(isUnder(point.b)),
+                    Mm(point.a - point.b), Fixed(point.rate, 2), under(point.b));
             }
             unmeasuredUpTo(std::numeric_limits<int>::max());
         }
@@ -48,27 +50,27 @@ public:
     }
 
 private:
-    void Row(const gauge::FileComparison& file, const gauge::FileNorm* norm, const std::string& point, const std::string& a,
-             const std::string& b, const std::string& loss, const std::string& rate, const std::string& under) {
-        rows_.push_back({c_.newer.header.description,
-                         gauge::LocalTimeText(gauge::MeasuredAt(c_.older)),
-                         gauge::LocalTimeText(gauge::MeasuredAt(c_.newer)),
-                         text::FixedText(file.years, 2),
-                         std::to_string(file.file),
-                         norm != nullptr ? norm->element : std::string(),
-                         point,
-                         a,
-                         b,
-                         loss,
-                         rate,
-                         file.governingRate > 0 ? text::FixedText(file.governingRate, 2) : std::string(),
-                         file.beyondReckoning  ? std::string(gauge::kBeyondReckoningLife)
-                         : file.remainingYears ? text::FixedText(*file.remainingYears, 1)
-                                               : std::string(),
-                         file.beyondReckoning   ? std::string(gauge::kBeyondReckoningNext)
-                         : file.nextInspection ? gauge::DateText(*file.nextInspection)
-                                               : std::string(),
-                         under});
+    void Row(const gauge::FileComparison& file, const gauge::FileNorm* norm, TableCell point, TableCell a, TableCell b,
+             TableCell loss, TableCell rate, TableCell under) {
+        rows_.push_back({TableCell::Text(c_.newer.header.description),
+                         TableCell::Moment(gauge::MeasuredAt(c_.older)),
+                         TableCell::Moment(gauge::MeasuredAt(c_.newer)),
+                         Fixed(file.years, 2),
+                         TableCell::Whole(file.file),
+                         TableCell::Text(norm != nullptr ? norm->element : std::string()),
+                         std::move(point),
+                         std::move(a),
+                         std::move(b),
+                         std::move(loss),
+                         std::move(rate),
+                         file.governingRate > 0 ? Fixed(file.governingRate, 2) : TableCell{},
+                         file.beyondReckoning  ? TableCell::Text(std::string(gauge::kBeyondReckoningLife))
+                         : file.remainingYears ? Fixed(*file.remainingYears, 1)
+                                               : TableCell{},
+                         file.beyondReckoning   ? TableCell::Text(std::string(gauge::kBeyondReckoningNext))
+                         : file.nextInspection ? TableCell::Day(*file.nextInspection)
+                                               : TableCell{},
+                         std::move(under)});
     }
 
     const gauge::ReadComparison& c_;
@@ -81,19 +83,11 @@ std::vector<ComparisonRow> ComparisonRows(const gauge::ReadComparison& compariso
     return ComparisonRowsWriter(comparison).Write();
 }
 
-bool IsComparisonNumber(std::size_t column) { return column == 3 || (column >= 7 && column <= 12); }
-
 std::string ComparisonCsv(const gauge::ReadComparison& comparison, const CsvFormat& format) {
     CsvWriter csv(format);
     for (std::size_t i = 0; i < kComparisonColumns.size(); ++i) csv.Field(kComparisonColumns[i], i + 1 == kComparisonColumns.size());
     for (const ComparisonRow& row : ComparisonRows(comparison)) {
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            if (IsComparisonNumber(i)) {
-                csv.Field(csv.Number(row[i]), i + 1 == row.size());
-            } else {
-                csv.Text(row[i], i + 1 == row.size());
-            }
-        }
+        for (std::size_t i = 0; i < row.size(); ++i) csv.Cell(row[i], i + 1 == row.size());
     }
     return csv.Take();
 }

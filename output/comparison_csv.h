@@ -10,20 +10,19 @@
 
 #include "gauge/comparison_report.h"
 #include "output/csv_writer.h"
+#include "output/table_model.h"
 
 namespace ork::output {
 
 std::string ComparisonCsv(const gauge::ReadComparison& comparison, const CsvFormat& format = {});
 
-// The same table's columns and rows, a text a field, figures with "." as the decimal mark, for
-// every writer of the table (the CSV, the workbook).
+// The same table's columns and rows as typed cells, for every writer of the table (the CSV, the
+// workbook): B under the rejection thickness and its "да" are alarms.
 inline constexpr std::array<const char*, 15> kComparisonColumns = {
     "Объект", "Чтение A", "Чтение B", "Интервал (лет)", "Файл", "Элемент", "Точка", "A (мм)", "B (мм)",
     "Утонение (мм)", "Скорость (мм/год)", "Расчётная скорость (мм/год)", "Остаточный ресурс (лет)",
     "Следующее обследование", "Ниже отбраковочной"};
-using ComparisonRow = std::array<std::string, kComparisonColumns.size()>;
+using ComparisonRow = std::array<TableCell, kComparisonColumns.size()>;
 std::vector<ComparisonRow> ComparisonRows(const gauge::ReadComparison& comparison);
-// Whether a column holds figures.
-bool IsComparisonNumber(std::size_t column);
 
 }  // namespace ork::output

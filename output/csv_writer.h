@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "output/table_model.h"
+
 namespace ork::output {
 
 struct CsvFormat {
@@ -33,6 +35,11 @@ public:
     void Text(std::string_view text, bool last = false);
     // A figure written with "." as a number with the chosen decimal mark.
     std::string Number(std::string_view figure) const;
+    // A typed cell: a figure as a number, anything else as a text.
+    void Cell(const TableCell& cell, bool last = false) {
+        if (cell.kind == TableCell::Kind::Figure) Field(Number(cell.text), last);
+        else Text(cell.text, last);
+    }
 
     std::string Take() { return std::move(text_); }
 

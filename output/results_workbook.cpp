@@ -622,20 +622,28 @@ std::optional<WorkbookFailure> WriteBeside(const std::string& path, const Workbo
     return std::nullopt;
 }
 
-bool IsFigure(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("-0123456789.") == std::string_view::npos;
-}
-
-// "01.12.2027" as a date cell; nothing for any other text.
-std::optional<lxw_datetime> DateOf(std::string_view text) {
-    if (text.size() != 10 || text[2] != '.' || text[5] != '.') return std::nullopt;
-    int day = 0, month = 0, year = 0;
-    const auto part = [&text](std::size_t at, std::size_t length, int& value) {
-        const auto [end, error] = std::from_chars(text.data() + at, text.data() + at + length, value);
-        return error == std::errc() && end == text.data() + at + length;
-    };
-    if (!part(0, 2, day) || !part(3, 2, month) || !part(6, 4, year)) return std::nullopt;
-    return lxw_datetime{year, month, day, 0, 0, 0};
+// A typed cell as the sheet keeps it: a number in its format, a moment or a day as a date, a
+// text; an alarm in red.
+void WriteCell(Workbook& book, lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const TableCell& cell) {
+    switch (cell.kind) {
+        case TableCell::Kind::Empty: return;
+        case TableCell::Kind::Whole: book.Number(sheet, row, column, cell.value, book.Format("0", cell.alarm)); return;
+        case TableCell::Kind::Figure:
+            book.Number(sheet, row, column, cell.value,
+                        book.Format(FormatOfDecimals(static_cast<std::size_t>(cell.decimals)), cell.alarm));
+            return;
+        case TableCell::Kind::Moment:
+            book.DateTime(sheet, row, column, DateTimeOf(cell.moment), book.Format("dd.mm.yyyy hh:mm:ss", cell.alarm));
+            return;
+        case TableCell::Kind::Day: {
+            const lxw_datetime day{cell.moment.year, cell.moment.month, cell.moment.day, 0, 0, 0};
+            book.DateTime(sheet, row, column, day, book.Format("dd.mm.yyyy", cell.alarm));
+            return;
+        }
+        case TableCell::Kind::Text:
+            book.String(sheet, row, column, cell.text, cell.alarm ? book.Format("", true) : nullptr);
+            return;
+    }
 }
 
 void WriteComparisonSheet(Workbook& book, const gauge::ReadComparison& comparison) {
@@ -647,39 +655,10 @@ void WriteComparisonSheet(Workbook& book, const gauge::ReadComparison& compariso
     columns[1].width = columns[2].width = 21;
     columns[5].width = 16;
     Header(book, sheet, columns);
-    lxw_datetime older = DateTimeOf(gauge::MeasuredAt(comparison.older));
-    lxw_datetime newer = DateTimeOf(gauge::MeasuredAt(comparison.newer));
-    lxw_format* dateTime = book.Format("dd.mm.yyyy hh:mm:ss");
     const std::vector<ComparisonRow> rows = ComparisonRows(comparison);
     lxw_row_t row = 1;
-    for (const ComparisonRow& fields : rows) {
-        const bool under = fields[14] == "да";
-        book.String(sheet, row, 0, fields[0].c_str(), nullptr);
-        book.DateTime(sheet, row, 1, older, dateTime);
-        book.DateTime(sheet, row, 2, newer, dateTime);
-        book.Number(sheet, row, 4, std::stoi(fields[4]), book.Format("0"));
-        book.String(sheet, row, 5, fields[5].c_str(), nullptr);
-        if (fields[6].find_first_not_of("0123456789") == std::string::npos) {
-            book.Number(sheet, row, 6, std::stoi(fields[6]), book.Format("0"));
-        } else {
-            book.String(sheet, row, 6, fields[6].c_str(), nullptr);
-        }
-        for (lxw_col_t column = 3; column <= 12; ++column) {
-            if (!IsComparisonNumber(column) || fields[column].empty()) continue;
-            if (!IsFigure(fields[column])) {  // a remaining life beyond reckoning, in words
-                book.String(sheet, row, column, fields[column]);
-                continue;
-            }
-            const bool red = under && column == 8;  // B under the rejection thickness
-            book.Number(sheet, row, column, ValueOf(fields[column]),
-                                   book.Format(FormatOfDecimals(DecimalsOf(fields[column])), red));
-        }
-        if (const std::optional<lxw_datetime> date = DateOf(fields[13])) {
-            book.DateTime(sheet, row, 13, *date, book.Format("dd.mm.yyyy"));
-        } else if (!fields[13].empty()) {
-            book.String(sheet, row, 13, fields[13]);
-        }
-        if (!fields[14].empty()) book.String(sheet, row, 14, fields[14].c_str(), under ? book.Format("", true) : nullptr);
+    for (const ComparisonRow& cells : rows) {
+        for (lxw_col_t column = 0; column < cells.size(); ++column) WriteCell(book, sheet, row, column, cells[column]);
         ++row;
     }
     Filter(sheet, columns, row - 1);
