@@ -195,11 +195,6 @@ std::optional<gauge::ObjectNorms> DecodeNorms(std::string_view bytes) {
         } else if (fields[0] == "version" && fields.size() == 3) {
             gauge::NormsVersion& version = norms.earlier.emplace_back();
             if (!dayAndMoment(fields[1], fields[2], version.from, version.madeUtc)) return std::nullopt;
-            // Oldest first, none later than the next nor than the norms in force.
-            if (norms.earlier.size() > 1 && version.from && norms.earlier[norms.earlier.size() - 2].from &&
-                *version.from < *norms.earlier[norms.earlier.size() - 2].from) {
-                return std::nullopt;
-            }
             files = &version.files;
             seen.assign(gauge::kMemoryFileCount, false);
         } else if (fields[0] == "file" && (fields.size() == 5 || fields.size() == 6)) {
@@ -220,6 +215,15 @@ std::optional<gauge::ObjectNorms> DecodeNorms(std::string_view bytes) {
         }
     }
     if (!named) return std::nullopt;
+    // The versions oldest first: one without a day (set before versions were kept) only first,
+    // each day no earlier than the one before, the norms in force on the latest.
+    std::optional<gauge::NormsDay> latest;
+    for (std::size_t i = 0; i < norms.earlier.size(); ++i) {
+        const std::optional<gauge::NormsDay>& from = norms.earlier[i].from;
+        if (!from ? i > 0 : latest && *from < *latest) return std::nullopt;
+        if (from) latest = from;
+    }
+    if (latest && (!norms.from || *norms.from < *latest)) return std::nullopt;
     return norms;
 }
 

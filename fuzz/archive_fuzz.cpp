@@ -1,5 +1,5 @@
-// The archive's decoders over any bytes, a kept read's, the archive index's and an object's
-// norms': they must never fail, and whatever they accept must encode to bytes that decode to
+// The archive's decoders over any bytes, a kept read's, its correction's, the archive index's
+// and an object's norms' (with their versions): they must never fail, and whatever they accept must encode to bytes that decode to
 // the same.
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include "archive/archive_index.h"
 #include "archive/norms_store.h"
 #include "archive/read_archive.h"
+#include "archive/read_correction.h"
 
 namespace {
 
@@ -33,6 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto again = DecodeNorms(EncodeNorms(*norms));
         if (!again || *again != *norms) {
             std::fprintf(stderr, "decoded norms do not survive encoding\n");
+            std::abort();
+        }
+    }
+    if (const auto correction = DecodeCorrection(bytes)) {
+        const auto again = DecodeCorrection(EncodeCorrection(*correction));
+        if (!again || again->description != correction->description || again->operatorName != correction->operatorName ||
+            again->deviceNumber != correction->deviceNumber || again->dateTime != correction->dateTime ||
+            again->utcSeconds != correction->utcSeconds) {
+            std::fprintf(stderr, "a decoded correction does not survive encoding\n");
             std::abort();
         }
     }

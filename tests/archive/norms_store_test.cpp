@@ -103,8 +103,11 @@ TEST(NormsStore, AFileThatIsNotWholeNormsIsPassedOverAndCounted) {
         {"not UTF-8", "ork norms 1\nobject\t\xCA\xEE\xF2\n"},
         {"too large", "ork norms 1\nobject\tК\n" + std::string(kMostNormsFileBytes, '#')},
         {"a version's day that is no day", "ork norms 1\nobject\tК\nfile\t0\t\t12\t\nversion\t31.02.2025\t0\nfile\t0\t\t11\t\n"},
-        {"versions out of order", "ork norms 1\nobject\tК\nversion\t01.06.2025\t0\nversion\t01.01.2025\t0\n"},
+        {"versions out of order", "ork norms 1\nobject\tК\nfrom\t01.07.2025\t0\nversion\t01.06.2025\t0\nversion\t01.01.2025\t0\n"},
         {"the day after a version", "ork norms 1\nobject\tК\nversion\t01.06.2025\t0\nfrom\t01.07.2025\t0\n"},
+        {"a version without a day after one with", "ork norms 1\nobject\tК\nfrom\t01.07.2025\t0\nversion\t01.06.2025\t0\nversion\t-\t0\n"},
+        {"the norms in force older than a version", "ork norms 1\nobject\tК\nfrom\t01.01.2025\t0\nversion\t01.06.2025\t0\n"},
+        {"versions but no day of the norms in force", "ork norms 1\nobject\tК\nversion\t01.06.2025\t0\n"},
     };
     testing::TemporaryFolder folder;
     const NormsStore store(platform::PathFromUtf8(folder.path()));
