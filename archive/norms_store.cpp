@@ -147,6 +147,9 @@ std::string EncodeNorms(const gauge::ObjectNorms& norms) {
 
 std::optional<gauge::ObjectNorms> DecodeNorms(std::string_view bytes) {
     if (bytes.size() > kMostNormsFileBytes || !text::IsValidUtf8(bytes)) return std::nullopt;
+    // No field of ours holds a carriage return (a text's is written as a blank): a file with one
+    // is none of ours as written.
+    if (bytes.find('\r') != std::string_view::npos) return std::nullopt;
     std::vector<std::string_view> lines;
     for (std::size_t at = 0; at < bytes.size();) {
         const std::size_t end = bytes.find('\n', at);

@@ -108,6 +108,7 @@ TEST(NormsStore, AFileThatIsNotWholeNormsIsPassedOverAndCounted) {
         {"a version without a day after one with", "ork norms 1\nobject\tК\nfrom\t01.07.2025\t0\nversion\t01.06.2025\t0\nversion\t-\t0\n"},
         {"the norms in force older than a version", "ork norms 1\nobject\tК\nfrom\t01.01.2025\t0\nversion\t01.06.2025\t0\n"},
         {"versions but no day of the norms in force", "ork norms 1\nobject\tК\nversion\t01.06.2025\t0\n"},
+        {"a carriage return in the object's name", "ork norms 1\nobject\tК\r1\n"},
     };
     testing::TemporaryFolder folder;
     const NormsStore store(platform::PathFromUtf8(folder.path()));
