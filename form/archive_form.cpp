@@ -6,6 +6,7 @@
 
 #include "archive/save_folders.h"
 #include "commands/read_commands.h"
+#include "form/table_saving.h"
 #include "gauge/line_list.h"
 #include "gauge/norms.h"
 #include "gauge/number_format.h"
@@ -333,33 +334,21 @@ void ArchiveForm::TableButtonClick() {
     }
     if (reads.empty()) return;
     // Opened where the last table went, the name the object's and its day.
-    const archive::SaveFolders places(archive_.folder());
     std::vector<const gauge::ReadOut*> named;
     for (const gauge::ReadOut& read : reads) named.push_back(&read);
-    const bool workbooks = services_.workbooks != nullptr;
-    services_.saveDialog->StartAt(
-        {places.Last(archive::SavedKind::Table), output::ProposedName(named) + (workbooks ? ".xlsx" : ".csv")});
-    const auto where = output::AskForTableFile(*services_.saveDialog, kTableTitle, workbooks);
-    if (!where) return;
-    std::optional<std::string> failure;  // in the operator's words
-    if (where->kind == output::TableKind::kCsv) {
-        const platform::WriteResult written = platform::WriteFileAtomically(where->path, output::ResultsCsv(reads, {}, norms));
-        if (!written.ok()) failure = platform::OperatorText(written);
-    } else {
+    output::TableWriters writers;
+    writers.csv = [&] { return output::ResultsCsv(reads, {}, norms); };
+    writers.workbook = [&](const std::string& path) {
         std::size_t next = 0;
-        const auto refused = services_.workbooks->WriteReads(where->path, [&]() -> std::optional<output::WorkbookRead> {
+        return services_.workbooks->WriteReads(path, [&]() -> std::optional<output::WorkbookRead> {
             if (next == reads.size()) return std::nullopt;
             output::WorkbookRead read{std::move(reads[next]), std::move(norms[next])};
             ++next;
             return read;
         });
-        if (refused) failure = refused->operatorText;
-    }
-    if (failure) {
-        services_.messages->Show("Таблица не сохранена: " + *failure, kCaption, kMbIconError);
-        return;
-    }
-    places.Remember(archive::SavedKind::Table, where->path);
+    };
+    SaveTable({services_.saveDialog, services_.workbooks, services_.messages, archive_.folder()}, kTableTitle, kCaption,
+              output::ProposedName(named), writers);
 }
 
 void ArchiveForm::PrintButtonClick() {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "archive/save_folders.h"
+#include "form/table_saving.h"
 #include "output/comparison_csv.h"
 #include "output/comparison_print.h"
 #include "output/proposed_names.h"
@@ -114,23 +115,11 @@ void ComparisonForm::PrintButtonClick() {
 }
 
 void ComparisonForm::TableButtonClick() {
-    const archive::SaveFolders places(services_.dataFolder);
-    const bool workbooks = services_.workbooks != nullptr;
-    services_.saveDialog->StartAt({places.Last(archive::SavedKind::Table), ProposedName() + (workbooks ? ".xlsx" : ".csv")});
-    const auto where = output::AskForTableFile(*services_.saveDialog, kComparisonTableTitle, workbooks);
-    if (!where) return;
-    std::optional<std::string> failure;  // in the operator's words
-    if (where->kind == output::TableKind::kCsv) {
-        const platform::WriteResult written = platform::WriteFileAtomically(where->path, output::ComparisonCsv(comparison_));
-        if (!written.ok()) failure = platform::OperatorText(written);
-    } else if (const auto refused = services_.workbooks->WriteComparison(where->path, comparison_)) {
-        failure = refused->operatorText;
-    }
-    if (failure) {
-        services_.messages->Show("Таблица не сохранена: " + *failure, kComparisonCaption, kMbIconError);
-        return;
-    }
-    places.Remember(archive::SavedKind::Table, where->path);
+    output::TableWriters writers;
+    writers.csv = [this] { return output::ComparisonCsv(comparison_); };
+    writers.workbook = [this](const std::string& path) { return services_.workbooks->WriteComparison(path, comparison_); };
+    SaveTable({services_.saveDialog, services_.workbooks, services_.messages, services_.dataFolder}, kComparisonTableTitle,
+              kComparisonCaption, ProposedName(), writers);
 }
 
 std::string ComparisonForm::ProposedName() const {

@@ -46,6 +46,12 @@ public:
 // The program's writer of workbooks; nullptr where it was built without one.
 Workbooks* ProgramWorkbooks();
 
+// A table's two writers: its CSV's bytes, and its workbook written at a path.
+struct TableWriters {
+    std::function<std::string()> csv;
+    std::function<std::optional<WorkbookFailure>(const std::string& path)> workbook;
+};
+
 enum class TableKind { kWorkbook, kCsv };
 
 // What a save dialog offers for a table: the workbook first where there is a writer of them.
