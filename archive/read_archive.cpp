@@ -484,6 +484,17 @@ std::optional<KeptRead> ReadArchive::Load(const std::string& name) const {
 
 std::optional<std::string> ReadArchive::Correct(const std::string& name, const HeaderCorrection& change,
                                                 Wording wording) const {
+    return ChangeCorrection(name, wording, [&change](const KeptRead& kept) {
+        return CorrectionBetween(kept.asKept ? *kept.asKept : kept.read.header, Corrected(kept.read.header, change));
+    });
+}
+
+std::optional<std::string> ReadArchive::RemoveCorrection(const std::string& name, Wording wording) const {
+    return ChangeCorrection(name, wording, [](const KeptRead&) { return HeaderCorrection{}; });
+}
+
+std::optional<std::string> ReadArchive::ChangeCorrection(const std::string& name, Wording wording,
+                                                         const std::function<HeaderCorrection(const KeptRead&)>& change) const {
     const bool operatorWords = wording == Wording::Operator;
     const std::optional<std::string> correctionName = CorrectionName(name);
     if (!correctionName || !PlainName(name)) return operatorWords ? "это не сохранённое чтение" : "not a kept read";
@@ -494,8 +505,8 @@ std::optional<std::string> ReadArchive::Correct(const std::string& name, const H
     if (!lock) return operatorWords ? "архив занят: " + why : why;
     const std::optional<KeptRead> kept = Load(name);
     if (!kept) return operatorWords ? "чтения нет в архиве или оно повреждено" : "the read is gone or no whole read any more";
-    const gauge::HeaderTexts& original = kept->asKept ? *kept->asKept : kept->read.header;
-    HeaderCorrection correction = CorrectionBetween(original, Corrected(kept->read.header, change));
+    HeaderCorrection correction = change(*kept);
+    // Nothing left that differs from the kept texts: the correction goes.
     if (correction.Empty()) {
         const std::optional<std::string> failed = folder->Remove(*correctionName);
         if (failed && operatorWords) return "не удалось убрать исправление: " + *failed;
@@ -505,18 +516,6 @@ std::optional<std::string> ReadArchive::Correct(const std::string& name, const H
     const platform::WriteResult written = folder->Write(*correctionName, EncodeCorrection(correction));
     if (written.ok()) return std::nullopt;
     return operatorWords ? platform::OperatorText(written) : written.message;
-}
-
-std::optional<std::string> ReadArchive::RemoveCorrection(const std::string& name, Wording wording) const {
-    const bool operatorWords = wording == Wording::Operator;
-    const std::optional<std::string> correctionName = CorrectionName(name);
-    if (!correctionName || !PlainName(name)) return operatorWords ? "это не сохранённое чтение" : "not a kept read";
-    std::string why;
-    const std::optional<platform::OwnFolder> folder = platform::OwnFolder::Open(platform::Utf8FromPath(folder_), false, why);
-    if (!folder) return operatorWords ? "архив недоступен: " + why : why;
-    const std::optional<std::string> failed = folder->Remove(*correctionName);
-    if (failed && operatorWords) return "не удалось убрать исправление: " + *failed;
-    return failed;
 }
 
 PruneResult ReadArchive::Prune(std::size_t keep) const {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -128,6 +129,10 @@ public:
     PruneResult Remove(std::span<const std::string> names) const;
 
 private:
+    // Under the folder's lock, the read loaded and its correction put in place of the one
+    // beside it as `change` gives it from the read (none left: the file goes).
+    std::optional<std::string> ChangeCorrection(const std::string& name, Wording wording,
+                                                const std::function<HeaderCorrection(const KeptRead&)>& change) const;
     // The folder's reads as they are now, each read again unless `known` (the index) knows it
     // by its name, size and time of writing; `problem` says why the folder could not be read,
     // `asKnown` whether `known` knew each file as it is, and no other.
