@@ -1,10 +1,13 @@
 #include "archive/norms_store.h"
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <system_error>
+#include <utility>
 
 #include "archive/read_archive.h"
+#include "gauge/registers.h"
 #include "gauge/utf8.h"
 #include "platform/atomic_file.h"
 #include "platform/own_files.h"
@@ -65,6 +68,7 @@ std::pair<std::string_view, int> OrderOf(std::string_view name) {
 // Of an object in several files, each setting from the first file that has it.
 void Merge(gauge::ObjectNorms& into, const gauge::ObjectNorms& other) {
     if (!into.inService) into.inService = other.inService;
+    if (into.details.empty()) into.details = other.details;
     for (std::size_t f = 0; f < into.files.size(); ++f) {
         if (into.files[f].empty()) into.files[f] = other.files[f];
     }
@@ -127,6 +131,18 @@ void AppendFiles(std::string& text, const std::array<gauge::FileNorm, gauge::kMe
 
 std::string DayField(const std::optional<gauge::NormsDay>& day) { return day ? gauge::NormsDayText(*day) : "-"; }
 
+// The object's details, each on a line of its own where set ("detail", its name, its text).
+using DetailMember = std::string gauge::ObjectDetails::*;
+constexpr std::array<std::pair<std::string_view, DetailMember>, 7> kDetails{{
+    {"factory-number", &gauge::ObjectDetails::factoryNumber},
+    {"reg-number", &gauge::ObjectDetails::registrationNumber},
+    {"inventory-number", &gauge::ObjectDetails::inventoryNumber},
+    {"customer", &gauge::ObjectDetails::customer},
+    {"place", &gauge::ObjectDetails::place},
+    {"method-doc", &gauge::ObjectDetails::methodDocs},
+    {"assessment-doc", &gauge::ObjectDetails::assessmentDocs},
+}};
+
 }  // namespace
 
 std::string EncodeNorms(const gauge::ObjectNorms& norms) {
@@ -136,6 +152,9 @@ std::string EncodeNorms(const gauge::ObjectNorms& norms) {
     // The day the norms apply from and when they were set, where known (norms of an earlier
     // version of the program read as before).
     if (norms.from || norms.madeUtc != 0) text += "from\t" + DayField(norms.from) + "\t" + std::to_string(norms.madeUtc) + "\n";
+    for (const auto& [name, member] : kDetails) {
+        if (!(norms.details.*member).empty()) text += "detail\t" + std::string(name) + "\t" + Field(norms.details.*member) + "\n";
+    }
     AppendFiles(text, norms.files);
     // The versions they replaced, oldest first, each with its files after it.
     for (const gauge::NormsVersion& version : norms.earlier) {
@@ -192,6 +211,12 @@ std::optional<gauge::ObjectNorms> DecodeNorms(std::string_view bytes) {
             if (year.empty() || year.size() > 4 || year.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
             norms.inService = std::stoi(year);
             if (*norms.inService < gauge::kFirstServiceYear || *norms.inService > kMostYear) return std::nullopt;
+        } else if (fields[0] == "detail" && fields.size() == 3 && norms.earlier.empty()) {
+            const auto known = std::ranges::find(kDetails, fields[1], &std::pair<std::string_view, DetailMember>::first);
+            if (known == kDetails.end() || fields[2].empty()) return std::nullopt;
+            std::string& value = norms.details.*(known->second);
+            if (!value.empty() || !gauge::TextFault({}, fields[2], true).empty()) return std::nullopt;
+            value = std::string(fields[2]);
         } else if (fields[0] == "from" && fields.size() == 3 && !dated && norms.earlier.empty()) {
             dated = true;
             if (!dayAndMoment(fields[1], fields[2], norms.from, norms.madeUtc)) return std::nullopt;

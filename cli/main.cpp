@@ -28,6 +28,8 @@
 #include "cli/check_command.h"
 #include "cli/decode_command.h"
 #include "cli/norms_command.h"
+#include "cli/protocol_command.h"
+#include "cli/registers_command.h"
 #include "cli/history_command.h"
 #include "cli/link_commands.h"
 #include "cli/report_output.h"
@@ -166,11 +168,22 @@ int RunCommand([[maybe_unused]] int argc, [[maybe_unused]] char** argv, const st
     }
     if (command == "decode") return ork::cli::RunDecode(rest, std::cout, std::cerr);
     if (command == "norms") return ork::cli::RunNorms(rest, std::cout, std::cerr);
+    if (command == "lab") return ork::cli::RunLab(rest, std::cout, std::cerr);
+    if (command == "instruments") return ork::cli::RunInstruments(rest, std::cout, std::cerr);
+    if (command == "specialists") return ork::cli::RunSpecialists(rest, std::cout, std::cerr);
+    if (command == "object") return ork::cli::RunObject(rest, std::cout, std::cerr);
     const bool historyPrint = command == "history" && !rest.empty() && rest[0] == "print";
+    const bool historyProtocol = command == "history" && !rest.empty() && rest[0] == "protocol";
+    const bool protocols = command == "protocols";
+    const bool protocolPdf = (historyProtocol || protocols) && std::ranges::find(rest, std::string("--pdf")) != rest.end();
+    if ((historyProtocol || protocols) && !protocolPdf) {
+        return historyProtocol ? ork::cli::RunHistoryProtocol(rest, std::cout, std::cerr, {})
+                               : ork::cli::RunProtocols(rest, std::cout, std::cerr, {});
+    }
     // A comparison's PDF is written through Qt, which wants its application object.
     const bool comparisonPdf = command == "history" && !rest.empty() && rest[0] == "compare" &&
                                std::ranges::find(rest, std::string("--pdf")) != rest.end();
-    if (command == "history" && !historyPrint && !comparisonPdf) return ork::cli::RunHistory(rest, std::cout, std::cerr);
+    if (command == "history" && !historyPrint && !comparisonPdf && !historyProtocol) return ork::cli::RunHistory(rest, std::cout, std::cerr);
 
     using LinkCommand = int (*)(std::span<const std::string>, std::ostream&, std::ostream&, const ork::link::PortOptions&);
     LinkCommand run = nullptr;
@@ -186,7 +199,15 @@ int RunCommand([[maybe_unused]] int argc, [[maybe_unused]] char** argv, const st
     if (comparisonPdf) run = [](std::span<const std::string> a, std::ostream& out, std::ostream& err, const ork::link::PortOptions&) {
         return ork::cli::RunHistory(a, out, err, ork::output::PrintComparisonToPdf);
     };
+    if (historyProtocol) run = [](std::span<const std::string> a, std::ostream& out, std::ostream& err, const ork::link::PortOptions&) {
+        return ork::cli::RunHistoryProtocol(a, out, err, ork::output::PrintProtocolToPdf);
+    };
+    if (protocols) run = [](std::span<const std::string> a, std::ostream& out, std::ostream& err, const ork::link::PortOptions&) {
+        return ork::cli::RunProtocols(a, out, err, ork::output::PrintProtocolToPdf);
+    };
 #else
+    if (historyProtocol) return ork::cli::RunHistoryProtocol(rest, std::cout, std::cerr, {});
+    if (protocols) return ork::cli::RunProtocols(rest, std::cout, std::cerr, {});
     if (comparisonPdf) return ork::cli::RunHistory(rest, std::cout, std::cerr);
     if (command == "print" || historyPrint) {
         std::cerr << "ork-cli: print is not available in this build: it writes its PDF through Qt, which this build "

@@ -9,8 +9,13 @@
 
 namespace ork::gauge {
 
+bool ObjectDetails::empty() const {
+    return factoryNumber.empty() && registrationNumber.empty() && inventoryNumber.empty() && customer.empty() &&
+           place.empty() && methodDocs.empty() && assessmentDocs.empty();
+}
+
 bool ObjectNorms::empty() const {
-    return !inService && earlier.empty() && std::ranges::all_of(files, [](const FileNorm& f) { return f.empty(); });
+    return !inService && earlier.empty() && details.empty() && std::ranges::all_of(files, [](const FileNorm& f) { return f.empty(); });
 }
 
 std::string ObjectKey(std::string_view description) {

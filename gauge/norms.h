@@ -52,6 +52,21 @@ struct NormsVersion {
     bool operator==(const NormsVersion&) const = default;
 };
 
+// An object's numbers, customer, place and the documents its inspection follows, named in
+// the protocols of its reads. Not versioned: they describe the object, not its wall.
+struct ObjectDetails {
+    std::string factoryNumber{};       // зав. №
+    std::string registrationNumber{};  // рег. №
+    std::string inventoryNumber{};     // инв. №
+    std::string customer{};
+    std::string place{};
+    std::string methodDocs{};          // "ГОСТ Р ИСО 16809-2015"
+    std::string assessmentDocs{};
+
+    bool empty() const;
+    bool operator==(const ObjectDetails&) const = default;
+};
+
 struct ObjectNorms {
     std::string object;  // as the operator wrote it
     std::array<FileNorm, kMemoryFileCount> files{};
@@ -61,6 +76,7 @@ struct ObjectNorms {
     std::optional<NormsDay> from{};
     std::int64_t madeUtc = 0;
     std::vector<NormsVersion> earlier{};
+    ObjectDetails details{};
 
     bool empty() const;
     bool operator==(const ObjectNorms&) const = default;

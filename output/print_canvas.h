@@ -46,6 +46,9 @@ public:
         Line(x + reach, y, x, y + reach, 1);
         Line(x, y + reach, x - reach, y, 1);
     }
+    // Texts drawn after it in red while on (what must not pass unseen: an instrument's
+    // verification ended); black again when off.
+    virtual void SetAlarmText(bool on) { (void)on; }
     virtual int PageWidth() const = 0;   // the printable area
     virtual int PageHeight() const = 0;
     // Ends the page and starts the next; throws when the printer fails.

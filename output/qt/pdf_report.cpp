@@ -9,6 +9,7 @@
 
 #include "output/comparison_print.h"
 #include "output/file_chart.h"
+#include "output/protocol_print.h"
 #include "output/qt/qpainter_canvas.h"
 #include "platform/atomic_file.h"
 
@@ -23,7 +24,7 @@ namespace {
 // A PDF of the pages `print` draws (it returns how many), made in memory and written as every
 // file the program writes: it appears only when complete (a device or a pipe named is written
 // into, never replaced), and not at all when nothing was drawn.
-int WritePdf(const std::string& path, const std::function<int(PrintCanvas&)>& print) {
+int WritePdf(const std::string& path, const std::function<int(PrintCanvas&)>& print, const QString& title = "ork") {
     if (const platform::WriteResult writable = platform::CheckWritable(path); !writable.ok()) {
         throw std::runtime_error(writable.message);
     }
@@ -35,7 +36,7 @@ int WritePdf(const std::string& path, const std::function<int(PrintCanvas&)>& pr
         writer.setResolution(kPdfResolution);
         writer.setPageSize(QPageSize(QPageSize::A4));
         SetUpReportPage(writer);
-        writer.setTitle("ork");
+        writer.setTitle(title);
         QPainter painter;
         if (!painter.begin(&writer)) throw std::runtime_error("cannot start the PDF " + path);
         QPainterCanvas canvas(painter, writer);
@@ -66,6 +67,11 @@ PrintOutcome PrintReportToPdf(const std::string& path, const gauge::LineList& vi
 
 int PrintComparisonToPdf(const std::string& path, const gauge::ReadComparison& comparison, const PrintInputs& inputs) {
     return WritePdf(path, [&](PrintCanvas& canvas) { return PrintComparisonPages(canvas, comparison, inputs); });
+}
+
+int PrintProtocolToPdf(const std::string& path, const ProtocolDocument& document) {
+    return WritePdf(path, [&](PrintCanvas& canvas) { return PrintProtocolPages(canvas, document); },
+                    QString::fromUtf8(document.heading.data(), static_cast<qsizetype>(document.heading.size())));
 }
 
 }  // namespace ork::output

@@ -6,6 +6,7 @@
 #include "gauge/comparison_report.h"
 #include "gauge/read_out.h"
 #include "output/print_report.h"
+#include "output/protocol_document.h"
 
 namespace ork::output {
 
@@ -28,5 +29,8 @@ PrintOutcome PrintReportToPdf(const std::string& path, const gauge::LineList& vi
 
 // A comparison's protocol pages into a PDF likewise; returns the pages (none: no file written).
 int PrintComparisonToPdf(const std::string& path, const gauge::ReadComparison& comparison, const PrintInputs& inputs);
+
+// A protocol's pages into a PDF likewise, titled by its heading; returns the pages.
+int PrintProtocolToPdf(const std::string& path, const ProtocolDocument& document);
 
 }  // namespace ork::output

@@ -30,7 +30,12 @@ void QPainterCanvas::SetFont(const CanvasFont& font) {
 
 void QPainterCanvas::TextOut(int x, int y, std::string_view text) {
     // The canvas places a text by its top-left corner, Qt by its baseline.
+    if (alarmText_) {
+        painter_.save();
+        painter_.setPen(QColor(0xC0, 0, 0));
+    }
     painter_.drawText(x, y + painter_.fontMetrics().ascent(), QtText(text));
+    if (alarmText_) painter_.restore();
 }
 
 int QPainterCanvas::TextWidth(std::string_view text) { return painter_.fontMetrics().horizontalAdvance(QtText(text)); }

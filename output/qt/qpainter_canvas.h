@@ -26,6 +26,7 @@ public:
     void Dot(int x, int y, int size) override;
     void EmphasisedDot(int x, int y, int size) override;
     void CautionDot(int x, int y, int size) override;
+    void SetAlarmText(bool on) override { alarmText_ = on; }
     int PageWidth() const override { return device_.width(); }
     int PageHeight() const override { return device_.height(); }
     void NewPage() override;
@@ -37,6 +38,7 @@ private:
     QPagedPaintDevice* paged_ = nullptr;
     CanvasFont font_;
     int pageNumber_ = 1;
+    bool alarmText_ = false;
 };
 
 }  // namespace ork::output

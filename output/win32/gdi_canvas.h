@@ -19,6 +19,7 @@ public:
     const CanvasFont& Font() const override { return font_; }
     void SetFont(const CanvasFont& font) override;
     void TextOut(int x, int y, std::string_view text) override;
+    void SetAlarmText(bool on) override { SetTextColor(context_, on ? RGB(0xC0, 0, 0) : RGB(0, 0, 0)); }
     int TextWidth(std::string_view text) override;
     int TextHeight(std::string_view text) override;
     void HorizontalLine(int x1, int x2, int y) override;

@@ -17,6 +17,7 @@ struct DrawnText {
     std::string text;
     CanvasFont font;
     int page;
+    bool alarm = false;
 };
 
 struct DrawnLine {
@@ -41,7 +42,8 @@ public:
 
     const CanvasFont& Font() const override { return font_; }
     void SetFont(const CanvasFont& font) override { font_ = font; }
-    void TextOut(int x, int y, std::string_view text) override { texts.push_back({x, y, std::string(text), font_, page_}); }
+    void TextOut(int x, int y, std::string_view text) override { texts.push_back({x, y, std::string(text), font_, page_, alarm_}); }
+    void SetAlarmText(bool on) override { alarm_ = on; }
     int TextWidth(std::string_view text) override {
         return static_cast<int>(static_cast<double>(text::CharCount(text)) * 5 * font_.sizePoints * scale_);
     }
@@ -57,6 +59,7 @@ public:
         dots.push_back({x, y, size, page_});
         cautioned.push_back(dots.size() - 1);
     }
+    bool alarm_ = false;
     std::vector<std::size_t> emphasised;  // indices into dots
     std::vector<std::size_t> cautioned;   // indices into dots
     int PageWidth() const override { return width_; }
