@@ -378,6 +378,10 @@ std::optional<std::string> NormsStore::Update(std::string_view object, const std
     gauge::ObjectNorms norms = own.norms.value_or(gauge::ObjectNorms{std::string(object), {}, std::nullopt});
     const gauge::ObjectNorms before = norms;
     change(norms);
+    // Details the file could not hold would lose the object's norms with them.
+    if (const std::string fault = gauge::DetailsFault(norms.details); !fault.empty()) {
+        return operatorWords ? fault : "the object's details cannot be kept: " + fault;
+    }
     // A change of the files' norms is a version of its own, applying from `from` (today unless
     // given): the norms it replaces are kept as they were, with their day, unless they applied
     // from the same day (then it puts them right). Norms cleared whole go with their versions.

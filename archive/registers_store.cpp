@@ -277,10 +277,25 @@ std::optional<std::string> RegisterStore::Change(Register which, const std::func
     }
     if (std::string refused = change(registers); !refused.empty()) return refused;
     std::string bytes;
+    bool readsBack = false;
     switch (which) {
-        case Register::Laboratory: bytes = EncodeLaboratory(registers.laboratory); break;
-        case Register::Instruments: bytes = EncodeInstruments(registers.instruments); break;
-        case Register::Specialists: bytes = EncodeSpecialists(registers.specialists); break;
+        case Register::Laboratory:
+            bytes = EncodeLaboratory(registers.laboratory);
+            readsBack = DecodeLaboratory(bytes).has_value();
+            break;
+        case Register::Instruments:
+            bytes = EncodeInstruments(registers.instruments);
+            readsBack = DecodeInstruments(bytes).has_value();
+            break;
+        case Register::Specialists:
+            bytes = EncodeSpecialists(registers.specialists);
+            readsBack = DecodeSpecialists(bytes).has_value();
+            break;
+    }
+    // What could not be read back is never written: the register would be lost with it.
+    if (!readsBack) {
+        return operatorWords ? "запись не может быть сохранена: текст не в одну строку, слишком длинный или повторяет другую"
+                             : "an entry is not one line, too long, or the same as another: nothing was kept";
     }
     if (const platform::WriteResult written = folder->Write(FileOf(which), bytes); !written.ok()) {
         return operatorWords ? platform::OperatorText(written) : written.message;

@@ -194,6 +194,35 @@ TEST(NormsStore, EachChangeIsAVersionFromItsDay) {
     EXPECT_EQ(store.Find("Котёл-1"), std::nullopt);
 }
 
+// An object's details stand with its norms, set without them too, and make no version.
+TEST(NormsStore, AnObjectsDetailsAreKeptWithItsNormsAndMakeNoVersion) {
+    testing::TemporaryFolder folder;
+    const NormsStore store(platform::PathFromUtf8(folder.File("norms")));
+    const auto place = [](std::string text) { return [text](gauge::ObjectNorms& n) { n.details.place = text; }; };
+    ASSERT_EQ(store.Update("Сосуд В-12", place("цех 3")), std::nullopt) << "details alone keep the object";
+    ASSERT_EQ(store.Keep([] {
+        gauge::ObjectNorms norms = Boiler();
+        norms.object = "Сосуд В-12";
+        return norms;
+    }(), false, gauge::NormsDay{2025, 1, 1}), std::nullopt);
+    ASSERT_EQ(store.Update("сосуд в-12", [](gauge::ObjectNorms& n) { n.details.methodDocs = "ГОСТ Р ИСО 16809-2015"; }),
+              std::nullopt);
+    // Refused, naming the field, the file as it was: what the file could not hold.
+    EXPECT_EQ(store.Update("Сосуд В-12", place(std::string(301, 'x')), true), "место: длиннее 300 знаков");
+    EXPECT_NE(store.Update("Сосуд В-12", place("цех\n3")), std::nullopt);
+    const std::optional<gauge::ObjectNorms> kept = store.Find("Сосуд В-12");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->details.place, "цех 3");
+    EXPECT_EQ(kept->details.methodDocs, "ГОСТ Р ИСО 16809-2015");
+    EXPECT_EQ(kept->files, Boiler().files);
+    EXPECT_TRUE(kept->earlier.empty()) << "details are the object's, not a version of its norms";
+    EXPECT_EQ(DecodeNorms(EncodeNorms(*kept)), kept);
+    // A details line a writer of ours never makes: the file is not ours.
+    for (const std::string line : {"detail\tcolour\tred\n", "detail\tplace\t\n", "detail\tplace\ta\ndetail\tplace\tb\n"}) {
+        EXPECT_EQ(DecodeNorms("ork norms 1\nobject\tБак\n" + line), std::nullopt) << line;
+    }
+}
+
 // Settings of one object's files made side by side (eight programs at once, each several
 // times): none is lost, and the object's norms stand in one file.
 TEST(NormsStore, SettingsSideBySideAreAllKept) {
