@@ -1,5 +1,6 @@
 // Output speed goals: printing the ten pages of a full memory read to PDF at most 150 ms;
-// saving a full report (about 30 KB) at most 5 ms.
+// saving a full report (about 30 KB) at most 5 ms; the protocol of ten full files, with the
+// norms of each, made and written as PDF at most 100 ms.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include "gauge/read_out_report.h"
 #include "platform/atomic_file.h"
 #include "output/qt/pdf_report.h"
+#include "output/protocol_document.h"
 #include "output/results_text.h"
 
 namespace {
@@ -60,6 +62,30 @@ void BM_SaveFullReport(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_SaveFullReport)->Unit(benchmark::kMillisecond);
+
+void BM_ProtocolOfTenFullFilesToPdf(benchmark::State& state) {
+    gauge::ProtocolInputs inputs;
+    inputs.number = "1-2026";
+    inputs.issued = {2026, 12, 14};
+    inputs.read.image = bench::FullMemory();
+    inputs.read.firstFile = 0;
+    inputs.read.lastFile = 9;
+    inputs.read.header = {"Резервуар", "Иванов И.И.", "1024", "12.12.2026"};
+    inputs.norms.object = "Резервуар";
+    for (std::size_t f = 0; f < inputs.norms.files.size(); ++f) inputs.norms.files[f] = {"Пояс " + std::to_string(f + 1), 1000, 600, 20};
+    inputs.laboratory = {"ЛНК", "г. Пермь", "RA.RU.1", gauge::NormsDay{2024, 1, 1}, gauge::NormsDay{2029, 1, 1}, "Сидоров С. С."};
+    inputs.gauge = gauge::Instrument{gauge::InstrumentKind::Gauge, "ОРВЕН-К5", "1024", "С-1", gauge::NormsDay{2027, 1, 1}};
+    inputs.specialist = gauge::Specialist{"Иванов И.И.", gauge::QualificationLevel::II, "45", std::nullopt};
+    const std::string path = BenchFile("ork-bench-protocol.pdf");
+    int pages = 0;
+    for (auto _ : state) {
+        pages = output::PrintProtocolToPdf(path, output::MakeProtocol(inputs));
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = pages;
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ProtocolOfTenFullFilesToPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

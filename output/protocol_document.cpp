@@ -186,10 +186,12 @@ ProtocolDocument MakeProtocol(const gauge::ProtocolInputs& in) {
         if (comparisons.empty()) Add(document, "Нет файлов с результатами толщины в обоих обследованиях", Style::Body);
         for (const gauge::FileComparison& comparison : comparisons) {
             const gauge::FileNorm& norm = in.norms.files[static_cast<std::size_t>(comparison.file)];
-            Add(document, ElementName(norm, comparison.file), Style::Body);
+            // The first line names the file and its element; the rest under it.
+            int indent = 0;
             for (const gauge::ComparisonLine& line : gauge::ComparisonLines(comparison, &norm)) {
                 const std::size_t text = line.text.find_first_not_of(' ');
-                Add(document, text == std::string::npos ? std::string() : line.text.substr(text), Style::Body, line.alarm, 1);
+                Add(document, text == std::string::npos ? std::string() : line.text.substr(text), Style::Body, line.alarm, indent);
+                indent = 1;
             }
         }
     }

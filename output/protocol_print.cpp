@@ -126,11 +126,20 @@ public:
         y_ += lineHeight_ / 2;
     }
 
+    // The room a signature takes: its role's lines, a line apart, its line to sign.
+    int SignatureHeight(const ProtocolSignature& signature) {
+        canvas_.SetFont(FontOf(ProtocolLine::Style::Body));
+        return static_cast<int>(Wrapped(canvas_, signature.role, right_ - left_).size() + 3) * lineHeight_;
+    }
+
+    // The signatures that close the protocol stand together on its last page.
+    void KeepTogether(int height) { Room(height); }
+
     void Signature(const ProtocolSignature& signature) {
         const CanvasFont font = FontOf(ProtocolLine::Style::Body);
         canvas_.SetFont(font);
         const std::vector<std::string> role = Wrapped(canvas_, signature.role, right_ - left_);
-        Room(static_cast<int>(role.size() + 3) * lineHeight_);
+        Room(SignatureHeight(signature));
         y_ += lineHeight_;
         for (const std::string& text : role) {
             Put({Drawn::Kind::Text, left_, y_, 0, font, false, text});
@@ -219,10 +228,21 @@ private:
 
 int PrintProtocolPages(PrintCanvas& canvas, const ProtocolDocument& document) {
     Layout layout(canvas);
-    for (const ProtocolBlock& block : document.blocks) {
+    for (std::size_t i = 0; i < document.blocks.size(); ++i) {
+        const ProtocolBlock& block = document.blocks[i];
         if (const auto* line = std::get_if<ProtocolLine>(&block)) layout.Line(*line);
         if (const auto* table = std::get_if<ProtocolTable>(&block)) layout.Table(*table);
-        if (const auto* signature = std::get_if<ProtocolSignature>(&block)) layout.Signature(*signature);
+        if (const auto* signature = std::get_if<ProtocolSignature>(&block)) {
+            const bool first = i == 0 || !std::holds_alternative<ProtocolSignature>(document.blocks[i - 1]);
+            if (first) {
+                int height = 0;
+                for (std::size_t j = i; j < document.blocks.size(); ++j) {
+                    if (const auto* next = std::get_if<ProtocolSignature>(&document.blocks[j])) height += layout.SignatureHeight(*next);
+                }
+                layout.KeepTogether(height);
+            }
+            layout.Signature(*signature);
+        }
     }
     return layout.Draw(document.heading);
 }
