@@ -13,6 +13,7 @@
 #include "app/application_setup.h"
 #include "app/qt_form1.h"
 #include "archive/norms_store.h"
+#include "archive/registers_store.h"
 #include "archive/read_archive.h"
 #include "check/system_check.h"
 #include "link/connection.h"
@@ -124,6 +125,9 @@ int main(int argc, char** argv) {
         window.OfferObjects(objects);
     };
     form.SetNorms([&norms](std::string_view description) { return norms.Find(description); });
+    form.SetGaugeNotes([](const ork::gauge::ReadOut& read) {
+        return ork::archive::GaugeNotes(ork::archive::RegisterStore(ork::archive::DefaultRegistersFolder()).Load(), read);
+    });
     form.SetNormsWindow([&window, &norms, &offerObjects](const std::string& description) {
         window.ShowNorms(description, [&norms](const ork::gauge::ObjectNorms& n) { return norms.Keep(n, true); });
         offerObjects();

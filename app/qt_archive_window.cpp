@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTableView>
 
+#include "archive/registers_store.h"
 #include "app/qt_comparison_window.h"
 #include "app/qt_correction_window.h"
 #include "app/qt_layout_controls.h"
@@ -65,6 +66,9 @@ QtArchiveWindow::QtArchiveWindow(std::filesystem::path folder, std::function<boo
                  QtCorrectionWindow correction({nullptr, keep}, this);
                  correction.Form().FormShow(inUse, asKept);
                  correction.exec();
+             },
+             [](const gauge::ReadOut& read) {
+                 return archive::GaugeNotes(archive::RegisterStore(archive::DefaultRegistersFolder()).Load(), read);
              }}) {
     setObjectName("ArchiveWindow");
     setSizeGripEnabled(true);

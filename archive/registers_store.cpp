@@ -5,6 +5,7 @@
 
 #include "archive/escaped_text.h"
 #include "archive/read_archive.h"
+#include "gauge/protocol.h"
 #include "platform/atomic_file.h"
 #include "gauge/utf8.h"
 #include "platform/own_files.h"
@@ -301,6 +302,20 @@ std::optional<std::string> RegisterStore::Change(Register which, const std::func
         return operatorWords ? platform::OperatorText(written) : written.message;
     }
     return std::nullopt;
+}
+
+std::vector<std::string> GaugeNotes(const Registers& registers, const gauge::ReadOut& read) {
+    std::vector<std::string> notes;
+    if (std::ranges::none_of(registers.instruments, [](const gauge::Instrument& i) { return i.kind == gauge::InstrumentKind::Gauge; })) {
+        return notes;
+    }
+    const gauge::Instrument* found = registers.FindInstrument(gauge::InstrumentKind::Gauge, read.header.deviceNumber);
+    for (const gauge::LapseNote& note : gauge::GaugeLapses(read.header.deviceNumber,
+                                                           found ? std::optional(*found) : std::nullopt,
+                                                           gauge::MeasuredDay(read))) {
+        notes.push_back(note.text);
+    }
+    return notes;
 }
 
 std::filesystem::path DefaultRegistersFolder() {

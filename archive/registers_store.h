@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gauge/read_out.h"
 #include "gauge/registers.h"
 
 namespace ork::archive {
@@ -64,6 +65,12 @@ public:
 private:
     std::filesystem::path folder_;
 };
+
+// What was not true of a read's gauge on the day it was measured, as its report says it
+// ("поверка истекла 01.06.2026", "прибор № 2048 не внесён в реестр средств измерений"):
+// nothing while no gauge is registered, so that a laboratory that keeps no register sees its
+// reports as ever.
+std::vector<std::string> GaugeNotes(const Registers& registers, const gauge::ReadOut& read);
 
 // The "registers" folder beside the read archive; empty when there is no data folder.
 std::filesystem::path DefaultRegistersFolder();

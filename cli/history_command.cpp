@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "archive/read_archive.h"
+#include "archive/registers_store.h"
 #include "cli/arguments.h"
 #include "cli/csv_options.h"
 #include "cli/norms_command.h"
@@ -178,7 +179,8 @@ int Show(const gauge::ReadOut& kept, Encoding encoding, const std::optional<gaug
     if (!whole) return 0;
     gauge::TextLineList report;
     gauge::ReportLedger ledger;
-    gauge::WriteReadOutReport(*whole, ledger, report, norms ? &*norms : nullptr);
+    const std::vector<std::string> notes = GaugeNotesOf(*whole, err, kWho);
+    gauge::WriteReadOutReport(*whole, ledger, report, norms ? &*norms : nullptr, notes);
     out << FormatReport(report, encoding);
     return 0;
 }
@@ -384,6 +386,12 @@ int ExportWorkbook(const ParsedArguments& parsed, const archive::ReadArchive& ar
 }
 
 }  // namespace
+
+std::vector<std::string> GaugeNotesOf(const gauge::ReadOut& read, std::ostream& err, std::string_view who) {
+    const archive::Registers registers = archive::RegisterStore(archive::DefaultRegistersFolder()).Load();
+    for (const std::string& file : registers.passedOver) err << who << "passed over " << file << ": not a whole register\n";
+    return archive::GaugeNotes(registers, read);
+}
 
 archive::ArchiveListing ListArchive(const archive::ReadArchive& archive, std::ostream& err) {
     archive::ArchiveListing listing = archive.List();

@@ -37,6 +37,10 @@ std::string ChosenReadName(const archive::ReadArchive& archive, const std::strin
 // double answer, bytes nobody asked for.
 void SayWhatTheReportLeavesOut(const gauge::ReadOut& kept, std::string_view who, std::ostream& err);
 
+// What was not true of a kept read's gauge on the day it was measured, by the laboratory's
+// register (nothing while no gauge is registered); a register passed over is said on `err`.
+std::vector<std::string> GaugeNotesOf(const gauge::ReadOut& read, std::ostream& err, std::string_view who);
+
 // The archive's listing; a folder that cannot be read throws std::runtime_error (exit 1). An
 // index passed over (its folder a link or another user's) is said on `err`.
 archive::ArchiveListing ListArchive(const archive::ReadArchive& archive, std::ostream& err);

@@ -151,8 +151,9 @@ void ReadCommands::ShowReport(Exchanged& exchanged) {
     ReportView& view = host_.View();
     view.Add(ReadCountLine(static_cast<std::uint32_t>(exchanged.read.image.size())));
     const std::optional<gauge::ObjectNorms> objectNorms = norms ? norms(exchanged.read.header.description) : std::nullopt;
+    const std::vector<std::string> notes = gaugeNotes ? gaugeNotes(exchanged.read) : std::vector<std::string>{};
     exchanged.read.effects =
-        gauge::WriteReadOutReport(exchanged.read, ledger_, view, objectNorms ? &*objectNorms : nullptr);
+        gauge::WriteReadOutReport(exchanged.read, ledger_, view, objectNorms ? &*objectNorms : nullptr, notes);
     lastRead_ = std::move(exchanged.read);
     host_.ApplyReadOutEffects(lastRead_->effects);
     // After the report, which a header would clear them from.

@@ -86,6 +86,9 @@ public:
     // The norms of the object a description names, which the report judges a read by; may
     // be empty (no norms).
     std::function<std::optional<gauge::ObjectNorms>(std::string_view description)> norms;
+    // What was not true of the read's gauge on the day measured (the laboratory's register),
+    // said under the gauge's line; may be empty.
+    std::function<std::vector<std::string>(const gauge::ReadOut& read)> gaugeNotes;
     // Where the exchanges read the time; empty is the steady clock.
     link::Clock clock;
 

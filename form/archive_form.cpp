@@ -361,7 +361,8 @@ void ArchiveForm::PrintButtonClick() {
     gauge::ReportLedger ledger;
     gauge::TextLineList view;
     const std::optional<gauge::ObjectNorms> norms = services_.norms ? services_.norms(read->header.description) : std::nullopt;
-    const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(*read, ledger, view, norms ? &*norms : nullptr);
+    const std::vector<std::string> notes = services_.gaugeNotes ? services_.gaugeNotes(*read) : std::vector<std::string>{};
+    const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(*read, ledger, view, norms ? &*norms : nullptr, notes);
     output::PrintInputs inputs = services_.printFormat ? services_.printFormat() : output::PrintInputs{};
     inputs.description = read->header.description;
     inputs.norms = norms;

@@ -76,6 +76,9 @@ public:
         // read is put right here.
         using Keep = std::function<std::optional<std::string>(const gauge::HeaderTexts&)>;
         std::function<void(const gauge::HeaderTexts& inUse, const gauge::HeaderTexts& asKept, const Keep& keep)> correct{};
+        // What was not true of a read's gauge on the day measured (the laboratory's register);
+        // none: nothing is said.
+        std::function<std::vector<std::string>(const gauge::ReadOut& read)> gaugeNotes{};
     };
     ArchiveForm(ArchiveControls& controls, archive::ReadArchive archive, Services services);
 

@@ -345,6 +345,11 @@ void TForm1::SetNorms(NormsSource find) {
     };
 }
 
+void TForm1::SetGaugeNotes(GaugeNotesSource notes) {
+    gaugeNotes_ = notes;
+    commands_.gaugeNotes = std::move(notes);
+}
+
 std::array<bool, gauge::kMemoryFileCount> TForm1::FileResolutions(std::string_view description) const {
     std::array<bool, gauge::kMemoryFileCount> hundredths{};
     const gauge::ReadOut* read = lastRead();
@@ -392,8 +397,9 @@ bool TForm1::OpenKeptRead(const gauge::ReadOut& kept) {
     ReportView& view = controls_.Report();
     view.Clear();
     reportNorms_ = norms_ ? norms_(read->header.description) : std::nullopt;
+    const std::vector<std::string> notes = gaugeNotes_ ? gaugeNotes_(*read) : std::vector<std::string>{};
     const gauge::ReadOutEffects effects =
-        gauge::WriteReadOutReport(*read, ledger_, view, reportNorms_ ? &*reportNorms_ : nullptr);
+        gauge::WriteReadOutReport(*read, ledger_, view, reportNorms_ ? &*reportNorms_ : nullptr, notes);
     controls_.SetText("Edit1", read->header.description);
     controls_.SetText("Edit2", read->header.operatorName);
     controls_.SetText("Edit4", read->header.deviceNumber);

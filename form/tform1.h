@@ -75,6 +75,9 @@ public:
     // (a read, a kept read opened); may be empty.
     using NormsSource = std::function<std::optional<gauge::ObjectNorms>(std::string_view description)>;
     void SetNorms(NormsSource find);
+    // What was not true of a read's gauge on the day measured, said under its line.
+    using GaugeNotesSource = std::function<std::vector<std::string>(const gauge::ReadOut& read)>;
+    void SetGaugeNotes(GaugeNotesSource notes);
     std::optional<gauge::ObjectNorms> NormsOf(std::string_view description) const {
         return norms_ ? norms_(description) : std::nullopt;
     }
@@ -241,6 +244,7 @@ private:
     std::function<void()> openCheck_;
     std::function<void(const std::string&)> openNorms_;
     NormsSource norms_;
+    GaugeNotesSource gaugeNotes_;
     std::optional<gauge::ObjectNorms> reportNorms_;  // what the report in the view was judged by
     bool reportComplete_ = false;
     // The date and time "Открыть" put into Edit3: while the field still holds it, the next

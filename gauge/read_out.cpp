@@ -133,11 +133,12 @@ std::string LocalTimeText(const LocalTime& t) {
     return text;
 }
 
-ReadOutEffects WriteReadOutReport(const ReadOut& read, ReportLedger& ledger, LineList& view, const ObjectNorms* norms) {
+ReadOutEffects WriteReadOutReport(const ReadOut& read, ReportLedger& ledger, LineList& view, const ObjectNorms* norms,
+                                  std::span<const std::string> gaugeNotes) {
     std::vector<std::uint8_t> bytes = read.image;
     ledger.firstFile = static_cast<std::int16_t>(read.firstFile);
     ledger.lastFile = static_cast<std::int16_t>(read.lastFile);
-    return WriteReadOutReport(MemoryImage(bytes), read.header, read.time, ledger, view, norms);
+    return WriteReadOutReport(MemoryImage(bytes), read.header, read.time, ledger, view, norms, gaugeNotes);
 }
 
 }  // namespace ork::gauge

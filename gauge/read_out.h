@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <string>
 #include <vector>
@@ -94,6 +95,6 @@ std::string DateText(const LocalTime& time);
 // Writes the read's report as WriteReadOutReport does, leaving the read's image as received;
 // the range is the read's, set into the ledger.
 ReadOutEffects WriteReadOutReport(const ReadOut& read, ReportLedger& ledger, LineList& view,
-                                  const ObjectNorms* norms = nullptr);
+                                  const ObjectNorms* norms = nullptr, std::span<const std::string> gaugeNotes = {});
 
 }  // namespace ork::gauge

@@ -35,8 +35,8 @@ std::string_view OneLine(std::string_view text, std::string& storage) {
 class ReportWriter {
 public:
     ReportWriter(MemoryImage image, const HeaderTexts& header, const LocalTime& now, ReportLedger& ledger,
-                 LineList& view, const ObjectNorms* norms)
-        : image_(image), header_(header), now_(now), ledger_(ledger), view_(view), norms_(norms) {
+                 LineList& view, const ObjectNorms* norms, std::span<const std::string> gaugeNotes)
+        : image_(image), header_(header), now_(now), ledger_(ledger), view_(view), norms_(norms), gaugeNotes_(gaugeNotes) {
         line_.reserve(256);
     }
 
@@ -94,6 +94,12 @@ private:
         Add(kBlank);
         Begin(DeviceLine(header_.deviceNumber));
         Flush();
+        // What was not true of the gauge at the measurement, under its line, red.
+        for (const std::string& note : gaugeNotes_) {
+            Begin(kGaugeNotePrefix) += OneLine(note, storage);
+            view_.AddEmphasised(line_);
+            ++ledger_.headerLines;
+        }
         Add(kBlank);
         ledger_.headerLines = static_cast<std::int16_t>(ledger_.headerLines + 4);
         effects_.headerWritten = true;
@@ -304,6 +310,7 @@ private:
     ReportLedger& ledger_;
     LineList& view_;
     const ObjectNorms* norms_;
+    std::span<const std::string> gaugeNotes_;
     std::string line_;
     ReadOutEffects effects_;
 };
@@ -322,7 +329,8 @@ std::string DeviceLine(std::string_view deviceNumber) {
 }
 
 ReadOutEffects WriteReadOutReport(MemoryImage image, const HeaderTexts& header, const LocalTime& now,
-                                  ReportLedger& ledger, LineList& view, const ObjectNorms* norms) {
+                                  ReportLedger& ledger, LineList& view, const ObjectNorms* norms,
+                                  std::span<const std::string> gaugeNotes) {
     if (!IsConsistentRange(image, ledger.firstFile, ledger.lastFile)) return {};
     // Judged by the norms in force on the day measured: the day "Дата и время" names, else now.
     std::optional<ObjectNorms> inForce;
@@ -331,7 +339,7 @@ ReadOutEffects WriteReadOutReport(MemoryImage image, const HeaderTexts& header, 
         inForce = NormsInForce(*norms, {measured.year, measured.month, measured.day});
         norms = &*inForce;
     }
-    return ReportWriter(image, header, now, ledger, view, norms).Write();
+    return ReportWriter(image, header, now, ledger, view, norms, gaugeNotes).Write();
 }
 
 }  // namespace ork::gauge

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -55,7 +56,12 @@ inline constexpr std::size_t kDateTimeFieldShown = 65;
 // With `norms` (the object's, of the header's description), each file that has a norm and
 // thickness results gets its verdict after its statistics, its element's name on its number's
 // line, and its results under the rejection thickness emphasised.
+// With `gaugeNotes` (what was not true of the gauge on the day measured, found in the
+// laboratory's register: "поверка истекла 01.06.2026"), each follows the gauge's line as
+// " Внимание: " and the note, emphasised, within the header.
+inline constexpr std::string_view kGaugeNotePrefix = " Внимание: ";
 ReadOutEffects WriteReadOutReport(MemoryImage image, const HeaderTexts& header, const LocalTime& now,
-                                  ReportLedger& ledger, LineList& view, const ObjectNorms* norms = nullptr);
+                                  ReportLedger& ledger, LineList& view, const ObjectNorms* norms = nullptr,
+                                  std::span<const std::string> gaugeNotes = {});
 
 }  // namespace ork::gauge

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gauge/read_out_report.h"
 #include "gauge/utf8.h"
 #include "output/print_blocks.h"
 
@@ -62,6 +63,15 @@ private:
         const std::string reference = view_.Line(deviceLineIndex);
         y_ = PrintTitleBlock(canvas_, inputs_.description, reference, kLeftX, kTitleY);
         metrics_ = Measure(canvas_, reference);
+        // What was not true of the gauge at the measurement stands under its line, on every
+        // page, red where the printer has colour.
+        for (int k = deviceLineIndex + 1; k < ledger_.headerLines - 1; ++k) {
+            if (!view_.Line(k).starts_with(gauge::kGaugeNotePrefix)) continue;
+            canvas_.SetAlarmText(true);
+            canvas_.TextOut(kLeftX, y_, view_.Line(k));
+            canvas_.SetAlarmText(false);
+            y_ += metrics_.lineHeight;
+        }
         y_ += metrics_.lineHeight;
 
         for (int k = 0; k < ledger_.prefaceLines[static_cast<std::size_t>(n)]; ++k) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/norms_store.h"
+#include "archive/registers_store.h"
 #include "archive/read_archive.h"
 #include "check/system_check.h"
 #include "form/form_layout.h"
@@ -129,6 +130,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     form.SetChoiceDialog(choices);
     const ork::archive::NormsStore norms(ork::archive::DefaultNormsFolder());
     form.SetNorms([&norms](std::string_view description) { return norms.Find(description); });
+    form.SetGaugeNotes([](const ork::gauge::ReadOut& read) {
+        return ork::archive::GaugeNotes(ork::archive::RegisterStore(ork::archive::DefaultRegistersFolder()).Load(), read);
+    });
     const auto offerObjects = [&window, &norms] {
         std::vector<std::string> objects;
         for (const ork::gauge::ObjectNorms& object : norms.List().objects) objects.push_back(object.object);

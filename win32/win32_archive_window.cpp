@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "archive/registers_store.h"
 #include "form/archive_layout.h"
 #include "win32/chart_view.h"
 #include "win32/win32_comparison_window.h"
@@ -39,6 +40,9 @@ Win32ArchiveWindow::Win32ArchiveWindow(std::filesystem::path folder, std::functi
                     const form::ArchiveForm::Services::Keep& keep) {
                  Win32CorrectionWindow correction({nullptr, keep});
                  correction.Run(window_, inUse, asKept, correctionShown_);
+             },
+             [](const gauge::ReadOut& read) {
+                 return archive::GaugeNotes(archive::RegisterStore(archive::DefaultRegistersFolder()).Load(), read);
              }}) {}
 
 Win32ArchiveWindow::~Win32ArchiveWindow() {

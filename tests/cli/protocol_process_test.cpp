@@ -150,6 +150,40 @@ TEST_F(Protocol, IsPrintedAgainAsIssuedAndItsNumberIsNeverIssuedTwice) {
     EXPECT_EQ(next.err, "ork-cli history protocol: прибор № 2048 не внесён в реестр средств измерений\n");
 }
 
+TEST_F(Protocol, TheReportAndItsPrintSayTheGaugesLapseOnceAGaugeIsRegistered) {
+    Read("01.07.2026");
+    const ProcessResult before = Cli({"history", "show", "1"});
+    ASSERT_EQ(before.status, 0) << before.err;
+    EXPECT_EQ(before.out.find("Внимание"), std::string::npos);
+    // A laboratory that keeps no register of gauges sees the report as ever.
+    Ok({"instruments", "add", "--kind", "probe", "--model", "П112", "--serial", "5"});
+    EXPECT_EQ(Cli({"history", "show", "1"}).out, before.out);
+
+    Ok({"instruments", "add", "--kind", "gauge", "--model", "ОРВЕН-К5", "--serial", "1024", "--valid-until", "01.06.2026"});
+    const std::string device = " Прибор:  ОРВЕН-К5 № 1024\n";
+    const ProcessResult after = Cli({"history", "show", "1"});
+    ASSERT_NE(before.out.find(device), std::string::npos) << before.out;
+    std::string expected = before.out;
+    expected.insert(expected.find(device) + device.size(), " Внимание: поверка истекла 01.06.2026\n");
+    // The count of the report's lines counts it.
+    const std::string total = "Всего строк ";
+    const std::size_t at = expected.rfind(total) + total.size();
+    const int lines = std::stoi(expected.substr(at));
+    expected.replace(at, std::to_string(lines).size(), std::to_string(lines + 1));
+    EXPECT_EQ(after.out, expected) << "one line under the gauge's, nothing else moved";
+
+    const std::string pdf = data_.File("report.pdf");
+    const ProcessResult printed = Cli({"history", "print", "1", "--pdf", pdf});
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    const std::string words = Words(pdf);
+    EXPECT_NE(words.find("ОРВЕН-К5 № 1024 Внимание: поверка истекла 01.06.2026 Номер файла памяти"), std::string::npos)
+        << words;
+
+    // Verified again: the note goes.
+    Ok({"instruments", "add", "--kind", "gauge", "--model", "ОРВЕН-К5", "--serial", "1024", "--valid-until", "01.06.2027"});
+    EXPECT_EQ(Cli({"history", "show", "1"}).out, before.out);
+}
+
 TEST_F(Protocol, RegistersRefuseBadInputNamingTheField) {
     const struct {
         std::vector<std::string> args;

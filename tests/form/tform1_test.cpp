@@ -654,5 +654,26 @@ TEST_F(FormTest, NormsOpenForTheDescribedObjectAndJudgeItsReads) {
     EXPECT_EQ(controls.view.RedLines(), (std::vector<std::string>{"      12)   7.7 мм", " Ниже отбраковочной толщины: № 12"}));
 }
 
+// What the laboratory's register says of the read's gauge on the day measured stands red
+// under the gauge's line, in a read's report and in a kept read's opened again.
+TEST_F(FormTest, TheGaugesLapseStandsUnderItsLineInRed) {
+    std::vector<std::string> asked;
+    form.SetGaugeNotes([&](const gauge::ReadOut& read) {
+        asked.push_back(read.header.deviceNumber + " " + read.header.dateTime);
+        return std::vector<std::string>{"поверка истекла 01.06.2026"};
+    });
+    controls["Edit4"].text = "1024";
+    controls["Edit3"].text = "01.07.2026";
+    controls["Edit5"].text = "0";
+    form.RunHandler([this] { form.Button1Click(); });
+    EXPECT_EQ(asked, std::vector<std::string>{"1024 01.07.2026"});
+    EXPECT_EQ(controls.view.RedLines(), std::vector<std::string>{" Внимание: поверка истекла 01.06.2026"});
+    ASSERT_NE(form.lastRead(), nullptr);
+    const gauge::ReadOut read = *form.lastRead();
+    controls.view.Clear();
+    ASSERT_TRUE(form.OpenKeptRead(read));
+    EXPECT_EQ(controls.view.RedLines(), std::vector<std::string>{" Внимание: поверка истекла 01.06.2026"});
+}
+
 }  // namespace
 }  // namespace ork::form

@@ -23,14 +23,14 @@ inline const LocalTime kMarch5th{2012, 3, 5, 9, 7, 5};
 
 inline ReadOutRun RunReadOut(testing::ImageBuilder& builder, int first, int last, ReportLedger& ledger,
                           const HeaderTexts& header = {.dateTime = "now"}, const LocalTime& now = kMarch5th,
-                          const ObjectNorms* norms = nullptr) {
+                          const ObjectNorms* norms = nullptr, std::span<const std::string> gaugeNotes = {}) {
     const std::vector<std::uint8_t> raw = builder.bytes();
     TextLineList view;
     ledger.BeginRead(first, last);
     view.Add("Пожалуйста, подождите...");
     view.Add("   Считано через порт : " + std::to_string(raw.size()));
     ReadOutRun result;
-    result.effects = WriteReadOutReport(builder.image(), header, now, ledger, view, norms);
+    result.effects = WriteReadOutReport(builder.image(), header, now, ledger, view, norms, gaugeNotes);
     result.lines = view.Lines();
     result.ledgerProblem = testing::LedgerProblem(raw, ledger, result.effects, view);
     return result;

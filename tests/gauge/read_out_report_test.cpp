@@ -111,6 +111,7 @@ TEST(ReadOutReport, HeaderLinesFollowTheFilledFields) {
         const char* name;
         HeaderTexts header;
         Lines headerLines;
+        std::vector<std::string> gaugeNotes{};
     } cases[] = {
         {"all empty", {.dateTime = "x"}, {kRule, " ", " Прибор:  ОРВЕН-К5", " "}},
         {"description and device number",
@@ -125,11 +126,15 @@ TEST(ReadOutReport, HeaderLinesFollowTheFilledFields) {
         {"a line break stays within its line",
          {.description = "две\r\nстроки", .operatorName = "a\nb", .dateTime = "x"},
          {"две  строки", " Оператор: a b", kRule, " ", " Прибор:  ОРВЕН-К5", " "}},
+        {"what was not true of the gauge, under its line",
+         {.deviceNumber = "1024", .dateTime = "x"},
+         {kRule, " ", " Прибор:  ОРВЕН-К5 № 1024", " Внимание: поверка истекла 01.06.2026", " Внимание: a b", " "},
+         {"поверка истекла 01.06.2026", "a\nb"}},
     };
     for (const auto& c : cases) {
         ImageBuilder builder = ImageBuilder::OneFile();
         ReportLedger ledger;
-        const ReadOutRun out = RunReadOut(builder, 0, 0, ledger, c.header);
+        const ReadOutRun out = RunReadOut(builder, 0, 0, ledger, c.header, kMarch5th, nullptr, c.gaugeNotes);
         SCOPED_TRACE(c.name);
         const int count = static_cast<int>(c.headerLines.size());
         EXPECT_EQ(ledger.headerLines, count);

@@ -94,7 +94,10 @@ std::string LedgerProblem(std::span<const std::uint8_t> rawImage, const gauge::R
     if (effects.headerWritten != firstValid) return "header written exactly when the first file is valid";
     if (!firstValid) return ledger.headerLines == 0 ? std::string() : "headerLines set without a header";
 
-    if (!StartsWith(At(view, ledger.headerLines - 2), " Прибор:  ОРВЕН-К5")) return "device line not at headerLines - 2";
+    // The gauge's line ends the header but for the notes under it and a blank line.
+    int device = ledger.headerLines - 2;
+    while (device > 0 && StartsWith(At(view, device), std::string(gauge::kGaugeNotePrefix))) --device;
+    if (!StartsWith(At(view, device), " Прибор:  ОРВЕН-К5")) return "device line not at headerLines - 2 (above its notes)";
     int start = ledger.headerLines;
     for (int file = first; file <= last; ++file) {
         const bool valid = FactsOf(rawImage, file, first, last).valid;
