@@ -434,11 +434,12 @@ std::optional<std::string> NormsStore::Update(std::string_view object, const std
 
 std::optional<std::string> NormsStore::Keep(const gauge::ObjectNorms& norms, bool operatorWords,
                                             std::optional<gauge::NormsDay> from) const {
-    // The norms in force put in place; the versions they replace stay.
+    // The norms in force and the object's details put in place; the versions they replace stay.
     return Update(norms.object, [&norms](gauge::ObjectNorms& kept) {
         kept.object = norms.object;
         kept.files = norms.files;
         kept.inService = norms.inService;
+        kept.details = norms.details;
     }, operatorWords, from ? from : norms.from);
 }
 

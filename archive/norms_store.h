@@ -66,7 +66,7 @@ public:
     // theirs is refused.
     std::optional<std::string> Update(std::string_view object, const std::function<void(gauge::ObjectNorms&)>& change,
                                       bool operatorWords = false, std::optional<gauge::NormsDay> from = std::nullopt) const;
-    // Puts `norms` (their files and year in service) in the place of the object's norms in
+    // Puts `norms` (their files, year in service and the object's details) in the place of the object's norms in
     // force, as Update does, from `from` (else the day `norms` name, else today).
     std::optional<std::string> Keep(const gauge::ObjectNorms& norms, bool operatorWords = false,
                                     std::optional<gauge::NormsDay> from = std::nullopt) const;

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "gauge/registers.h"
 #include "gauge/utf8.h"
 
 namespace ork::form {
@@ -75,11 +76,42 @@ constexpr std::array kControls = std::to_array<DialogControlSpec>({
     {"FromLabel", Label, 8, 332, 270, 13, "Изменения действуют с (ДД.ММ.ГГГГ):", -1, true, "", kStays},
     {"FromEdit", Edit, 288, 328, 110, 21, "", 41, true, "", kKeepsRight},
     {"VersionLabel", Label, 8, 358, 626, 13, "", -1, true, "", kWidens},
-    {"OkButton", Button, 454, 384, 86, 25, "OK", 42, true, "OkButtonClick", kKeepsRight | kKeepsBottom},
-    {"CancelButton", Button, 548, 384, 86, 25, "Отмена", 43, true, "CancelButtonClick", kKeepsRight | kKeepsBottom},
+    // The object itself, as its protocols name it.
+    {"DetailsLabel", Label, 8, 386, 626, 13, "Объект в протоколах:", -1, true, "", kStays},
+    {"FactoryLabel", Label, 8, 410, 120, 13, "Зав. №:", -1, true, "", kStays},
+    {"FactoryEdit", Edit, 128, 406, 184, 21, "", 42, true, "", kStays},
+    {"RegLabel", Label, 330, 410, 112, 13, "Рег. №:", -1, true, "", kStays},
+    {"RegEdit", Edit, 450, 406, 184, 21, "", 43, true, "", kWidens},
+    {"InventoryLabel", Label, 8, 436, 120, 13, "Инв. №:", -1, true, "", kStays},
+    {"InventoryEdit", Edit, 128, 432, 184, 21, "", 44, true, "", kStays},
+    {"CustomerLabel", Label, 330, 436, 112, 13, "Заказчик:", -1, true, "", kStays},
+    {"CustomerEdit", Edit, 450, 432, 184, 21, "", 45, true, "", kWidens},
+    {"PlaceLabel", Label, 8, 462, 120, 13, "Место:", -1, true, "", kStays},
+    {"PlaceEdit", Edit, 128, 458, 506, 21, "", 46, true, "", kWidens},
+    {"MethodLabel", Label, 8, 488, 120, 13, "Методика:", -1, true, "", kStays},
+    {"MethodEdit", Edit, 128, 484, 506, 21, "", 47, true, "", kWidens},
+    {"AssessmentLabel", Label, 8, 514, 120, 13, "Нормы оценки:", -1, true, "", kStays},
+    {"AssessmentEdit", Edit, 128, 510, 506, 21, "", 48, true, "", kWidens},
+    {"OkButton", Button, 454, 544, 86, 25, "OK", 49, true, "OkButtonClick", kKeepsRight | kKeepsBottom},
+    {"CancelButton", Button, 548, 544, 86, 25, "Отмена", 50, true, "CancelButtonClick", kKeepsRight | kKeepsBottom},
 });
 
-constexpr DialogLayout kLayout{kNormsCaption, 642, 417, kControls};
+constexpr DialogLayout kLayout{kNormsCaption, 642, 577, kControls};
+
+// The object's details, each with its field and the word a refusal names it by.
+struct DetailField {
+    std::string_view edit;
+    std::string gauge::ObjectDetails::*member;
+};
+constexpr std::array<DetailField, 7> kDetailFields{{
+    {"FactoryEdit", &gauge::ObjectDetails::factoryNumber},
+    {"RegEdit", &gauge::ObjectDetails::registrationNumber},
+    {"InventoryEdit", &gauge::ObjectDetails::inventoryNumber},
+    {"CustomerEdit", &gauge::ObjectDetails::customer},
+    {"PlaceEdit", &gauge::ObjectDetails::place},
+    {"MethodEdit", &gauge::ObjectDetails::methodDocs},
+    {"AssessmentEdit", &gauge::ObjectDetails::assessmentDocs},
+}};
 
 // "Действуют с 01.06.2026; прежние: с 01.01.2025, с первого чтения" — the version shown and
 // those it replaced, newest first.
@@ -140,6 +172,7 @@ void NormsForm::FormShow(std::string_view description) {
     controls_.SetText("YearEdit", norms.inService ? std::to_string(*norms.inService) : "");
     controls_.SetText("FromEdit", services_.today ? gauge::NormsDayText(services_.today()) : "");
     controls_.SetText("VersionLabel", VersionsText(norms));
+    for (const DetailField& field : kDetailFields) controls_.SetText(field.edit, norms.details.*field.member);
     controls_.Focus("Element0");
 }
 
@@ -186,6 +219,15 @@ std::optional<gauge::ObjectNorms> NormsForm::Entered() {
             return std::nullopt;
         }
         norms.inService = value;
+    }
+    for (const DetailField& field : kDetailFields) {
+        gauge::ObjectDetails one;
+        one.*field.member = Trimmed(controls_.Text(field.edit));
+        if (const std::string fault = gauge::DetailsFault(one); !fault.empty()) {
+            Refuse(std::string(field.edit), "Объект: " + fault);
+            return std::nullopt;
+        }
+        norms.details.*field.member = one.*field.member;
     }
     if (const std::string from = Trimmed(controls_.Text("FromEdit")); !from.empty()) {
         norms.from = gauge::ParseNormsDay(from);

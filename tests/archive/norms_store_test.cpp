@@ -199,10 +199,13 @@ TEST(NormsStore, AnObjectsDetailsAreKeptWithItsNormsAndMakeNoVersion) {
     testing::TemporaryFolder folder;
     const NormsStore store(platform::PathFromUtf8(folder.File("norms")));
     const auto place = [](std::string text) { return [text](gauge::ObjectNorms& n) { n.details.place = text; }; };
-    ASSERT_EQ(store.Update("Сосуд В-12", place("цех 3")), std::nullopt) << "details alone keep the object";
+    ASSERT_EQ(store.Update("Сосуд В-12", place("цех 2")), std::nullopt) << "details alone keep the object";
+    ASSERT_EQ(store.Find("Сосуд В-12")->details.place, "цех 2");
+    // The norms window keeps them with the norms, as typed.
     ASSERT_EQ(store.Keep([] {
         gauge::ObjectNorms norms = Boiler();
         norms.object = "Сосуд В-12";
+        norms.details.place = "цех 3";
         return norms;
     }(), false, gauge::NormsDay{2025, 1, 1}), std::nullopt);
     ASSERT_EQ(store.Update("сосуд в-12", [](gauge::ObjectNorms& n) { n.details.methodDocs = "ГОСТ Р ИСО 16809-2015"; }),

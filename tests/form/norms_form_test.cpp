@@ -208,5 +208,30 @@ TEST_F(NormsFormTest, BadInputIsRefusedWithTheFieldChosenAndNothingKept) {
     EXPECT_FALSE(form.kept());
 }
 
+// The object's details, as its protocols name it, are shown and kept with the norms; one the
+// protocol could not hold is refused naming its field, nothing kept.
+TEST_F(NormsFormTest, TheObjectsDetailsAreShownAndKeptWithTheNorms) {
+    stored.details.factoryNumber = "3412";
+    stored.details.methodDocs = "ГОСТ Р ИСО 16809-2015";
+    form.FormShow("котел-1");
+    EXPECT_EQ(controls.Text("FactoryEdit"), "3412");
+    EXPECT_EQ(controls.Text("MethodEdit"), "ГОСТ Р ИСО 16809-2015");
+    EXPECT_EQ(controls.Text("PlaceEdit"), "");
+    controls.SetText("PlaceEdit", " цех 3 ");
+    controls.SetText("CustomerEdit", std::string(301, 'x'));
+    form.OkButtonClick();
+    EXPECT_TRUE(kept.empty());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Объект: заказчик: длиннее 300 знаков");
+    EXPECT_EQ(controls.focused, "CustomerEdit");
+    controls.SetText("CustomerEdit", "АО «Завод»");
+    form.OkButtonClick();
+    ASSERT_EQ(kept.size(), 1u);
+    gauge::ObjectDetails expected = stored.details;
+    expected.place = "цех 3";
+    expected.customer = "АО «Завод»";
+    EXPECT_EQ(kept[0].details, expected);
+}
+
 }  // namespace
 }  // namespace ork::form
