@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
     form.SetGaugeNotes([](const ork::gauge::ReadOut& read) {
         return ork::archive::GaugeNotes(ork::archive::RegisterStore(ork::archive::DefaultRegistersFolder()).Load(), read);
     });
+    form.SetRegistersWindow([&window] { window.ShowRegisters(ork::archive::DefaultRegistersFolder()); });
     form.SetNormsWindow([&window, &norms, &offerObjects](const std::string& description) {
         window.ShowNorms(description, [&norms](const ork::gauge::ObjectNorms& n) { return norms.Keep(n, true); });
         offerObjects();

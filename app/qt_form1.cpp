@@ -25,6 +25,7 @@
 #include "app/qt_archive_window.h"
 #include "app/qt_check_window.h"
 #include "app/qt_norms_window.h"
+#include "app/qt_registers_window.h"
 #include "app/qt_choice_dialog.h"
 #include "app/qt_message_boxes.h"
 #include "app/rich_report_view.h"
@@ -98,6 +99,12 @@ void QtForm1::ShowNorms(const std::string& description,
     QtNormsWindow norms(std::move(services), this);
     norms.Form().FormShow(description);
     norms.exec();
+}
+
+void QtForm1::ShowRegisters(const std::filesystem::path& folder) {
+    QtRegistersWindow registers({nullptr, archive::RegisterStore(folder)}, this);
+    registers.Form().FormShow();
+    registers.exec();
 }
 
 void QtForm1::OfferObjects(const std::vector<std::string>& objects) {

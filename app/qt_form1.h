@@ -46,6 +46,8 @@ public:
     void ShowCheck();
     // Opens the norms window of the object a description names and waits until it is closed;
     // `keep` keeps what OK takes.
+    // The laboratory and its registers, kept in `folder`, in a window of their own until closed.
+    void ShowRegisters(const std::filesystem::path& folder);
     void ShowNorms(const std::string& description,
                    std::function<std::optional<std::string>(const gauge::ObjectNorms&)> keep);
     // The objects "Описание" offers as it is typed.
@@ -97,6 +99,7 @@ public:
     QAction* MContacts;
     QAction* MCheck;
     QAction* MNorms;
+    QAction* MRegisters;
 
 protected:
     bool event(QEvent* event) override;

@@ -189,6 +189,7 @@ void QtForm1::BuildMenu() {
     MContacts = item("MContacts");
     MCheck = item("MCheck");
     MNorms = item("MNorms");
+    MRegisters = item("MRegisters");
 }
 
 }  // namespace ork::app

@@ -86,6 +86,7 @@ public:
     std::array<bool, gauge::kMemoryFileCount> FileResolutions(std::string_view description) const;
     // Opens the norms window for the object a description names.
     void SetNormsWindow(std::function<void(const std::string& description)> open) { openNorms_ = std::move(open); }
+    void SetRegistersWindow(std::function<void()> open) { openRegisters_ = std::move(open); }
 
     // Opens the archive window; the program gives the form the way to do it.
     void SetArchiveWindow(std::function<void()> open) { openArchive_ = std::move(open); }
@@ -137,6 +138,7 @@ public:
     void MConnectionClick();  // chooses the connection and keeps it in the settings
     void MArchiveClick();
     void MNormsClick();  // the norms of the object in "Описание"
+    void MRegistersClick();  // the laboratory and its registers
 
     // Asked when the window is to close: during an exchange the answer is no, and the form
     // closes the window once the exchange has ended (within its time limit).
@@ -243,6 +245,7 @@ private:
     std::function<void()> openArchive_;
     std::function<void()> openCheck_;
     std::function<void(const std::string&)> openNorms_;
+    std::function<void()> openRegisters_;
     NormsSource norms_;
     GaugeNotesSource gaugeNotes_;
     std::optional<gauge::ObjectNorms> reportNorms_;  // what the report in the view was judged by

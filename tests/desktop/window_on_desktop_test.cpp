@@ -38,6 +38,8 @@
 #include "app/qt_check_window.h"
 #include "app/qt_correction_window.h"
 #include "app/qt_norms_window.h"
+#include "app/qt_registers_window.h"
+#include "archive/registers_store.h"
 #include "archive/norms_store.h"
 #include "app/rich_report_view.h"
 #include "app/qt_form1.h"
@@ -363,6 +365,69 @@ TEST_F(DesktopWindow, TheNormsWindowWithTheKeyboard) {
     PressKeys("Return");
     EXPECT_TRUE(Eventually([&] { return window.Edit1->text() == "Котёл-1" && !offered->isVisible(); }))
         << window.Edit1->text().toStdString();
+}
+
+// "Лаборатория и реестры..." from the X server's keyboard: the laboratory's name typed and
+// written; a gauge entered with a day that is none is refused in a box and the keyboard goes
+// back to that field; mended, it is written, and both stand in the registers.
+TEST_F(DesktopWindow, TheRegistersWindowWithTheKeyboard) {
+    testing::TemporaryFolder folder;
+    form.SetRegistersWindow([&] { window.ShowRegisters(folder.path()); });
+    ShowFramed();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 15000));
+
+    const auto type = [](const std::string& text) { RunProcess({"/usr/bin/xdotool", "type", "--delay", "40", text}); };
+    QTimer keys;
+    int step = 0;
+    bool refusedInTheField = false;
+    std::string refusal;
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isActiveWindow()) return;
+        auto* registers = qobject_cast<QtRegistersWindow*>(modal);
+        if (registers != nullptr && step == 0) {
+            step = 1;
+            type("ЛНК Контроль");
+            for (int i = 0; i < 6; ++i) PressKeys("Tab");  // to "Записать лабораторию"
+            PressKeys("space");
+            PressKeys("Tab");  // the instruments' list: a new entry
+            PressKeys("Tab");  // the kind: толщиномер
+            PressKeys("Tab");
+            type("ОРВЕН-К5");
+            PressKeys("Tab");
+            type("1024");
+            PressKeys("Tab");
+            type("С-1");
+            PressKeys("Tab");
+            type("31.02.2026");
+            PressKeys("Tab");
+            PressKeys("Tab");  // past "Удалить" to "Записать"
+            PressKeys("space");
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal); box != nullptr && step == 1) {
+            step = 2;
+            refusal = box->text().toStdString();
+            PressKeys("Return");
+        } else if (registers != nullptr && step == 2) {
+            refusedInTheField = registers->Named("InstrumentUntilEdit")->hasFocus();
+            step = 3;
+            type("01.06.2026");  // over the day refused, which the field holds chosen
+            PressKeys("Tab");
+            PressKeys("Tab");
+            PressKeys("space");
+            PressKeys("Escape");
+        }
+    });
+    keys.start(150);
+    QTimer::singleShot(0, window.MRegisters, &QAction::trigger);
+    ASSERT_TRUE(Eventually([&] { return step == 3 && QApplication::activeModalWidget() == nullptr; }, 20000)) << "step " << step;
+    EXPECT_EQ(refusal, "действительно до: «31.02.2026» — не дата вида ДД.ММ.ГГГГ");
+    EXPECT_TRUE(refusedInTheField);
+    const archive::Registers kept = archive::RegisterStore(folder.path()).Load();
+    EXPECT_EQ(kept.laboratory.name, "ЛНК Контроль");
+    ASSERT_EQ(kept.instruments.size(), 1u);
+    EXPECT_EQ(kept.instruments[0], (gauge::Instrument{gauge::InstrumentKind::Gauge, "ОРВЕН-К5", "1024", "С-1",
+                                                      gauge::NormsDay{2026, 6, 1}}));
 }
 
 // The English words a window shows: in its labels, buttons, fields, lists' items and headers
