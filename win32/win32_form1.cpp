@@ -10,6 +10,7 @@
 #include "platform/utf8_paths.h"
 #include "win32/win32_check_window.h"
 #include "win32/win32_norms_window.h"
+#include "win32/win32_registers_window.h"
 
 namespace ork::win32 {
 
@@ -249,6 +250,11 @@ void Win32Form1::ShowNorms(const std::string& description,
     };
     Win32NormsWindow norms(std::move(services));
     norms.Run(window_, description, normsShown);
+}
+
+void Win32Form1::ShowRegisters(const std::filesystem::path& folder) {
+    Win32RegistersWindow registers({registersBoxes, archive::RegisterStore(folder)});
+    registers.Run(window_, registersShown);
 }
 
 bool Win32Form1::TranslateKeys(MSG& message) {

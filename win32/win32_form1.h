@@ -63,6 +63,11 @@ public:
                    std::function<std::optional<std::string>(const gauge::ObjectNorms&)> keep);
     std::function<void(HWND norms)> normsShown;
     MessageBoxes* normsBoxes = nullptr;  // the norms window's boxes; empty: its own
+    // Opens the laboratory's registers kept in `folder` and returns when the window is
+    // closed; `registersShown` runs once it is on the screen.
+    void ShowRegisters(const std::filesystem::path& folder);
+    std::function<void(HWND registers)> registersShown;
+    MessageBoxes* registersBoxes = nullptr;  // the registers window's boxes; empty: its own
     // The objects "Описание" offers as it is typed; false when the list cannot be made.
     bool OfferObjects(const std::vector<std::string>& objects) { return completion_.Offer(Control("Edit1"), objects); }
     // The list of objects under "Описание" while it is shown, else nullptr.

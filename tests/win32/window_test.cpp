@@ -19,6 +19,7 @@
 
 #include "check/system_check.h"
 #include "archive/norms_store.h"
+#include "archive/registers_store.h"
 #include "archive/read_archive.h"
 #include "cli/decode_command.h"
 #include "form/archive_layout.h"
@@ -44,6 +45,7 @@
 #include "win32/win32_form1.h"
 #include "form/correction_form.h"
 #include "form/norms_form.h"
+#include "form/registers_form.h"
 
 namespace ork::win32 {
 namespace {
@@ -370,6 +372,55 @@ TEST_F(Win32Window, TheNormsWindowTakesItsFieldsFromTheKeyboard) {
     SYSTEMTIME now{};
     GetLocalTime(&now);
     EXPECT_EQ(kept->from, (gauge::NormsDay{now.wYear, now.wMonth, now.wDay})) << "a change applies from today";
+}
+
+// "Лаборатория и реестры..." from the keyboard: the laboratory's name typed and written; a
+// gauge entered with a day that is none is refused and the keyboard goes back to that field;
+// mended, it is written, and both stand in the registers.
+TEST_F(Win32Window, TheRegistersWindowTakesItsFieldsFromTheKeyboard) {
+    testing::TemporaryFolder folder;
+    form.SetRegistersWindow([&] { window.ShowRegisters(platform::PathFromUtf8(folder.path())); });
+    window.registersBoxes = &boxes;
+    bool refusedInTheField = false;
+    bool closed = false;
+    window.registersShown = [&](HWND dialog) {
+        SetForegroundWindow(dialog);
+        HWND until = LayoutControl(dialog, form::RegistersLayout(), "InstrumentUntilEdit");
+        TypeText(L"ЛНК Контроль");
+        for (int i = 0; i < 6; ++i) PressKey(VK_TAB);  // to "Записать лабораторию"
+        PressKey(VK_SPACE);
+        PressKey(VK_TAB);  // the instruments' list: a new entry
+        PressKey(VK_TAB);  // the kind: толщиномер
+        PressKey(VK_TAB);
+        TypeText(L"ОРВЕН-К5");
+        PressKey(VK_TAB);
+        TypeText(L"1024");
+        PressKey(VK_TAB);
+        TypeText(L"С-1");
+        PressKey(VK_TAB);
+        TypeText(L"31.02.2026");
+        PressKey(VK_TAB);
+        PressKey(VK_TAB);  // past "Удалить" to "Записать"
+        PressKey(VK_SPACE);
+        RunDialogUntil(dialog, [&] { return !boxes.shown.empty(); });
+        refusedInTheField = GetFocus() == until;
+        TypeText(L"01.06.2026");  // over the chosen text
+        PressKey(VK_TAB);
+        PressKey(VK_TAB);
+        PressKey(VK_SPACE);
+        PressKey(VK_ESCAPE);
+        closed = RunDialogUntil(dialog, [&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+    };
+    SendMessageW(window.window(), WM_COMMAND, MAKEWPARAM(Win32Form1::MenuCommand("MRegisters"), 0), 0);  // returns once closed
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "действительно до: «31.02.2026» — не дата вида ДД.ММ.ГГГГ");
+    EXPECT_TRUE(refusedInTheField);
+    EXPECT_TRUE(closed);
+    const archive::Registers kept = archive::RegisterStore(platform::PathFromUtf8(folder.path())).Load();
+    EXPECT_EQ(kept.laboratory.name, "ЛНК Контроль");
+    ASSERT_EQ(kept.instruments.size(), 1u);
+    EXPECT_EQ(kept.instruments[0], (gauge::Instrument{gauge::InstrumentKind::Gauge, "ОРВЕН-К5", "1024", "С-1",
+                                                      gauge::NormsDay{2026, 6, 1}}));
 }
 
 // The whole Russian alphabet, both cases, typed into every field of the main window, the
