@@ -215,9 +215,10 @@ TEST_F(Win32Window, TheMenuShowsTheVisibleItemsInTheirStates) {
     EXPECT_EQ(itemText(file, 0), "Прочитать" + std::string(kShortcutGap) + "\tCtrl+R");
     EXPECT_EQ(itemText(file, 4), "Архив чтений..." + std::string(kShortcutGap) + "\tCtrl+O");
     EXPECT_EQ(itemText(file, 5), "Нормы толщины...");
-    EXPECT_EQ(itemText(file, 6), "Стереть");
-    EXPECT_NE(GetMenuState(file, 6, MF_BYPOSITION) & MF_GRAYED, 0u) << "erase before any read";
-    EXPECT_EQ(GetMenuItemCount(GetSubMenu(file, 6)), 0) << "its items are hidden";
+    EXPECT_EQ(itemText(file, 6), "Лаборатория и реестры...");
+    EXPECT_EQ(itemText(file, 7), "Стереть");
+    EXPECT_NE(GetMenuState(file, 7, MF_BYPOSITION) & MF_GRAYED, 0u) << "erase before any read";
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(file, 7)), 0) << "its items are hidden";
     EXPECT_NE(GetMenuState(bar, Win32Form1::MenuCommand("M42"), MF_BYCOMMAND) & MF_CHECKED, 0u);
     EXPECT_NE(GetMenuState(bar, Win32Form1::MenuCommand("MPrint"), MF_BYCOMMAND) & MF_GRAYED, 0u);
 
