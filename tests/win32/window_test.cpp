@@ -227,8 +227,8 @@ TEST_F(Win32Window, TheMenuShowsTheVisibleItemsInTheirStates) {
     SendMessageW(window.Control("Button1"), BM_CLICK, 0, 0);
     bar = GetMenu(window.window());
     file = GetSubMenu(bar, 0);
-    EXPECT_EQ(GetMenuState(file, 6, MF_BYPOSITION) & MF_GRAYED, 0u);
-    EXPECT_EQ(itemText(GetSubMenu(file, 6), 1), "Стереть всё" + std::string(kShortcutGap) + "\tShift+Ctrl+F8");
+    EXPECT_EQ(GetMenuState(file, 7, MF_BYPOSITION) & MF_GRAYED, 0u);
+    EXPECT_EQ(itemText(GetSubMenu(file, 7), 1), "Стереть всё" + std::string(kShortcutGap) + "\tShift+Ctrl+F8");
     EXPECT_EQ(GetMenuState(bar, Win32Form1::MenuCommand("MPrint"), MF_BYCOMMAND) & MF_GRAYED, 0u);
 }
 
