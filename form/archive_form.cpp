@@ -52,6 +52,7 @@ Handler FindHandler(std::string_view name) {
         {"TableButtonClick", &ArchiveForm::TableButtonClick}, {"PrintButtonClick", &ArchiveForm::PrintButtonClick},
         {"CompareButtonClick", &ArchiveForm::CompareButtonClick}, {"DeleteButtonClick", &ArchiveForm::DeleteButtonClick},
         {"CloseButtonClick", &ArchiveForm::CloseButtonClick}, {"AmendButtonClick", &ArchiveForm::AmendButtonClick},
+        {"ProtocolButtonClick", &ArchiveForm::ProtocolButtonClick},
     };
     const auto found = std::ranges::find(kHandlers, name, &std::pair<std::string_view, Handler>::first);
     return found != std::end(kHandlers) ? found->second : nullptr;
@@ -241,6 +242,7 @@ void ArchiveForm::ReadListSelect() {
     controls_.SetEnabled("TableButton", !chosen.empty());
     controls_.SetEnabled("DeleteButton", !chosen.empty());
     controls_.SetEnabled("AmendButton", chosen.size() == 1 && services_.correct);
+    controls_.SetEnabled("ProtocolButton", chosen.size() == 1 && services_.protocol);
     controls_.SetEnabled("CompareButton", (chosen.size() == 1 || chosen.size() == 2) && services_.compare);
     // The first chosen read is decoded for its picture when it is chosen, not before.
     std::vector<std::string> choices;
@@ -452,6 +454,45 @@ void ArchiveForm::AmendButtonClick() {
     if (!corrected) return;
     shownRead_.reset();  // its texts, and its object's norms with them, as corrected
     Refresh();
+}
+
+void ArchiveForm::ProtocolButtonClick() {
+    const std::vector<std::size_t> indices = ChosenIndices();
+    if (indices.size() != 1 || !services_.protocol) return;
+    const std::vector<archive::KeptRead> chosen = LoadChosen();
+    if (chosen.empty()) return;
+    const gauge::ReadOut& read = chosen.front().read;
+    if (const gauge::ReadDoubt doubt = gauge::DoubtOf(read); doubt != gauge::ReadDoubt::None) {
+        services_.messages->Show("Это чтение не может ручаться за свои данные (" + gauge::DoubtText(doubt) +
+                                     "): протокол по нему не выдаётся",
+                                 kCaption, kMbIconWarning);
+        return;
+    }
+    ProtocolSubject subject{read, names_[indices.front()], {}};
+    // The earlier reads of its object that can vouch for their data, a day or more older,
+    // newest first: the few an inspector compares with.
+    constexpr std::size_t kEarlierOffered = 10;
+    const std::string key = gauge::ObjectKey(read.header.description);
+    // The whole listing, whatever the list shows now (its search, its order), oldest kept first.
+    std::vector<std::size_t> older;
+    for (std::size_t i = 0; i < listing_.reads.size(); ++i) {
+        const archive::ReadSummary& other = listing_.reads[i];
+        if (gauge::ObjectKey(other.header.description) == key && archive::DoubtOf(other) == gauge::ReadDoubt::None &&
+            gauge::DaysBetween(gauge::MeasuredAt(other), gauge::MeasuredAt(read)) >= 1.0) {
+            older.push_back(i);
+        }
+    }
+    std::ranges::stable_sort(older, [this](std::size_t a, std::size_t b) {
+        return gauge::DaysBetween(gauge::MeasuredAt(listing_.reads[b]), gauge::MeasuredAt(listing_.reads[a])) > 0;
+    });
+    for (const std::size_t i : older) {
+        if (subject.earlier.size() == kEarlierOffered) break;
+        if (std::optional<archive::KeptRead> kept = archive_.Load(listing_.names[i])) {
+            subject.earlier.push_back(
+                {gauge::LocalTimeText(gauge::MeasuredAt(listing_.reads[i])), listing_.names[i], std::move(kept->read)});
+        }
+    }
+    services_.protocol(std::move(subject));
 }
 
 void ArchiveForm::DeleteButtonClick() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "archive/read_archive.h"
+#include "form/protocol_form.h"
 #include "gauge/comparison_report.h"
 #include "gauge/norms.h"
 #include "output/file_chart.h"
@@ -79,6 +80,9 @@ public:
         // What was not true of a read's gauge on the day measured (the laboratory's register);
         // none: nothing is said.
         std::function<std::vector<std::string>(const gauge::ReadOut& read)> gaugeNotes{};
+        // Shows the protocol window of a kept read and returns when it is closed; none: no
+        // protocol is issued here.
+        std::function<void(ProtocolSubject subject)> protocol{};
     };
     ArchiveForm(ArchiveControls& controls, archive::ReadArchive archive, Services services);
 
@@ -105,6 +109,7 @@ public:
     void DeleteButtonClick();
     // The chosen read's texts put right in a window of their own; the list then shows them.
     void AmendButtonClick();
+    void ProtocolButtonClick();
     void CloseButtonClick();
     // A click on the list's column header: the rows in that column's order, the other way
     // round at a second click; the chosen reads stay chosen.

@@ -22,6 +22,7 @@ constexpr std::array kControls = std::to_array<DialogControlSpec>({
     {"DeleteButton", Button, 420, 258, 97, 25, "&Удалить", 7, false, "DeleteButtonClick", kStays},
     {"AmendButton", Button, 523, 258, 97, 25, "&Исправить...", 8, false, "AmendButtonClick", kStays},
     {"CloseButton", Button, 655, 258, 97, 25, "&Закрыть", 9, true, "CloseButtonClick", kKeepsRight},
+    {"ProtocolButton", Button, 655, 290, 97, 25, "Протоко&л...", 10, false, "ProtocolButtonClick", kKeepsRight},
     {"FileLabel", Label, 8, 296, 44, 13, "Файл:", -1, true, "", kStays},
     {"FileChoice", ComboBox, 56, 292, 200, 21, "", 2, false, "FileChoiceChange", kStays},
     {"ChartView", Chart, 8, 320, 744, 172, "", -1, true, "", kWidens | kDeepens},
