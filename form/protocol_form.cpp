@@ -4,6 +4,8 @@
 #include <ctime>
 
 #include "output/protocol_document.h"
+#include "archive/save_folders.h"
+#include "output/proposed_names.h"
 #include "output/protocol_print.h"
 
 namespace ork::form {
@@ -186,7 +188,9 @@ void ProtocolForm::PrintButtonClick() {
             }
         }
     }
-    services_.printers->StartAt({{}, "Протокол " + protocol.inputs.number});
+    // A number may hold what a file's name cannot ("7/ЛНК"): a printer into a file proposes it made safe.
+    const archive::SaveFolders places(services_.dataFolder);
+    services_.printers->StartAt({places.Last(archive::SavedKind::Pdf), output::FileNameOf("Протокол " + protocol.inputs.number)});
     const std::unique_ptr<output::PrintJob> job = services_.printers->Choose();
     if (!job) return;
     try {
@@ -211,6 +215,7 @@ void ProtocolForm::PrintButtonClick() {
         job->Abort();
         throw;
     }
+    if (const std::string file = job->OutputFile(); !file.empty()) places.Remember(archive::SavedKind::Pdf, file);
 }
 
 void ProtocolForm::CloseButtonClick() { controls_.Close(); }

@@ -5,6 +5,7 @@
 // and prints it; once issued, the window prints that protocol again as issued.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -58,6 +59,8 @@ public:
         // The object's norms as they are (the version in force at the measurement is taken).
         std::function<std::optional<gauge::ObjectNorms>(std::string_view description)> norms{};
         std::function<gauge::NormsDay()> today{};
+        // The user's data folder, where the folder a PDF was last printed into is kept; empty: none.
+        std::filesystem::path dataFolder{};
     };
     ProtocolForm(ProtocolControls& controls, ProtocolSubject subject, Services services);
     static Services WithBoxes(Services services, MessageBoxes& boxes) {

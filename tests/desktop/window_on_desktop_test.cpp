@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -38,6 +39,8 @@
 #include "app/qt_check_window.h"
 #include "app/qt_correction_window.h"
 #include "app/qt_norms_window.h"
+#include "app/qt_protocol_window.h"
+#include "archive/protocol_store.h"
 #include "app/qt_registers_window.h"
 #include "archive/registers_store.h"
 #include "archive/norms_store.h"
@@ -53,6 +56,7 @@
 #include "tests/link/fake_host.h"
 #include "tests/support/process.h"
 #include "tests/support/kept_reads.h"
+#include "tests/support/pdf_words.h"
 #include "tests/support/temp_folder.h"
 #include "ui/memory_report_view.h"
 
@@ -430,6 +434,90 @@ TEST_F(DesktopWindow, TheRegistersWindowWithTheKeyboard) {
                                                       gauge::NormsDay{2026, 6, 1}}));
 }
 
+// "Протокол..." in the archive with the real mouse and keys: the protocol of the chosen read
+// shown with its gauge's lapse in red, a number of the laboratory's own typed, "Печать..."
+// clicked and the printer's dialog accepted: the protocol is issued under that number and
+// its PDF holds it.
+TEST_F(DesktopWindow, AProtocolIssuedAndPrintedFromTheArchive) {
+    testing::TemporaryFolder folder;
+    const std::filesystem::path data(folder.path());
+    ASSERT_EQ(archive::RegisterStore(data / "registers").Change(archive::Register::Instruments, [](archive::Registers& r) {
+        r.instruments.push_back({gauge::InstrumentKind::Gauge, "ОРВЕН-К5", "1024", "С-1", gauge::NormsDay{2026, 5, 31}});
+        return std::string();
+    }), std::nullopt);
+    // The printer's dialog prints into a file in the working folder where it lies in the home folder.
+    testing::TemporaryFolder printed;
+    struct Restored {
+        QString working = QDir::currentPath();
+        std::string home = getenv("HOME") != nullptr ? getenv("HOME") : "";
+        ~Restored() {
+            QDir::setCurrent(working);
+            setenv("HOME", home.c_str(), 1);
+        }
+    } restored;
+    ASSERT_EQ(setenv("HOME", printed.path().c_str(), 1), 0);
+    QDir::setCurrent(QString::fromStdString(printed.path()));
+    form.SetNorms([](std::string_view) { return std::optional(testing::NormsOfTheReadsAYearApart()); });
+    OpenArchiveWithTheKeyboard(folder.path(), testing::KeepReadsAYearApart);
+    if (HasFatalFailure()) return;
+    QtArchiveWindow& archiveWindow = *window.archiveWindow();
+    ASSERT_TRUE(Eventually([&] { return !archiveWindow.ReadList->selectionModel()->selectedRows().isEmpty(); }));
+    auto* protocolButton = qobject_cast<QPushButton*>(archiveWindow.findChild<QPushButton*>("ProtocolButton"));
+    ASSERT_NE(protocolButton, nullptr);
+    ASSERT_TRUE(Eventually([&] { return protocolButton->isEnabled(); }));
+    const auto click = [](const QWidget& widget) {
+        const QPoint centre = widget.mapToGlobal(QPoint(widget.width() / 2, widget.height() / 2));
+        RunProcess({"/usr/bin/xdotool", "mousemove", std::to_string(centre.x()), std::to_string(centre.y()), "click", "1"});
+    };
+
+    QTimer keys;
+    int step = 0;
+    std::vector<std::string> red;
+    std::string issuedLabel;
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isActiveWindow()) return;
+        auto* protocol = qobject_cast<QtProtocolWindow*>(modal);
+        if (protocol != nullptr && step == 0) {
+            step = 1;
+            RichReportView& view = *protocol->ProtocolView;
+            for (int i = 0; i < view.Count(); ++i) {
+                if (view.ColorOfLine(i) == TextColor::Red) red.push_back(view.Line(i));
+            }
+            RunProcess({"/usr/bin/xdotool", "type", "--delay", "40", "7/ЛНК"});  // over the number offered, chosen
+            click(*protocol->Named("PrintButton"));
+        } else if (modal->inherits("QPrintDialog") && step == 1) {
+            step = 2;
+            PressKeys("Return");
+        } else if (protocol != nullptr && step == 2 && !protocol->Named("NumberEdit")->isEnabled()) {
+            step = 3;
+            issuedLabel = qobject_cast<QLabel*>(protocol->Named("IssuedLabel"))->text().toStdString();
+            PressKeys("Escape");
+        }
+    });
+    keys.start(150);
+    click(*protocolButton);
+    const bool done = Eventually([&] { return step == 3 && QApplication::activeModalWidget() == nullptr; }, 30000);
+    ASSERT_TRUE(done) << "step " << step;
+    EXPECT_NE(std::ranges::find(red, "    поверка истекла 31.05.2026"), red.end()) << "measured 01.06.2026";
+    EXPECT_EQ(issuedLabel, "Протокол № 7/ЛНК выдан и сохранён как выдан");
+    const archive::ProtocolListing issued = archive::ProtocolStore(data / "protocols").List();
+    ASSERT_EQ(issued.protocols.size(), 1u);
+    EXPECT_EQ(issued.protocols[0].inputs.number, "7/ЛНК");
+    std::vector<std::string> pdfs;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(printed.path())) {
+        if (entry.path().extension() == ".pdf") pdfs.push_back(entry.path().string());
+    }
+    ASSERT_EQ(pdfs.size(), 1u) << "the printer's file";
+    std::string words;
+    for (const auto& page : testing::PagesOf(pdfs[0])) {
+        for (const std::string& word : page) words += word + ' ';
+    }
+    EXPECT_NE(words.find("ПРОТОКОЛ № 7/ЛНК/УТ"), std::string::npos) << words;
+    EXPECT_NE(words.find("поверка истекла 31.05.2026"), std::string::npos);
+    archiveWindow.close();
+}
+
 // The English words a window shows: in its labels, buttons, fields, lists' items and headers
 // (a file's name in a list is the operator's, and a filter's pattern the system's: not words).
 std::vector<std::string> EnglishWordsIn(const QWidget& window) {
@@ -513,7 +601,7 @@ TEST_F(DesktopWindow, TabLeavesTheArchiveListAndKeepsTheChoice) {
     ASSERT_EQ(before.size(), 1);
 
     const std::vector<std::string> order = {"FileChoice", "OpenButton", "TableButton", "PrintButton", "CompareButton", "DeleteButton",
-                                            "AmendButton", "CloseButton", "SearchEdit", "ReadList"};
+                                            "AmendButton", "CloseButton", "ProtocolButton", "SearchEdit", "ReadList"};
     for (const std::string& next : order) {
         PressKeys("Tab");
         ASSERT_TRUE(Eventually([&] {
