@@ -45,6 +45,13 @@ public:
     void OnComparisonShown(std::function<void(HWND)> shown) { comparisonShown_ = std::move(shown); }
     // Runs once the window that puts a read right is on the screen (a test drives it from there).
     void OnCorrectionShown(std::function<void(HWND)> shown) { correctionShown_ = std::move(shown); }
+    // The protocol's window: `shown` runs once it is on the screen; its boxes and printers
+    // (empty: its own) for a test to stand in.
+    void OnProtocolShown(std::function<void(HWND)> shown, MessageBoxes* boxes = nullptr, output::Printers* printers = nullptr) {
+        protocolShown_ = std::move(shown);
+        protocolBoxes_ = boxes;
+        protocolPrinters_ = printers;
+    }
     // Whether a message was the window's keyboard navigation, and was handled.
     bool TranslateKeys(MSG& message);
 
@@ -80,6 +87,9 @@ private:
     bool quiet_ = false;  // the form sets a state: no handler runs
     std::function<void(HWND)> comparisonShown_;
     std::function<void(HWND)> correctionShown_;
+    std::function<void(HWND)> protocolShown_;
+    MessageBoxes* protocolBoxes_ = nullptr;
+    output::Printers* protocolPrinters_ = nullptr;
     std::unique_ptr<Win32ComparisonWindow> comparison_;
 };
 

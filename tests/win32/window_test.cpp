@@ -20,6 +20,9 @@
 #include "check/system_check.h"
 #include "archive/norms_store.h"
 #include "archive/registers_store.h"
+#include "tests/output/recording_canvas.h"
+#include "form/protocol_form.h"
+#include "archive/protocol_store.h"
 #include "archive/read_archive.h"
 #include "cli/decode_command.h"
 #include "form/archive_layout.h"
@@ -742,6 +745,86 @@ TEST_F(Win32Window, AReadPutRightWithTheKeyboard) {
     const std::optional<archive::KeptRead> kept = archive.Load(name);
     ASSERT_TRUE(kept && kept->asKept);
     EXPECT_EQ(kept->asKept->description, "Резервуар 3");
+}
+
+// "Протокол..." with real keys: Tab from the search field to the button and Space open the
+// chosen read's protocol, its gauge's lapse in red; a number of the laboratory's own typed
+// over the one offered, Tab to "Печать..." and Space issue it under that number and print it.
+TEST_F(Win32Window, AProtocolIssuedAndPrintedWithTheKeyboard) {
+    testing::TemporaryFolder folder;
+    const std::filesystem::path data = platform::PathFromUtf8(folder.path());
+    const archive::ReadArchive archive(data);
+    ASSERT_TRUE(testing::KeepReadsAYearApart(archive));
+    ASSERT_EQ(archive::RegisterStore(data / "registers").Change(archive::Register::Instruments, [](archive::Registers& r) {
+        r.instruments.push_back({gauge::InstrumentKind::Gauge, "ОРВЕН-К5", "1024", "С-1", gauge::NormsDay{2026, 5, 31}});
+        return std::string();
+    }), std::nullopt);
+    form.SetNorms([](std::string_view) { return std::optional(testing::NormsOfTheReadsAYearApart()); });
+    Win32ArchiveWindow* const opened = OpenArchiveWithTheKeyboard(archive);
+    ASSERT_NE(opened, nullptr) << "Ctrl+O opened no archive window";
+    Win32ArchiveWindow& archiveWindow = *opened;
+    ASSERT_EQ(GetFocus(), archiveWindow.Control("SearchEdit"));
+    struct Printers final : output::Printers {
+        struct Job final : output::PrintJob {
+            explicit Job(Printers& printers) : printers_(printers) {}
+            output::PrintCanvas& canvas() override { return printers_.canvas; }
+            void End() override { ++printers_.ended; }
+            void Abort() override {}
+            Printers& printers_;
+        };
+        std::unique_ptr<output::PrintJob> Choose() override { return std::make_unique<Job>(*this); }
+        output::RecordingCanvas canvas;
+        int ended = 0;
+    } recording;
+    std::vector<std::string> red;
+    std::string issued;
+    bool closed = false;
+    archiveWindow.OnProtocolShown([&](HWND dialog) {
+        SetForegroundWindow(dialog);
+        HWND view = LayoutControl(dialog, form::ProtocolLayout(), "ProtocolView");
+        const int lines = static_cast<int>(SendMessageW(view, EM_GETLINECOUNT, 0, 0));
+        for (int i = 0; i < lines; ++i) {
+            wchar_t text[512] = {};
+            text[0] = 511;
+            const auto length = SendMessageW(view, EM_GETLINE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            std::string line = Utf8FromWide(std::wstring(text, static_cast<std::size_t>(length)));
+            if (!line.empty() && line.back() == '\r') line.pop_back();  // the rich edit's paragraph end
+            // The line's colour, where its first letter stands.
+            const LRESULT start = SendMessageW(view, EM_LINEINDEX, static_cast<WPARAM>(i), 0);
+            SendMessageW(view, EM_SETSEL, static_cast<WPARAM>(start + 4), start + 5);
+            CHARFORMAT2W format{};
+            format.cbSize = sizeof format;
+            format.dwMask = CFM_COLOR;
+            SendMessageW(view, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+            if ((format.dwEffects & CFE_AUTOCOLOR) == 0 && format.crTextColor == RGB(255, 0, 0)) {
+                red.push_back(line);
+            }
+        }
+        SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(LayoutControl(dialog, form::ProtocolLayout(), "NumberEdit")), TRUE);
+        TypeText(L"7/ЛНК");  // over the number offered, chosen
+        for (int i = 0; i < 6; ++i) PressKey(VK_TAB);  // the specialist, the probe, the block, the comparison, the view, Печать
+        PressKey(VK_SPACE);
+        RunDialogUntil(dialog, [&] { return recording.ended == 1; });
+        issued = TextOf(LayoutControl(dialog, form::ProtocolLayout(), "IssuedLabel"));
+        PressKey(VK_ESCAPE);
+        closed = RunDialogUntil(dialog, [&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+    }, &boxes, &recording);
+    for (int i = 0; i < 10; ++i) {  // the list, the file, Открыть ... Исправить, Закрыть, Протокол
+        PressKey(VK_TAB);
+        RunMessagesFor(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(GetFocus(), archiveWindow.Control("ProtocolButton")) << TextOf(GetFocus());
+    PressKey(VK_SPACE);
+    ASSERT_TRUE(RunMessagesUntil(window, [&] { return closed; }));
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+    EXPECT_NE(std::ranges::find(red, "    поверка истекла 31.05.2026"), red.end())
+        << "measured 01.06.2026; in red: " << ::testing::PrintToString(red);
+    EXPECT_EQ(issued, "Протокол № 7/ЛНК выдан и сохранён как выдан");
+    EXPECT_EQ(recording.ended, 1);
+    EXPECT_NE(recording.canvas.Find("ПРОТОКОЛ № 7/ЛНК/УТ"), nullptr);
+    const archive::ProtocolListing kept = archive::ProtocolStore(data / "protocols").List();
+    ASSERT_EQ(kept.protocols.size(), 1u);
+    EXPECT_EQ(kept.protocols[0].inputs.number, "7/ЛНК");
 }
 
 // "Сравнить" with real keys: Tab from the search field to the button and Space compare the
