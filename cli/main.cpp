@@ -97,17 +97,28 @@ constexpr std::string_view kUsage =
     "      object's numbers, customer, place and documents (kept with its norms). A text given\n"
     "      empty clears it; bad input exits 2 naming the field.\n"
     "\n"
+#ifdef ORK_HAVE_QT
     "  history protocol N [--number T] [--specialist NAME] [--probe SERIAL] [--block SERIAL]\n"
     "      [--compare M] [--issued DAY] [--no-norms] (--pdf FILE | --text)\n"
     "  protocols list | show NUMBER | print NUMBER (--pdf FILE | --text)\n"
+#else
+    "  history protocol N [--number T] [--specialist NAME] [--probe SERIAL] [--block SERIAL]\n"
+    "      [--compare M] [--issued DAY] [--no-norms] --text\n"
+    "  protocols list | show NUMBER\n"
+#endif
     "      Issues the protocol of ultrasonic thickness measurement of kept read N: the\n"
     "      laboratory, the object, the instruments and their verification, a table of each\n"
     "      file's points and verdicts, with --compare the rates against read M, the conclusion\n"
     "      and the signatures. Numbers run per calendar year (\"1-2026\"); --number gives one\n"
     "      of your own; no number is issued twice. What must be true at the measurement and is\n"
     "      not (a verification or certificate ended, a gauge not registered) is said in red\n"
+#ifdef ORK_HAVE_QT
     "      and on stderr. Each protocol is kept as issued: protocols print gives it again the\n"
-    "      same whatever changed since. --pdf needs the build with Qt.\n"
+    "      same whatever changed since.\n"
+#else
+    "      and on stderr. Each protocol is kept as issued: protocols show gives it again the\n"
+    "      same whatever changed since. Print a protocol from the archive window.\n"
+#endif
     "\n"
     "  check [--port CONN | --demo] [--read [--no-v42]] [--trace]\n"
     "      Why the gauge is not found: the FTDI library and its devices, the USB bridges,\n"
