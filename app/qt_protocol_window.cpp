@@ -9,14 +9,17 @@
 #include "app/qt_message_boxes.h"
 #include "app/rich_report_view.h"
 #include "output/qt/qt_printers.h"
+#include "output/qt/qt_save_dialog.h"
 #include "output/qt/qt_text.h"
 
 namespace ork::app {
 
 form::ProtocolForm::Services QtProtocolWindow::WithOwn(form::ProtocolForm::Services services, QtMessageBoxes& boxes,
-                                                       output::Printers& printers) {
+                                                       output::Printers& printers, output::SaveDialog& saveDialog) {
     if (services.messages == nullptr) services.messages = &boxes;
     if (services.printers == nullptr) services.printers = &printers;
+    if (services.saveDialog == nullptr) services.saveDialog = &saveDialog;
+    if (services.workbooks == nullptr) services.workbooks = output::ProgramWorkbooks();
     return services;
 }
 
@@ -24,8 +27,9 @@ QtProtocolWindow::QtProtocolWindow(form::ProtocolSubject subject, form::Protocol
     : QDialog(parent),
       boxes_(std::make_unique<QtMessageBoxes>(this, true)),
       printers_(std::make_unique<output::QtPrinters>(this)),
+      saveDialog_(std::make_unique<output::QtSaveDialog>(this, true)),
       controls_(form::ProtocolLayout(), *this),
-      form_(*this, std::move(subject), WithOwn(std::move(services), *boxes_, *printers_)) {
+      form_(*this, std::move(subject), WithOwn(std::move(services), *boxes_, *printers_, *saveDialog_)) {
     setObjectName("ProtocolWindow");
     setWindowTitle(QtText(form::kProtocolCaption));
     setSizeGripEnabled(true);

@@ -41,10 +41,11 @@ private:
     void Close() override { QDialog::done(Accepted); }
 
     static form::ProtocolForm::Services WithOwn(form::ProtocolForm::Services services, QtMessageBoxes& boxes,
-                                               output::Printers& printers);
+                                               output::Printers& printers, output::SaveDialog& saveDialog);
 
     std::unique_ptr<QtMessageBoxes> boxes_;
     std::unique_ptr<output::Printers> printers_;
+    std::unique_ptr<output::SaveDialog> saveDialog_;
     LayoutControls controls_;
     form::ProtocolForm form_;
 };

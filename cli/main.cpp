@@ -99,12 +99,12 @@ constexpr std::string_view kUsage =
     "\n"
 #ifdef ORK_HAVE_QT
     "  history protocol N [--number T] [--specialist NAME] [--probe SERIAL] [--block SERIAL]\n"
-    "      [--compare M] [--issued DAY] [--no-norms] (--pdf FILE | --text)\n"
-    "  protocols list | show NUMBER | print NUMBER (--pdf FILE | --text)\n"
+    "      [--compare M] [--issued DAY] [--no-norms] (--pdf FILE | --xlsx FILE | --text)\n"
+    "  protocols list | show NUMBER | print NUMBER (--pdf FILE | --xlsx FILE | --text)\n"
 #else
     "  history protocol N [--number T] [--specialist NAME] [--probe SERIAL] [--block SERIAL]\n"
-    "      [--compare M] [--issued DAY] [--no-norms] --text\n"
-    "  protocols list | show NUMBER\n"
+    "      [--compare M] [--issued DAY] [--no-norms] (--xlsx FILE | --text)\n"
+    "  protocols list | show NUMBER | print NUMBER --xlsx FILE\n"
 #endif
     "      Issues the protocol of ultrasonic thickness measurement of kept read N: the\n"
     "      laboratory, the object, the instruments and their verification, a table of each\n"

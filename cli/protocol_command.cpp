@@ -7,6 +7,7 @@
 #include "archive/protocol_store.h"
 #include "archive/registers_store.h"
 #include "cli/arguments.h"
+#include "cli/csv_options.h"
 #include "cli/history_command.h"
 #include "cli/norms_command.h"
 #include "commands/local_clock.h"
@@ -34,6 +35,13 @@ void SayLapses(const gauge::ProtocolInputs& inputs, std::ostream& err, std::stri
 int Put(const output::ProtocolDocument& document, const ParsedArguments& parsed, const ProtocolPdf& pdf, std::ostream& out,
         std::ostream& err, std::string_view who) {
     if (parsed.Has("--text")) out << output::ProtocolText(document);
+    if (const auto workbook = parsed.Value("--xlsx")) {
+        if (const auto why = WorkbookWriter().WriteProtocol(*workbook, document)) {
+            err << who << why->message << '\n';
+            return 1;
+        }
+        for (const std::string& note : WorkbookWriter().Notes()) err << who << note << '\n';
+    }
     if (const auto path = parsed.Value("--pdf")) {
         try {
             const int pages = pdf(*path, document);
@@ -50,7 +58,9 @@ void CheckPdf(const ParsedArguments& parsed, const ProtocolPdf& pdf) {
     if (parsed.Has("--pdf") && !pdf) {
         throw UsageError("--pdf is not available in this build: it writes its PDF through Qt, which this build leaves out");
     }
-    if (!parsed.Has("--pdf") && !parsed.Has("--text")) throw UsageError("say where the protocol goes: --pdf FILE or --text");
+    if (!parsed.Has("--pdf") && !parsed.Has("--text") && !parsed.Has("--xlsx")) {
+        throw UsageError("say where the protocol goes: --pdf FILE, --xlsx FILE or --text");
+    }
 }
 
 gauge::NormsDay Today() {
@@ -63,14 +73,16 @@ gauge::NormsDay Today() {
 int RunHistoryProtocol(std::span<const std::string> args, std::ostream& out, std::ostream& err, const ProtocolPdf& pdf) {
     constexpr std::string_view kWho = "ork-cli history protocol: ";
     try {
-        const std::array<OptionSpec, 9> options{{{"--number", true}, {"--specialist", true}, {"--probe", true},
-                                                 {"--block", true}, {"--compare", true}, {"--issued", true},
-                                                 {"--pdf", true}, {"--text", false}, kNoNormsOption}};
+        const std::array<OptionSpec, 10> options{{{"--number", true}, {"--specialist", true}, {"--probe", true},
+                                                  {"--block", true}, {"--compare", true}, {"--issued", true},
+                                                  {"--pdf", true}, {"--xlsx", true}, {"--text", false}, kNoNormsOption}};
         const ParsedArguments parsed = ParseArguments(args, options);
         if (parsed.positional.size() != 2) throw UsageError("name the read by its number in the list");
         CheckPdf(parsed, pdf);
-        if (const auto path = parsed.Value("--pdf")) {
-            // Where the PDF cannot go, no number is spent.
+        for (const std::string_view option : {"--pdf", "--xlsx"}) {
+            // Where the protocol cannot go, no number is spent.
+            const auto path = parsed.Value(option);
+            if (!path) continue;
             if (const platform::WriteResult writable = platform::CheckWritable(*path); !writable.ok()) {
                 err << kWho << writable.message << '\n';
                 return 1;
@@ -165,7 +177,7 @@ int RunHistoryProtocol(std::span<const std::string> args, std::ostream& out, std
 int RunProtocols(std::span<const std::string> args, std::ostream& out, std::ostream& err, const ProtocolPdf& pdf) {
     constexpr std::string_view kWho = "ork-cli protocols: ";
     try {
-        const std::array<OptionSpec, 2> options{{{"--pdf", true}, {"--text", false}}};
+        const std::array<OptionSpec, 3> options{{{"--pdf", true}, {"--xlsx", true}, {"--text", false}}};
         const ParsedArguments parsed = ParseArguments(args, options);
         if (parsed.positional.empty()) throw UsageError("say what to do: list, show or print");
         const std::string& what = parsed.positional[0];

@@ -26,9 +26,10 @@ constexpr std::array kControls = std::to_array<DialogControlSpec>({
     {"CompareLabel", Label, 8, 64, 120, 13, "Сравнить с:", -1, true, "", kStays},
     {"CompareChoice", ComboBox, 132, 60, 620, 21, "", 4, true, "ChoiceChange", kWidens},
     {"ProtocolView", Report, 8, 90, 744, 360, "", 5, true, "", kWidens | kDeepens},
-    {"IssuedLabel", Label, 8, 464, 500, 13, "", -1, true, "", kKeepsBottom},
-    {"PrintButton", Button, 552, 458, 97, 25, "&Печать...", 6, true, "PrintButtonClick", kKeepsRight | kKeepsBottom},
-    {"CloseButton", Button, 655, 458, 97, 25, "&Закрыть", 7, true, "CloseButtonClick", kKeepsRight | kKeepsBottom},
+    {"IssuedLabel", Label, 8, 464, 430, 13, "", -1, true, "", kKeepsBottom},
+    {"PrintButton", Button, 449, 458, 97, 25, "&Печать...", 6, true, "PrintButtonClick", kKeepsRight | kKeepsBottom},
+    {"TableButton", Button, 552, 458, 97, 25, "&Таблица...", 7, true, "TableButtonClick", kKeepsRight | kKeepsBottom},
+    {"CloseButton", Button, 655, 458, 97, 25, "&Закрыть", 8, true, "CloseButtonClick", kKeepsRight | kKeepsBottom},
 });
 
 constexpr DialogLayout kLayout{kProtocolCaption, 760, 491, kControls};
@@ -55,6 +56,7 @@ ProtocolForm::ProtocolForm(ProtocolControls& controls, ProtocolSubject subject, 
 bool ProtocolForm::Handle(std::string_view handler) {
     if (handler == "ChoiceChange") ChoiceChange();
     else if (handler == "PrintButtonClick") PrintButtonClick();
+    else if (handler == "TableButtonClick") TableButtonClick();
     else if (handler == "CloseButtonClick") CloseButtonClick();
     else return false;
     return true;
@@ -160,62 +162,87 @@ void ProtocolForm::ChoiceChange() {
     Show(Inputs());
 }
 
-void ProtocolForm::PrintButtonClick() {
+std::optional<archive::IssuedProtocol> ProtocolForm::Prepared() {
+    if (issued_) return issued_;
     archive::IssuedProtocol protocol;
-    if (issued_) {
-        protocol = *issued_;
-    } else {
-        protocol.inputs = Inputs();
-        protocol.readName = subject_.readName;
-        const int compared = controls_.Chosen("CompareChoice");
-        if (compared > 0 && static_cast<std::size_t>(compared) <= subject_.earlier.size()) {
-            protocol.olderName = subject_.earlier[static_cast<std::size_t>(compared - 1)].name;
-        }
-        protocol.issuedUtc = static_cast<std::int64_t>(std::time(nullptr));
-        if (const std::string fault = gauge::ProtocolNumberFault(protocol.inputs.number); !fault.empty()) {
-            services_.messages->Show(fault, kProtocolCaption, kMbIconError);
+    protocol.inputs = Inputs();
+    protocol.readName = subject_.readName;
+    const int compared = controls_.Chosen("CompareChoice");
+    if (compared > 0 && static_cast<std::size_t>(compared) <= subject_.earlier.size()) {
+        protocol.olderName = subject_.earlier[static_cast<std::size_t>(compared - 1)].name;
+    }
+    protocol.issuedUtc = static_cast<std::int64_t>(std::time(nullptr));
+    if (const std::string fault = gauge::ProtocolNumberFault(protocol.inputs.number); !fault.empty()) {
+        services_.messages->Show(fault, kProtocolCaption, kMbIconError);
+        controls_.Focus("NumberEdit");
+        return std::nullopt;
+    }
+    // A number issued already is said before any printer or file is chosen.
+    for (const archive::IssuedProtocol& other : services_.protocols.List().protocols) {
+        if (gauge::SameEntry(other.inputs.number, protocol.inputs.number)) {
+            services_.messages->Show("Протокол № " + protocol.inputs.number + " уже выдан: номер не может повториться",
+                                     kProtocolCaption, kMbIconError);
             controls_.Focus("NumberEdit");
-            return;
-        }
-        // A number issued already is said before any printer is chosen.
-        const archive::ProtocolListing listing = services_.protocols.List();
-        for (const archive::IssuedProtocol& other : listing.protocols) {
-            if (gauge::SameEntry(other.inputs.number, protocol.inputs.number)) {
-                services_.messages->Show("Протокол № " + protocol.inputs.number + " уже выдан: номер не может повториться",
-                                         kProtocolCaption, kMbIconError);
-                controls_.Focus("NumberEdit");
-                return;
-            }
+            return std::nullopt;
         }
     }
+    return protocol;
+}
+
+bool ProtocolForm::Issue(archive::IssuedProtocol& protocol) {
+    if (issued_) return true;
+    const archive::IssueOutcome outcome = services_.protocols.Issue(protocol, true);
+    if (!outcome.failure.empty()) {
+        services_.messages->Show("Протокол не выдан: " + outcome.failure, kProtocolCaption, kMbIconError);
+        return false;
+    }
+    protocol.inputs.number = outcome.number;
+    issued_ = protocol;
+    for (const std::string_view name : {"NumberEdit", "SpecialistChoice", "ProbeChoice", "BlockChoice", "CompareChoice"}) {
+        controls_.SetEnabled(name, false);
+    }
+    controls_.SetText("IssuedLabel", "Протокол № " + outcome.number + " выдан и сохранён как выдан");
+    Show(issued_->inputs);
+    return true;
+}
+
+void ProtocolForm::PrintButtonClick() {
+    std::optional<archive::IssuedProtocol> protocol = Prepared();
+    if (!protocol) return;
     // A number may hold what a file's name cannot ("7/ЛНК"): a printer into a file proposes it made safe.
     const archive::SaveFolders places(services_.dataFolder);
-    services_.printers->StartAt({places.Last(archive::SavedKind::Pdf), output::FileNameOf("Протокол " + protocol.inputs.number)});
+    services_.printers->StartAt({places.Last(archive::SavedKind::Pdf), output::FileNameOf("Протокол " + protocol->inputs.number)});
     const std::unique_ptr<output::PrintJob> job = services_.printers->Choose();
     if (!job) return;
     try {
-        if (!issued_) {
-            const archive::IssueOutcome outcome = services_.protocols.Issue(protocol, true);
-            if (!outcome.failure.empty()) {
-                job->Abort();
-                services_.messages->Show("Протокол не выдан: " + outcome.failure, kProtocolCaption, kMbIconError);
-                return;
-            }
-            protocol.inputs.number = outcome.number;
-            issued_ = protocol;
-            for (const std::string_view name : {"NumberEdit", "SpecialistChoice", "ProbeChoice", "BlockChoice", "CompareChoice"}) {
-                controls_.SetEnabled(name, false);
-            }
-            controls_.SetText("IssuedLabel", "Протокол № " + outcome.number + " выдан и сохранён как выдан");
-            Show(issued_->inputs);
+        if (!Issue(*protocol)) {
+            job->Abort();
+            return;
         }
-        output::PrintProtocolPages(job->canvas(), output::MakeProtocol(protocol.inputs));
+        output::PrintProtocolPages(job->canvas(), output::MakeProtocol(protocol->inputs));
         job->End();
     } catch (...) {
         job->Abort();
         throw;
     }
     if (const std::string file = job->OutputFile(); !file.empty()) places.Remember(archive::SavedKind::Pdf, file);
+}
+
+void ProtocolForm::TableButtonClick() {
+    if (services_.saveDialog == nullptr || services_.workbooks == nullptr) return;
+    std::optional<archive::IssuedProtocol> protocol = Prepared();
+    if (!protocol) return;
+    const archive::SaveFolders places(services_.dataFolder);
+    services_.saveDialog->StartAt({places.Last(archive::SavedKind::Table), output::FileNameOf("Протокол " + protocol->inputs.number)});
+    std::optional<std::string> path = services_.saveDialog->Execute("Сохранить протокол как книгу", "Книга Excel (*.xlsx)|*.xlsx");
+    if (!path) return;
+    if (!path->ends_with(".xlsx") && !path->ends_with(".XLSX")) *path += ".xlsx";
+    if (!Issue(*protocol)) return;
+    if (const auto failure = services_.workbooks->WriteProtocol(*path, output::MakeProtocol(protocol->inputs))) {
+        services_.messages->Show("Книга протокола не сохранена: " + failure->operatorText, kProtocolCaption, kMbIconError);
+        return;
+    }
+    places.Remember(archive::SavedKind::Table, *path);
 }
 
 void ProtocolForm::CloseButtonClick() { controls_.Close(); }

@@ -2,7 +2,8 @@
 // of the year offered), the specialist, the probe and the block from the registers, an earlier
 // read of the object to compare with, and the protocol itself shown as it will be printed,
 // what must not pass unseen in red. "Печать..." issues it (kept as issued, its number spent)
-// and prints it; once issued, the window prints that protocol again as issued.
+// and prints it, "Таблица..." likewise saves it as a workbook; once issued, the window gives
+// that protocol again as issued.
 #pragma once
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "archive/registers_store.h"
 #include "form/dialog_layout.h"
 #include "output/printers.h"
+#include "output/workbooks.h"
 #include "ui/message_boxes.h"
 #include "ui/report_view.h"
 
@@ -61,6 +63,8 @@ public:
         std::function<gauge::NormsDay()> today{};
         // The user's data folder, where the folder a PDF was last printed into is kept; empty: none.
         std::filesystem::path dataFolder{};
+        output::SaveDialog* saveDialog = nullptr;  // none, or no workbooks: no protocol workbook here
+        output::Workbooks* workbooks = nullptr;
     };
     ProtocolForm(ProtocolControls& controls, ProtocolSubject subject, Services services);
     static Services WithBoxes(Services services, MessageBoxes& boxes) {
@@ -72,12 +76,18 @@ public:
     void FormShow();
     void ChoiceChange();  // any of the choices: the protocol shown anew
     void PrintButtonClick();
+    void TableButtonClick();  // the protocol as a workbook
     void CloseButtonClick();
     // The protocol issued from this window, once it is.
     const std::optional<archive::IssuedProtocol>& issued() const { return issued_; }
 
 private:
     gauge::ProtocolInputs Inputs() const;
+    // The protocol to print or save: the one issued, or one of the window's choices whose number
+    // can be issued (else said, and nothing).
+    std::optional<archive::IssuedProtocol> Prepared();
+    // Issues `protocol` unless it is already: kept as issued, the window then shows it so.
+    bool Issue(archive::IssuedProtocol& protocol);
     void Show(const gauge::ProtocolInputs& inputs);
 
     ProtocolControls& controls_;

@@ -733,6 +733,41 @@ std::optional<WorkbookFailure> WriteComparisonWorkbook(const std::string& path, 
     });
 }
 
+// A protocol as a workbook: one sheet, "Протокол", its lines a row each in the first column,
+// its tables under their captions with their headings and typed cells (a figure a number at
+// its precision, a point under the rejection thickness filled red), its signatures.
+std::optional<WorkbookFailure> WriteProtocolWorkbook(const std::string& path, const ProtocolDocument& document,
+                                                     std::vector<std::string>* notes, const WorkbookLimits& limits) {
+    return WriteBeside(path, limits, notes, [&document](Workbook& book) {
+        lxw_worksheet* sheet = book.AddSheet("Протокол");
+        if (sheet == nullptr) return;
+        worksheet_set_column(sheet, 0, 0, 10, nullptr);
+        worksheet_set_column(sheet, 1, 6, 16, nullptr);
+        lxw_row_t row = 0;
+        for (const ProtocolBlock& block : document.blocks) {
+            if (const auto* line = std::get_if<ProtocolLine>(&block)) {
+                book.String(sheet, row++, 0, std::string(static_cast<std::size_t>(line->indent) * 4, ' ') + line->text,
+                            line->alarm ? book.Format("", true) : nullptr);
+            } else if (const auto* table = std::get_if<ProtocolTable>(&block)) {
+                book.String(sheet, row++, 0, table->caption);
+                for (lxw_col_t column = 0; column < table->headings.size(); ++column) {
+                    book.String(sheet, row, column, table->headings[column]);
+                }
+                ++row;
+                for (const auto& cells : table->rows) {
+                    for (lxw_col_t column = 0; column < cells.size(); ++column) WriteCell(book, sheet, row, column, cells[column]);
+                    ++row;
+                }
+            } else if (const auto* signature = std::get_if<ProtocolSignature>(&block)) {
+                ++row;
+                book.String(sheet, row, 0, signature->role);
+                book.String(sheet, ++row, 3, "____________________");
+                book.String(sheet, row++, 5, signature->name);
+            }
+        }
+    });
+}
+
 namespace {
 
 class LibraryWorkbooks final : public Workbooks {
@@ -742,6 +777,9 @@ public:
     }
     std::optional<WorkbookFailure> WriteComparison(const std::string& path, const gauge::ReadComparison& comparison) override {
         return WriteComparisonWorkbook(path, comparison, &notes_);
+    }
+    std::optional<WorkbookFailure> WriteProtocol(const std::string& path, const ProtocolDocument& document) override {
+        return WriteProtocolWorkbook(path, document, &notes_);
     }
     std::vector<std::string> Notes() const override { return notes_; }
 

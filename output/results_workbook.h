@@ -16,6 +16,7 @@
 #include "gauge/comparison_report.h"
 #include "gauge/norms.h"
 #include "gauge/read_out.h"
+#include "output/protocol_document.h"
 #include "output/workbooks.h"
 
 namespace ork::output {
@@ -42,5 +43,10 @@ std::optional<WorkbookFailure> WriteResultsWorkbook(const std::string& path, con
 std::optional<WorkbookFailure> WriteComparisonWorkbook(const std::string& path, const gauge::ReadComparison& comparison,
                                                    std::vector<std::string>* notes = nullptr,
                                                    const WorkbookLimits& limits = {});
+
+// A protocol as a workbook: one sheet of its lines, its tables' typed cells and its signatures.
+std::optional<WorkbookFailure> WriteProtocolWorkbook(const std::string& path, const ProtocolDocument& document,
+                                                     std::vector<std::string>* notes = nullptr,
+                                                     const WorkbookLimits& limits = {});
 
 }  // namespace ork::output

@@ -13,6 +13,7 @@
 #include "gauge/comparison_report.h"
 #include "gauge/norms.h"
 #include "gauge/read_out.h"
+#include "output/protocol_document.h"
 #include "output/results_files.h"
 
 namespace ork::output {
@@ -38,6 +39,11 @@ public:
     // Each writes the workbook at `path`, whole or not at all; nothing when written, else why not.
     virtual std::optional<WorkbookFailure> WriteReads(const std::string& path, const WorkbookReads& next) = 0;
     virtual std::optional<WorkbookFailure> WriteComparison(const std::string& path, const gauge::ReadComparison& comparison) = 0;
+    // A protocol's workbook; a writer that cannot make one says so.
+    virtual std::optional<WorkbookFailure> WriteProtocol(const std::string& path, const ProtocolDocument& document) {
+        (void)document;
+        return WorkbookFailure{"this program writes no protocol workbooks: " + path, "книга протокола здесь не пишется: " + path};
+    }
     // What the last workbook written changed to be written (a text cut or mended), a line
     // each in English; none when nothing was.
     virtual std::vector<std::string> Notes() const { return {}; }

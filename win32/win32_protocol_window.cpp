@@ -7,6 +7,8 @@ namespace ork::win32 {
 form::ProtocolForm::Services Win32ProtocolWindow::WithOwn(form::ProtocolForm::Services services) {
     if (services.messages == nullptr) services.messages = &boxes_;
     if (services.printers == nullptr) services.printers = &printers_;
+    if (services.saveDialog == nullptr) services.saveDialog = &saveDialog_;
+    if (services.workbooks == nullptr) services.workbooks = output::ProgramWorkbooks();
     return services;
 }
 
@@ -19,6 +21,7 @@ void Win32ProtocolWindow::Run(HWND owner, const std::function<void(HWND)>& shown
         HWND window = dialog_.window();
         boxes_.SetOwner(window);
         printers_.SetOwner(window);
+        saveDialog_.SetOwner(window);
         view_.Attach(dialog_.Control("ProtocolView"));
         form_.FormShow();
         // The protocol read from its top.

@@ -43,6 +43,7 @@ private:
     LayoutDialog dialog_{form::ProtocolLayout()};
     Win32MessageBoxes boxes_;
     output::GdiPrinters printers_{nullptr};
+    Win32SaveDialog saveDialog_;
     RichEditView view_;
     form::ProtocolForm form_;
 };

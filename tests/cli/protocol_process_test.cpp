@@ -132,6 +132,10 @@ TEST_F(Protocol, IsPrintedAgainAsIssuedAndItsNumberIsNeverIssuedTwice) {
     ASSERT_EQ(reprinted.status, 0) << reprinted.err;
     EXPECT_EQ(Words(again), Words(issued));
     EXPECT_EQ(Cli({"protocols", "show", "17/ЛНК"}).out, shown.out);
+    const std::string workbook = data_.File("again.xlsx");
+    ASSERT_EQ(Cli({"protocols", "print", "17/ЛНК", "--xlsx", workbook}).status, 0);
+    EXPECT_NE(RunProcess({"/usr/bin/unzip", "-p", workbook, "xl/worksheets/sheet1.xml"}).out.find("ПРОТОКОЛ № 17/ЛНК/УТ"),
+              std::string::npos);
     EXPECT_NE(shown.out.find("не годен"), std::string::npos) << "judged by the rejection thickness as issued";
 
     // A number is issued once: the same again is refused and nothing is kept.

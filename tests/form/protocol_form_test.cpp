@@ -176,5 +176,44 @@ TEST_F(ProtocolFormTest, ShowsTheProtocolIssuesItOnceAndPrintsItAgainAsIssued) {
     EXPECT_EQ(other.focused, "NumberEdit");
 }
 
+// "Таблица..." issues the protocol as printing does and saves it as a workbook where the
+// operator says; cancelled at the dialog, nothing is issued.
+TEST_F(ProtocolFormTest, TheTableIssuesTheProtocolAndSavesItsWorkbook) {
+    struct Dialog final : output::SaveDialog {
+        std::optional<std::string> path;
+        output::SaveStart started;
+        std::optional<std::string> Execute(std::string_view, std::string_view) override {
+            started = TakeStart();
+            return path;
+        }
+    } dialog;
+    struct Books final : output::Workbooks {
+        std::optional<output::WorkbookFailure> WriteReads(const std::string&, const output::WorkbookReads&) override { return {}; }
+        std::optional<output::WorkbookFailure> WriteComparison(const std::string&, const gauge::ReadComparison&) override {
+            return {};
+        }
+        std::optional<output::WorkbookFailure> WriteProtocol(const std::string& path, const output::ProtocolDocument& document) override {
+            written.emplace_back(path, document.heading);
+            return {};
+        }
+        std::vector<std::pair<std::string, std::string>> written;
+    } books;
+    ProtocolForm::Services services = Services();
+    services.saveDialog = &dialog;
+    services.workbooks = &books;
+    ProtocolForm form(controls, subject, services);
+    form.FormShow();
+    controls.SetText("NumberEdit", "12/ЛНК");
+    ASSERT_TRUE(form.Handle("TableButtonClick"));
+    EXPECT_TRUE(protocols.List().protocols.empty()) << "cancelled: nothing issued";
+    EXPECT_EQ(dialog.started.name, "Протокол 12_ЛНК") << "the number made a file's name";
+    dialog.path = folder.File("протокол");
+    form.TableButtonClick();
+    ASSERT_EQ(books.written.size(), 1u);
+    EXPECT_EQ(books.written[0], std::pair(folder.File("протокол.xlsx"), std::string("ПРОТОКОЛ № 12/ЛНК/УТ")));
+    ASSERT_EQ(protocols.List().protocols.size(), 1u);
+    EXPECT_EQ(protocols.List().protocols[0].inputs.number, "12/ЛНК");
+}
+
 }  // namespace
 }  // namespace ork::form

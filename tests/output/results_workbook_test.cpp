@@ -2,6 +2,8 @@
 // a Russian desktop runs: the sheets hold the same cells as under the C locale.
 #include "output/results_workbook.h"
 
+#include "output/protocol_document.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -352,6 +354,36 @@ TEST(ComparisonWorkbook, EveryComparedFileHasItsChart) {
     EXPECT_DOUBLE_EQ(std::stod(cells.at("B5").value), 9.8);
     EXPECT_DOUBLE_EQ(std::stod(cells.at("C4").value), 9.4);
     EXPECT_TRUE(cells.contains("A5") && !cells.contains("C5")) << "B has no third result: a gap";
+}
+
+// A protocol's workbook: its lines as texts, its table's figures as numbers at their
+// precision, the point under the rejection thickness filled red, its signatures.
+TEST(ProtocolWorkbook, TheTablesFiguresAreNumbersAndAnUnfitPointIsRed) {
+    gauge::ProtocolInputs inputs;
+    inputs.number = "3-2026";
+    inputs.issued = {2026, 3, 10};
+    inputs.read = testing::HundredthsRead({1000, 790, 805}, {2026, 3, 1, 10, 0, 0});
+    inputs.norms.object = inputs.read.header.description;
+    const int file = inputs.read.firstFile;
+    inputs.norms.files[static_cast<std::size_t>(file)] = {"Обечайка 1", 1000, 800};
+    testing::TemporaryFolder folder;
+    const std::string path = folder.File("protocol.xlsx");
+    ASSERT_EQ(WriteProtocolWorkbook(path, MakeProtocol(inputs)), std::nullopt);
+    const std::string sheet = Part(path, "xl/worksheets/sheet1.xml");
+    EXPECT_NE(sheet.find("ПРОТОКОЛ № 3-2026/УТ"), std::string::npos);
+    EXPECT_NE(sheet.find("не годен"), std::string::npos);
+    const std::map<std::string, Cell> cells = CellsOf(sheet);
+    // The table: its caption, its headings, then a row a point; point 2 (7.90 mm) is unfit.
+    std::string first;
+    for (const auto& [name, cell] : cells) {
+        if (name[0] == 'C' && cell.value == "10") first = name;  // 10.00 mm measured, as a number
+    }
+    ASSERT_FALSE(first.empty()) << "the measured thickness is no number";
+    const int row = std::stoi(first.substr(1));
+    const std::string second = "C" + std::to_string(row + 1);
+    ASSERT_TRUE(cells.contains(second));
+    EXPECT_EQ(cells.at(second).value, "7.9");
+    EXPECT_NE(cells.at(second).style, cells.at(first).style) << "under the rejection thickness: filled red";
 }
 
 }  // namespace
