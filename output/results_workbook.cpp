@@ -16,6 +16,7 @@
 #include "gauge/file_statistics.h"
 #include "output/comparison_csv.h"
 #include "output/file_chart.h"
+#include "output/results_table.h"
 #include "output/sheet_pages.h"
 #include "gauge/measurement_text.h"
 #include "gauge/utf8.h"
@@ -296,64 +297,13 @@ private:
 };
 
 // A read's rows on "Результаты".
+void WriteCell(Workbook& book, lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const TableCell& cell);
+
+// A read's rows on "Результаты": the results table's, as the CSV has them.
 void WriteResults(Workbook& book, RowSheet& rows, const WorkbookRead& next) {
-    lxw_format* dateTime = book.Format("dd.mm.yyyy hh:mm:ss");
-    lxw_format* whole = book.Format("0");
-    {
-        const gauge::ReadOut& read = next.read;
-        lxw_datetime when = DateTimeOf(gauge::MeasuredAt(read));
-        // Judged by the norms in force on the day measured.
-        const std::optional<gauge::ObjectNorms> inForce =
-            next.norms ? std::optional(gauge::NormsInForceFor(*next.norms, read)) : std::nullopt;
-        for (const gauge::DecodedFile& file : read.Files()) {
-            const gauge::FileNorm* norm = NormOf(&inForce, file.number);
-            const bool fileHundredths = gauge::HoldsHundredths(file.results);
-            for (std::size_t i = 0; i < file.results.size(); ++i) {
-                // Plain names rather than a structured binding: a lambda below takes them.
-                const std::pair<lxw_worksheet*, lxw_row_t> place = rows.Next();
-                lxw_worksheet* const sheet = place.first;
-                const lxw_row_t row = place.second;
-                const gauge::MeasurementWord word = file.results[i];
-                book.DateTime(sheet, row, 0, when, dateTime);
-                book.String(sheet, row, 1, read.header.description.c_str(), nullptr);
-                book.String(sheet, row, 2, read.header.deviceNumber.c_str(), nullptr);
-                book.String(sheet, row, 3, read.header.operatorName.c_str(), nullptr);
-                book.Number(sheet, row, 4, file.number, whole);
-                book.Number(sheet, row, 5, static_cast<double>(i + 1), whole);
-                if (word.kind == ValueKind::vkNone) {
-                    book.String(sheet, row, 6, "метка", nullptr);
-                    continue;
-                }
-                const bool thickness = word.kind != ValueKind::vkVelocity;
-                const std::string shown = gauge::MeasurementToText(word.kind, word.value);  // "12.3 мм"
-                const std::size_t blank = shown.find(' ');
-                const std::string figure = shown.substr(0, blank);
-                const int hundredths = word.kind == ValueKind::vkThicknessTenths ? word.value * 10 : word.value;
-                const bool under = thickness && norm != nullptr && norm->rejection && hundredths < *norm->rejection;
-                book.String(sheet, row, 6, thickness ? "толщина" : "скорость", nullptr);
-                book.Number(sheet, row, 7, ValueOf(figure), book.Format(FormatOfDecimals(DecimalsOf(figure)), under));
-                if (blank != std::string::npos) book.String(sheet, row, 8, shown.substr(blank + 1).c_str(), nullptr);
-                if (norm == nullptr) continue;
-                book.String(sheet, row, 9, norm->element.c_str(), nullptr);
-                // A thickness of the norms or a loss as the table writes it: as fine as the
-                // file's results, or finer where the value needs it.
-                const auto millimetres = [&](lxw_col_t column, int value) {
-                    const std::string text = gauge::ThicknessText(value, fileHundredths);
-                    book.Number(sheet, row, column, value / 100.0, book.Format(FormatOfDecimals(DecimalsOf(text))));
-                };
-                if (norm->nominal) millimetres(10, *norm->nominal);
-                if (norm->rejection) millimetres(11, *norm->rejection);
-                if (!thickness) continue;
-                if (norm->nominal) {
-                    const int lost = std::max(0, *norm->nominal - hundredths);
-                    millimetres(12, lost);
-                    book.Number(sheet, row, 13, (lost * 100 + *norm->nominal / 2) / *norm->nominal, whole);
-                }
-                if (norm->rejection) {
-                    book.String(sheet, row, 14, gauge::UnderRejectionWord(*norm, hundredths), under ? book.Format("", true) : nullptr);
-                }
-            }
-        }
+    for (const TableRow& cells : ResultRows(next.read, next.norms ? &*next.norms : nullptr)) {
+        const auto [sheet, row] = rows.Next();
+        for (lxw_col_t column = 0; column < cells.size(); ++column) WriteCell(book, sheet, row, column, cells[column]);
     }
 }
 

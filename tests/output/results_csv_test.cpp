@@ -333,6 +333,29 @@ TEST(ResultsCsv, AResultAtTheRejectionThicknessIsNotUnderIt) {
               (std::vector<std::string>{"да", "в пределах погрешности", "нет"}));
 }
 
+// The norm columns judge thicknesses: in a file with norms, a velocity's row and a "метка"'s
+// leave them empty, in the CSV as in the workbook (both are written from one table).
+TEST(ResultsCsv, TheNormColumnsJudgeThicknessesAlone) {
+    gauge::ReadOut read;
+    read.firstFile = read.lastFile = 0;
+    // 9.0 mm, 5920 m/s and a "метка": the kind in a word's two high bits.
+    testing::ImageBuilder image = testing::ImageBuilder::OneFile();
+    image.Results(0, gauge::ValueKind::vkThicknessTenths, {90, 0, 0});
+    image.Result(0, 1, static_cast<std::uint8_t>(0x80 | (5920 >> 8)), static_cast<std::uint8_t>(5920 & 0xFF));
+    image.Result(0, 2, 0xC0, 0x00);
+    read.image = image.bytes();
+    gauge::ObjectNorms norms;
+    norms.object = "Бак";
+    norms.files[0] = {"Днище", 1200, 950};
+    const auto rows = ImportCells(ResultsCsv(read, {}, &norms), ";");
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ((std::vector<std::string>(rows[1].begin() + 9, rows[1].end())),
+              (std::vector<std::string>{"Днище", "12,0", "9,5", "3,0", "25", "да"}));
+    for (const std::size_t row : {2u, 3u}) {
+        EXPECT_EQ((std::vector<std::string>(rows[row].begin() + 9, rows[row].end())), std::vector<std::string>(6)) << rows[row][6];
+    }
+}
+
 // A file's norms and losses at the file's resolution (with the table's decimal comma):
 // hundredths throughout a 0.01 mm file (the report's "12.00", never "0.4" beside "0.48"),
 // tenths in a 0.1 mm file unless the value needs hundredths.

@@ -1,0 +1,32 @@
+// The results table of a read as typed rows, which the CSV and the workbook both write: a row
+// a result (the read's moment of measurement, description, device number and operator, the
+// file, the result's number, its kind, value and unit) with six columns more that judge a
+// thickness by its object's norms in force at the measurement (the element, the nominal and
+// the rejection thickness, the loss in mm and in percent, "да"/"нет" under the rejection
+// thickness), a value under it marked; and, for the CSV, a row a statistic of each file.
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "gauge/norms.h"
+#include "gauge/read_out.h"
+#include "output/table_model.h"
+
+namespace ork::output {
+
+using TableRow = std::vector<TableCell>;
+
+inline constexpr std::array<std::string_view, 15> kResultsColumns = {
+    "Дата и время", "Описание", "Номер прибора", "Оператор", "Файл", "№", "Вид", "Значение", "Единица",
+    "Элемент", "Номинальная толщина", "Отбраковочная толщина", "Утонение (мм)", "Утонение (%)", "Ниже отбраковочной"};
+
+// A row a result, in the files' order; `norms` (the object's, every version) may be empty. The
+// norm columns judge thicknesses: a velocity's or a "метка"'s stay empty.
+std::vector<TableRow> ResultRows(const gauge::ReadOut& read, const gauge::ObjectNorms* norms);
+// A row a statistic of each file ("толщина: среднее", "толщина: минимум"...), with the file's
+// norms, the least thickness judged as a result is.
+std::vector<TableRow> StatisticRows(const gauge::ReadOut& read, const gauge::ObjectNorms* norms);
+
+}  // namespace ork::output
