@@ -1,6 +1,7 @@
-// The archive's decoders over any bytes, a kept read's, its correction's, the archive index's
-// and an object's norms' (with their versions): they must never fail, and whatever they accept must encode to bytes that decode to
-// the same.
+// The archive's decoders over any bytes, a kept read's, its correction's, the archive index's,
+// an object's norms' (with their versions and details), the registers' and an issued
+// protocol's: they must never fail, and whatever they accept must encode to bytes that decode
+// to the same.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,8 +9,11 @@
 
 #include "archive/archive_index.h"
 #include "archive/norms_store.h"
+#include "archive/protocol_store.h"
 #include "archive/read_archive.h"
 #include "archive/read_correction.h"
+#include "archive/registers_store.h"
+#include "output/protocol_document.h"
 
 namespace {
 
@@ -34,6 +38,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto again = DecodeNorms(EncodeNorms(*norms));
         if (!again || *again != *norms) {
             std::fprintf(stderr, "decoded norms do not survive encoding\n");
+            std::abort();
+        }
+    }
+    const auto survives = [](auto decoded, auto encode, auto decode, const char* what) {
+        if (!decoded) return;
+        const auto again = decode(encode(*decoded));
+        if (!again || *again != *decoded) {
+            std::fprintf(stderr, "a decoded %s does not survive encoding\n", what);
+            std::abort();
+        }
+    };
+    survives(DecodeLaboratory(bytes), EncodeLaboratory, DecodeLaboratory, "laboratory");
+    survives(DecodeInstruments(bytes), EncodeInstruments, DecodeInstruments, "register of instruments");
+    survives(DecodeSpecialists(bytes), EncodeSpecialists, DecodeSpecialists, "register of specialists");
+    if (const auto protocol = DecodeIssuedProtocol(bytes)) {
+        // What was issued is written again as issued: its protocol made, its bytes the same.
+        (void)ork::output::MakeProtocol(protocol->inputs);
+        const std::string encoded = EncodeIssuedProtocol(*protocol);
+        const auto again = DecodeIssuedProtocol(encoded);
+        if (!again || EncodeIssuedProtocol(*again) != encoded) {
+            std::fprintf(stderr, "a decoded protocol does not survive encoding\n");
             std::abort();
         }
     }
