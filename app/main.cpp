@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
     };
     form.SetNorms([&norms](std::string_view description) { return norms.Find(description); });
     form.SetGaugeNotes([](const ork::gauge::ReadOut& read) {
-        return ork::archive::GaugeNotes(ork::archive::RegisterStore(ork::archive::DefaultRegistersFolder()).Load(), read);
+        return ork::archive::GaugeNotes(ork::archive::RegisterStore(ork::archive::DefaultRegistersFolder()).Load(), read)
+            .value_or(std::vector<std::string>{});
     });
     form.SetRegistersWindow([&window] { window.ShowRegisters(ork::archive::DefaultRegistersFolder()); });
     form.SetNormsWindow([&window, &norms, &offerObjects](const std::string& description) {

@@ -304,11 +304,13 @@ std::optional<std::string> RegisterStore::Change(Register which, const std::func
     return std::nullopt;
 }
 
-std::vector<std::string> GaugeNotes(const Registers& registers, const gauge::ReadOut& read) {
+bool GaugeRegistered(const Registers& registers) {
+    return std::ranges::any_of(registers.instruments, [](const gauge::Instrument& i) { return i.kind == gauge::InstrumentKind::Gauge; });
+}
+
+std::optional<std::vector<std::string>> GaugeNotes(const Registers& registers, const gauge::ReadOut& read) {
+    if (!GaugeRegistered(registers)) return std::nullopt;
     std::vector<std::string> notes;
-    if (std::ranges::none_of(registers.instruments, [](const gauge::Instrument& i) { return i.kind == gauge::InstrumentKind::Gauge; })) {
-        return notes;
-    }
     const gauge::Instrument* found = registers.FindInstrument(gauge::InstrumentKind::Gauge, read.header.deviceNumber);
     for (const gauge::LapseNote& note : gauge::GaugeLapses(read.header.deviceNumber,
                                                            found ? std::optional(*found) : std::nullopt,

@@ -68,9 +68,10 @@ private:
 
 // What was not true of a read's gauge on the day it was measured, as its report says it
 // ("поверка истекла 01.06.2026", "прибор № 2048 не внесён в реестр средств измерений"):
-// nothing while no gauge is registered, so that a laboratory that keeps no register sees its
-// reports as ever.
-std::vector<std::string> GaugeNotes(const Registers& registers, const gauge::ReadOut& read);
+// none at all (nullopt) while no gauge is registered, so that a laboratory that keeps no register
+// sees its reports and tables as ever.
+std::optional<std::vector<std::string>> GaugeNotes(const Registers& registers, const gauge::ReadOut& read);
+bool GaugeRegistered(const Registers& registers);
 
 // The "registers" folder beside the read archive; empty when there is no data folder.
 std::filesystem::path DefaultRegistersFolder();

@@ -179,7 +179,7 @@ int Show(const gauge::ReadOut& kept, Encoding encoding, const std::optional<gaug
     if (!whole) return 0;
     gauge::TextLineList report;
     gauge::ReportLedger ledger;
-    const std::vector<std::string> notes = GaugeNotesOf(*whole, err, kWho);
+    const std::vector<std::string> notes = GaugeNotesOf(*whole, err, kWho).value_or(std::vector<std::string>{});
     gauge::WriteReadOutReport(*whole, ledger, report, norms ? &*norms : nullptr, notes);
     out << FormatReport(report, encoding);
     return 0;
@@ -310,15 +310,24 @@ int Amend(const ParsedArguments& parsed, const archive::ReadArchive& archive, st
     return 0;
 }
 
+// The laboratory's registers, what was passed over said.
+archive::Registers Registers(std::ostream& err) {
+    archive::Registers registers = archive::RegisterStore(archive::DefaultRegistersFolder()).Load();
+    for (const std::string& file : registers.passedOver) err << kWho << "passed over " << file << ": not a whole register\n";
+    return registers;
+}
+
 // Every kept read in one table, read by read: a read is loaded, its rows written, and it is
 // let go before the next, so that the memory stays flat whatever the archive's size.
 int ExportAll(const ParsedArguments& parsed, const archive::ReadArchive& archive, const archive::ArchiveListing& listing,
               const output::CsvFormat& format, const std::string& target, std::ostream& out, std::ostream& err) {
-    // The norms of each object once, not once a read.
+    // The norms of each object once, not once a read; the registers once.
     std::map<std::string, std::optional<gauge::ObjectNorms>> norms;
+    const archive::Registers registers = Registers(err);
+    const bool gaugeColumn = archive::GaugeRegistered(registers);
     bool said = false;  // what the reads leave out is said once, the first time the table is made
     const auto rows = [&](const std::function<bool(std::string_view)>& put) {
-        if (!put(output::ResultsCsvHeader(format))) return;
+        if (!put(output::ResultsCsvHeader(format, gaugeColumn))) return;
         for (std::size_t i = 0; i < listing.names.size(); ++i) {
             const std::optional<archive::KeptRead> kept = archive.Load(listing.names[i]);
             if (!kept) {
@@ -331,7 +340,10 @@ int ExportAll(const ParsedArguments& parsed, const archive::ReadArchive& archive
                 found = norms.emplace(key, NormsFor(parsed, kept->read.header.description, err)).first;
             }
             if (!said) SayWhatTheReportLeavesOut(kept->read, std::string(kWho) + "read " + std::to_string(i + 1) + ": ", err);
-            if (!put(output::ResultsCsvRows(kept->read, format, found->second ? &*found->second : nullptr))) return;
+            const std::optional<std::vector<std::string>> notes = archive::GaugeNotes(registers, kept->read);
+            if (!put(output::ResultsCsvRows(kept->read, format, found->second ? &*found->second : nullptr, notes ? &*notes : nullptr))) {
+                return;
+            }
         }
         said = true;
     };
@@ -350,6 +362,7 @@ int ExportWorkbook(const ParsedArguments& parsed, const archive::ReadArchive& ar
                    const archive::ArchiveListing& listing, const std::string& path, std::ostream& err) {
     output::Workbooks& workbooks = WorkbookWriter();
     std::map<std::string, std::optional<gauge::ObjectNorms>> norms;
+    const archive::Registers registers = Registers(err);
     const auto normsOf = [&](const gauge::ReadOut& read) {
         const std::string key = gauge::ObjectKey(read.header.description);
         auto found = norms.find(key);
@@ -366,12 +379,12 @@ int ExportWorkbook(const ParsedArguments& parsed, const archive::ReadArchive& ar
         if (one) {
             if (next++ > 0) return std::nullopt;
             SayWhatTheReportLeavesOut(one->read, kWho, err);
-            return output::WorkbookRead{one->read, normsOf(one->read)};
+            return output::WorkbookRead{one->read, normsOf(one->read), archive::GaugeNotes(registers, one->read)};
         }
         for (; next < listing.names.size(); ++next) {
             if (std::optional<archive::KeptRead> kept = archive.Load(listing.names[next])) {
                 SayWhatTheReportLeavesOut(kept->read, std::string(kWho) + "read " + std::to_string(++next) + ": ", err);
-                return output::WorkbookRead{kept->read, normsOf(kept->read)};
+                return output::WorkbookRead{kept->read, normsOf(kept->read), archive::GaugeNotes(registers, kept->read)};
             }
             err << kWho << "read " << next + 1 << " is gone or no whole read any more: left out\n";
         }
@@ -387,11 +400,12 @@ int ExportWorkbook(const ParsedArguments& parsed, const archive::ReadArchive& ar
 
 }  // namespace
 
-std::vector<std::string> GaugeNotesOf(const gauge::ReadOut& read, std::ostream& err, std::string_view who) {
+std::optional<std::vector<std::string>> GaugeNotesOf(const gauge::ReadOut& read, std::ostream& err, std::string_view who) {
     const archive::Registers registers = archive::RegisterStore(archive::DefaultRegistersFolder()).Load();
     for (const std::string& file : registers.passedOver) err << who << "passed over " << file << ": not a whole register\n";
     return archive::GaugeNotes(registers, read);
 }
+
 
 archive::ArchiveListing ListArchive(const archive::ReadArchive& archive, std::ostream& err) {
     archive::ArchiveListing listing = archive.List();
@@ -509,7 +523,8 @@ int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostrea
             const archive::KeptRead kept = chosen();
             SayWhatTheReportLeavesOut(kept.read, kWho, err);
             const std::optional<gauge::ObjectNorms> norms = NormsFor(parsed, kept.read.header.description, err);
-            return Write(*target, output::ResultsCsv(kept.read, format, norms ? &*norms : nullptr), out, err);
+            const std::optional<std::vector<std::string>> notes = archive::GaugeNotes(Registers(err), kept.read);
+            return Write(*target, output::ResultsCsv(kept.read, format, norms ? &*norms : nullptr, notes ? &*notes : nullptr), out, err);
         }
         if (what == "prune") {
             const auto keep = parsed.Value("--keep");

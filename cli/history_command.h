@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,7 +40,8 @@ void SayWhatTheReportLeavesOut(const gauge::ReadOut& kept, std::string_view who,
 
 // What was not true of a kept read's gauge on the day it was measured, by the laboratory's
 // register (nothing while no gauge is registered); a register passed over is said on `err`.
-std::vector<std::string> GaugeNotesOf(const gauge::ReadOut& read, std::ostream& err, std::string_view who);
+// None (nullopt) while no gauge is registered.
+std::optional<std::vector<std::string>> GaugeNotesOf(const gauge::ReadOut& read, std::ostream& err, std::string_view who);
 
 // The archive's listing; a folder that cannot be read throws std::runtime_error (exit 1). An
 // index passed over (its folder a link or another user's) is said on `err`.

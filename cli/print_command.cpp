@@ -122,7 +122,8 @@ int RunHistoryPrint(std::span<const std::string> args, std::ostream&, std::ostre
         gauge::ReportLedger ledger;
         MemoryReportView view;
         const std::optional<gauge::ObjectNorms> norms = NormsFor(p, read->header.description, err);
-        const std::vector<std::string> notes = GaugeNotesOf(*read, err, "ork-cli history print: ");
+        const std::vector<std::string> notes =
+            GaugeNotesOf(*read, err, "ork-cli history print: ").value_or(std::vector<std::string>{});
         const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(*read, ledger, view, norms ? &*norms : nullptr, notes);
         return PrintViewToPdf(*pdf, view, ledger, effects, read->header, p, err, p.Has("--charts") ? &*read : nullptr, norms);
     } catch (const UsageError& e) {

@@ -328,9 +328,12 @@ void ArchiveForm::TableButtonClick() {
     SayWhatIsLeftOut(chosen);
     std::vector<gauge::ReadOut> reads;
     std::vector<std::optional<gauge::ObjectNorms>> norms;
+    // Where a gauge is registered, what was not true of each read's gauge, in a column of its own.
+    std::vector<std::optional<std::vector<std::string>>> notes;
     for (const archive::KeptRead& kept : chosen) {
         if (auto whole = kept.read.WholeFiles()) {
             norms.push_back(services_.norms ? services_.norms(whole->header.description) : std::nullopt);
+            notes.push_back(services_.gaugeNotes ? services_.gaugeNotes(*whole) : std::nullopt);
             reads.push_back(std::move(*whole));
         }
     }
@@ -339,12 +342,17 @@ void ArchiveForm::TableButtonClick() {
     std::vector<const gauge::ReadOut*> named;
     for (const gauge::ReadOut& read : reads) named.push_back(&read);
     output::TableWriters writers;
-    writers.csv = [&] { return output::ResultsCsv(reads, {}, norms); };
+    writers.csv = [&] {
+        if (notes.empty() || !notes.front()) return output::ResultsCsv(reads, {}, norms);
+        std::vector<std::vector<std::string>> said;
+        for (const auto& note : notes) said.push_back(note.value_or(std::vector<std::string>{}));
+        return output::ResultsCsv(reads, {}, norms, &said);
+    };
     writers.workbook = [&](const std::string& path) {
         std::size_t next = 0;
         return services_.workbooks->WriteReads(path, [&]() -> std::optional<output::WorkbookRead> {
             if (next == reads.size()) return std::nullopt;
-            output::WorkbookRead read{std::move(reads[next]), std::move(norms[next])};
+            output::WorkbookRead read{std::move(reads[next]), std::move(norms[next]), std::move(notes[next])};
             ++next;
             return read;
         });
@@ -363,7 +371,8 @@ void ArchiveForm::PrintButtonClick() {
     gauge::ReportLedger ledger;
     gauge::TextLineList view;
     const std::optional<gauge::ObjectNorms> norms = services_.norms ? services_.norms(read->header.description) : std::nullopt;
-    const std::vector<std::string> notes = services_.gaugeNotes ? services_.gaugeNotes(*read) : std::vector<std::string>{};
+    const std::vector<std::string> notes =
+        services_.gaugeNotes ? services_.gaugeNotes(*read).value_or(std::vector<std::string>{}) : std::vector<std::string>{};
     const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(*read, ledger, view, norms ? &*norms : nullptr, notes);
     output::PrintInputs inputs = services_.printFormat ? services_.printFormat() : output::PrintInputs{};
     inputs.description = read->header.description;

@@ -79,7 +79,8 @@ public:
         std::function<void(const gauge::HeaderTexts& inUse, const gauge::HeaderTexts& asKept, const Keep& keep)> correct{};
         // What was not true of a read's gauge on the day measured (the laboratory's register);
         // none: nothing is said.
-        std::function<std::vector<std::string>(const gauge::ReadOut& read)> gaugeNotes{};
+        // none (nullopt) where no gauge is registered: the tables then have no column for it.
+        std::function<std::optional<std::vector<std::string>>(const gauge::ReadOut& read)> gaugeNotes{};
         // Shows the protocol window of a kept read and returns when it is closed; none: no
         // protocol is issued here.
         std::function<void(ProtocolSubject subject)> protocol{};

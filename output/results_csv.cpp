@@ -12,13 +12,16 @@ class Table {
 public:
     explicit Table(const CsvFormat& format) : csv_(format) {}
 
-    void Header() {
-        for (std::size_t i = 0; i < kResultsColumns.size(); ++i) csv_.Field(kResultsColumns[i], i + 1 == kResultsColumns.size());
+    void Header(bool gaugeColumn = false) {
+        for (std::size_t i = 0; i < kResultsColumns.size(); ++i) {
+            csv_.Field(kResultsColumns[i], !gaugeColumn && i + 1 == kResultsColumns.size());
+        }
+        if (gaugeColumn) csv_.Field(kGaugeColumn, true);
     }
 
     // The read's rows: a row a result, then a row a statistic of each file.
-    void Rows(const gauge::ReadOut& read, const gauge::ObjectNorms* norms) {
-        for (const std::vector<TableRow>& rows : {ResultRows(read, norms), StatisticRows(read, norms)}) {
+    void Rows(const gauge::ReadOut& read, const gauge::ObjectNorms* norms, const std::vector<std::string>* notes = nullptr) {
+        for (const std::vector<TableRow>& rows : {ResultRows(read, norms, notes), StatisticRows(read, norms, notes)}) {
             for (const TableRow& row : rows) {
                 for (std::size_t i = 0; i < row.size(); ++i) csv_.Cell(row[i], i + 1 == row.size());
             }
@@ -34,33 +37,39 @@ private:
 }  // namespace
 
 std::string ResultsCsv(std::span<const gauge::ReadOut> reads, const CsvFormat& format,
-                       std::span<const std::optional<gauge::ObjectNorms>> norms) {
+                       std::span<const std::optional<gauge::ObjectNorms>> norms,
+                       const std::vector<std::vector<std::string>>* gaugeNotes) {
     Table table(format);
-    table.Header();
+    table.Header(gaugeNotes != nullptr);
     for (std::size_t i = 0; i < reads.size(); ++i) {
-        table.Rows(reads[i], i < norms.size() && norms[i] ? &*norms[i] : nullptr);
+        const std::vector<std::string> none;
+        const std::vector<std::string>* notes =
+            gaugeNotes == nullptr ? nullptr : i < gaugeNotes->size() ? &(*gaugeNotes)[i] : &none;
+        table.Rows(reads[i], i < norms.size() && norms[i] ? &*norms[i] : nullptr, notes);
     }
     return table.Take();
 }
 
-std::string ResultsCsvHeader(const CsvFormat& format) {
+std::string ResultsCsvHeader(const CsvFormat& format, bool gaugeColumn) {
     Table table(format);
-    table.Header();
+    table.Header(gaugeColumn);
     return table.Take();
 }
 
-std::string ResultsCsvRows(const gauge::ReadOut& read, const CsvFormat& format, const gauge::ObjectNorms* norms) {
+std::string ResultsCsvRows(const gauge::ReadOut& read, const CsvFormat& format, const gauge::ObjectNorms* norms,
+                           const std::vector<std::string>* gaugeNotes) {
     CsvFormat rowsOnly = format;
     rowsOnly.byteOrderMark = false;
     Table table(rowsOnly);
-    table.Rows(read, norms);
+    table.Rows(read, norms, gaugeNotes);
     return table.Take();
 }
 
-std::string ResultsCsv(const gauge::ReadOut& read, const CsvFormat& format, const gauge::ObjectNorms* norms) {
+std::string ResultsCsv(const gauge::ReadOut& read, const CsvFormat& format, const gauge::ObjectNorms* norms,
+                       const std::vector<std::string>* gaugeNotes) {
     Table table(format);
-    table.Header();
-    table.Rows(read, norms);
+    table.Header(gaugeNotes != nullptr);
+    table.Rows(read, norms, gaugeNotes);
     return table.Take();
 }
 

@@ -10,6 +10,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include <optional>
 
@@ -27,15 +28,19 @@ inline constexpr const char* kNoValueKind = "метка";  // a result of kind 3
 
 // The whole table, CR LF after each row; a field holding a separator of any spreadsheet's
 // choice (tab, comma, semicolon), a quote or a line break is quoted.
-std::string ResultsCsv(const gauge::ReadOut& read, const CsvFormat& format = {}, const gauge::ObjectNorms* norms = nullptr);
+std::string ResultsCsv(const gauge::ReadOut& read, const CsvFormat& format = {}, const gauge::ObjectNorms* norms = nullptr,
+                       const std::vector<std::string>* gaugeNotes = nullptr);
 // The reads in order, under one header; `norms` (empty, or one for each read) are their
-// objects' norms.
+// objects' norms. With `gaugeNotes` (one for each read: what was not true of its gauge on the
+// day measured), the table ends with a column that says it ("Поверка прибора").
 std::string ResultsCsv(std::span<const gauge::ReadOut> reads, const CsvFormat& format = {},
-                       std::span<const std::optional<gauge::ObjectNorms>> norms = {});
+                       std::span<const std::optional<gauge::ObjectNorms>> norms = {},
+                       const std::vector<std::vector<std::string>>* gaugeNotes = nullptr);
 
 // The same table in pieces, so that a table of every kept read never stands whole in memory:
 // the header (after the byte-order mark when the format has one), then each read's rows.
-std::string ResultsCsvHeader(const CsvFormat& format);
-std::string ResultsCsvRows(const gauge::ReadOut& read, const CsvFormat& format, const gauge::ObjectNorms* norms);
+std::string ResultsCsvHeader(const CsvFormat& format, bool gaugeColumn = false);
+std::string ResultsCsvRows(const gauge::ReadOut& read, const CsvFormat& format, const gauge::ObjectNorms* norms,
+                           const std::vector<std::string>* gaugeNotes = nullptr);
 
 }  // namespace ork::output

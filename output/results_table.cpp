@@ -60,9 +60,18 @@ void AddNorms(TableRow& row, const gauge::FileNorm* norm, std::optional<int> thi
     }
 }
 
+// The gauge's column at a row's end, where the table has it.
+void AddGauge(std::vector<TableRow>& rows, const std::vector<std::string>* notes) {
+    if (notes == nullptr) return;
+    std::string said;
+    for (const std::string& note : *notes) said += (said.empty() ? "" : "; ") + note;
+    for (TableRow& row : rows) row.push_back(TableCell::Text(said).Alarmed(!said.empty()));
+}
+
 }  // namespace
 
-std::vector<TableRow> ResultRows(const gauge::ReadOut& read, const gauge::ObjectNorms* norms) {
+std::vector<TableRow> ResultRows(const gauge::ReadOut& read, const gauge::ObjectNorms* norms,
+                                 const std::vector<std::string>* gaugeNotes) {
     const std::optional<gauge::ObjectNorms> inForce = InForce(read, norms);
     std::vector<TableRow> rows;
     for (const gauge::DecodedFile& file : read.Files()) {
@@ -91,10 +100,12 @@ std::vector<TableRow> ResultRows(const gauge::ReadOut& read, const gauge::Object
             rows.push_back(std::move(row));
         }
     }
+    AddGauge(rows, gaugeNotes);
     return rows;
 }
 
-std::vector<TableRow> StatisticRows(const gauge::ReadOut& read, const gauge::ObjectNorms* norms) {
+std::vector<TableRow> StatisticRows(const gauge::ReadOut& read, const gauge::ObjectNorms* norms,
+                                    const std::vector<std::string>* gaugeNotes) {
     const std::optional<gauge::ObjectNorms> inForce = InForce(read, norms);
     std::vector<TableRow> rows;
     const auto add = [&](int file, const char* kind, const std::string& figure, const char* unit, const gauge::FileNorm* norm,
@@ -125,6 +136,7 @@ std::vector<TableRow> StatisticRows(const gauge::ReadOut& read, const gauge::Obj
             add(file.number, "скорость: максимум", gauge::VelocityMaxText(v), "м/с", nullptr, std::nullopt, false);
         }
     }
+    AddGauge(rows, gaugeNotes);
     return rows;
 }
 

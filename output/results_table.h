@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,11 +23,18 @@ inline constexpr std::array<std::string_view, 15> kResultsColumns = {
     "Дата и время", "Описание", "Номер прибора", "Оператор", "Файл", "№", "Вид", "Значение", "Единица",
     "Элемент", "Номинальная толщина", "Отбраковочная толщина", "Утонение (мм)", "Утонение (%)", "Ниже отбраковочной"};
 
+// The column that says, once a gauge is registered, what was not true of the read's gauge on the
+// day measured ("поверка истекла 01.06.2026"; empty where all was), marked.
+inline constexpr std::string_view kGaugeColumn = "Поверка прибора";
+
 // A row a result, in the files' order; `norms` (the object's, every version) may be empty. The
-// norm columns judge thicknesses: a velocity's or a "метка"'s stay empty.
-std::vector<TableRow> ResultRows(const gauge::ReadOut& read, const gauge::ObjectNorms* norms);
+// norm columns judge thicknesses: a velocity's or a "метка"'s stay empty. With `gaugeNotes`,
+// each row ends with kGaugeColumn's cell.
+std::vector<TableRow> ResultRows(const gauge::ReadOut& read, const gauge::ObjectNorms* norms,
+                                 const std::vector<std::string>* gaugeNotes = nullptr);
 // A row a statistic of each file ("толщина: среднее", "толщина: минимум"...), with the file's
 // norms, the least thickness judged as a result is.
-std::vector<TableRow> StatisticRows(const gauge::ReadOut& read, const gauge::ObjectNorms* norms);
+std::vector<TableRow> StatisticRows(const gauge::ReadOut& read, const gauge::ObjectNorms* norms,
+                                    const std::vector<std::string>* gaugeNotes = nullptr);
 
 }  // namespace ork::output

@@ -248,6 +248,14 @@ constexpr Column kResultColumns[] = {
     {"Отбраковочная толщина", 0}, {"Утонение (мм)", 0}, {"Утонение (%)", 0}, {"Ниже отбраковочной", 0},
 };
 
+// The same with the gauge's column, once a gauge is registered.
+constexpr Column kResultColumnsWithGauge[] = {
+    {"Дата и время", 21}, {"Описание", 24}, {"Номер прибора", 0}, {"Оператор", 16}, {"Файл", 0}, {"№", 6},
+    {"Вид", 10}, {"Значение", 0}, {"Единица", 0}, {"Элемент", 16}, {"Номинальная толщина", 0},
+    {"Отбраковочная толщина", 0}, {"Утонение (мм)", 0}, {"Утонение (%)", 0}, {"Ниже отбраковочной", 0},
+    {"Поверка прибора", 26},
+};
+
 constexpr Column kStatisticsColumns[] = {
     {"Дата и время", 21}, {"Описание", 24}, {"Файл", 0}, {"Величина", 0}, {"Среднее", 0}, {"Минимум", 0},
     {"Максимум", 0}, {"Единица", 0},
@@ -301,7 +309,8 @@ void WriteCell(Workbook& book, lxw_worksheet* sheet, lxw_row_t row, lxw_col_t co
 
 // A read's rows on "Результаты": the results table's, as the CSV has them.
 void WriteResults(Workbook& book, RowSheet& rows, const WorkbookRead& next) {
-    for (const TableRow& cells : ResultRows(next.read, next.norms ? &*next.norms : nullptr)) {
+    const std::vector<std::string>* gaugeNotes = next.gaugeNotes ? &*next.gaugeNotes : nullptr;
+    for (const TableRow& cells : ResultRows(next.read, next.norms ? &*next.norms : nullptr, gaugeNotes)) {
         const auto [sheet, row] = rows.Next();
         for (lxw_col_t column = 0; column < cells.size(); ++column) WriteCell(book, sheet, row, column, cells[column]);
     }
@@ -747,11 +756,15 @@ Workbooks* ProgramWorkbooks() {
 std::optional<WorkbookFailure> WriteResultsWorkbook(const std::string& path, const WorkbookReads& next,
                                                 std::vector<std::string>* notes, const WorkbookLimits& limits) {
     return WriteBeside(path, limits, notes, [&next](Workbook& book) {
-        RowSheet results(book, kResultsSheet, kResultColumns);
+        // The first read says whether the table has the gauge's column (a gauge is registered).
+        std::optional<WorkbookRead> read = next();
+        const bool gaugeColumn = read && read->gaugeNotes;
+        RowSheet results(book, kResultsSheet,
+                         gaugeColumn ? std::span<const Column>(kResultColumnsWithGauge) : std::span<const Column>(kResultColumns));
         RowSheet statistics(book, kStatisticsSheet, kStatisticsColumns);
         std::optional<WorkbookRead> first;  // kept for its charts while it may be the only one
         std::size_t reads = 0;
-        for (std::optional<WorkbookRead> read; (read = next());) {
+        for (; read; read = next()) {
             WriteResults(book, results, *read);
             WriteStatistics(book, statistics, read->read);
             if (++reads == 1) {

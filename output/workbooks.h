@@ -22,6 +22,9 @@ namespace ork::output {
 struct WorkbookRead {
     gauge::ReadOut read;
     std::optional<gauge::ObjectNorms> norms;
+    // What was not true of its gauge on the day measured, where a gauge is registered (the
+    // results then end with a column that says it); none where none is.
+    std::optional<std::vector<std::string>> gaugeNotes{};
 };
 // Gives the next read, or nothing when there are no more; each is let go before the next, so
 // that a workbook of every kept read never holds them all.

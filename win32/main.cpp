@@ -131,7 +131,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     const ork::archive::NormsStore norms(ork::archive::DefaultNormsFolder());
     form.SetNorms([&norms](std::string_view description) { return norms.Find(description); });
     form.SetGaugeNotes([](const ork::gauge::ReadOut& read) {
-        return ork::archive::GaugeNotes(ork::archive::RegisterStore(ork::archive::DefaultRegistersFolder()).Load(), read);
+        return ork::archive::GaugeNotes(ork::archive::RegisterStore(ork::archive::DefaultRegistersFolder()).Load(), read)
+            .value_or(std::vector<std::string>{});
     });
     const auto offerObjects = [&window, &norms] {
         std::vector<std::string> objects;

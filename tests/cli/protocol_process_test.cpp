@@ -159,9 +159,12 @@ TEST_F(Protocol, TheReportAndItsPrintSayTheGaugesLapseOnceAGaugeIsRegistered) {
     const ProcessResult before = Cli({"history", "show", "1"});
     ASSERT_EQ(before.status, 0) << before.err;
     EXPECT_EQ(before.out.find("Внимание"), std::string::npos);
-    // A laboratory that keeps no register of gauges sees the report as ever.
+    // A laboratory that keeps no register of gauges sees the report and its table as ever.
+    const std::string tableBefore = Cli({"history", "export", "1", "--csv", "-"}).out;
     Ok({"instruments", "add", "--kind", "probe", "--model", "П112", "--serial", "5"});
     EXPECT_EQ(Cli({"history", "show", "1"}).out, before.out);
+    EXPECT_EQ(Cli({"history", "export", "1", "--csv", "-"}).out, tableBefore);
+    EXPECT_EQ(tableBefore.find("Поверка"), std::string::npos);
 
     Ok({"instruments", "add", "--kind", "gauge", "--model", "ОРВЕН-К5", "--serial", "1024", "--valid-until", "01.06.2026"});
     const std::string device = " Прибор:  ОРВЕН-К5 № 1024\n";
@@ -182,6 +185,19 @@ TEST_F(Protocol, TheReportAndItsPrintSayTheGaugesLapseOnceAGaugeIsRegistered) {
     const std::string words = Words(pdf);
     EXPECT_NE(words.find("ОРВЕН-К5 № 1024 Внимание: поверка истекла 01.06.2026 Номер файла памяти"), std::string::npos)
         << words;
+
+    // The tables end with a column that says it once a gauge is registered, each row of the read.
+    const ProcessResult table = Cli({"history", "export", "1", "--csv", "-"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    const std::string header = table.out.substr(0, table.out.find("\r\n"));
+    EXPECT_TRUE(header.ends_with(";Ниже отбраковочной;Поверка прибора")) << header;
+    const std::string firstRow = table.out.substr(header.size() + 2, table.out.find("\r\n", header.size() + 2) - header.size() - 2);
+    EXPECT_TRUE(firstRow.ends_with(";поверка истекла 01.06.2026")) << firstRow;
+    const std::string workbook = data_.File("results.xlsx");
+    ASSERT_EQ(Cli({"history", "export", "1", "--xlsx", workbook}).status, 0);
+    const std::string sheet = RunProcess({"/usr/bin/unzip", "-p", workbook, "xl/worksheets/sheet1.xml"}).out;
+    EXPECT_NE(sheet.find("Поверка прибора"), std::string::npos);
+    EXPECT_NE(sheet.find("поверка истекла 01.06.2026"), std::string::npos);
 
     // Verified again: the note goes.
     Ok({"instruments", "add", "--kind", "gauge", "--model", "ОРВЕН-К5", "--serial", "1024", "--valid-until", "01.06.2027"});
