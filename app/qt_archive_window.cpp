@@ -2,7 +2,6 @@
 
 #include <QAbstractTableModel>
 #include <QComboBox>
-#include <QDate>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -11,7 +10,6 @@
 #include <QScreen>
 #include <QTableView>
 
-#include "archive/registers_store.h"
 #include "app/qt_comparison_window.h"
 #include "app/qt_correction_window.h"
 #include "app/qt_protocol_window.h"
@@ -60,7 +58,7 @@ QtArchiveWindow::QtArchiveWindow(std::filesystem::path folder, std::function<boo
       model_(std::make_unique<ArchiveRowsModel>()),
       controls_(form::ArchiveLayout(), *this),
       form_(*this, archive::ReadArchive(std::move(folder)),
-            {boxes_.get(), saveDialog_.get(), printers_.get(), std::move(open), std::move(printFormat), norms,
+            {boxes_.get(), saveDialog_.get(), printers_.get(), std::move(open), std::move(printFormat), std::move(norms),
              [this](gauge::ReadComparison comparison) { ShowComparison(std::move(comparison)); },
              output::ProgramWorkbooks(),
              [this](const gauge::HeaderTexts& inUse, const gauge::HeaderTexts& asKept,
@@ -69,20 +67,8 @@ QtArchiveWindow::QtArchiveWindow(std::filesystem::path folder, std::function<boo
                  correction.Form().FormShow(inUse, asKept);
                  correction.exec();
              },
-             // The registers and the protocols stand beside the archive, in the user's data folder.
-             [this](const gauge::ReadOut& read) {
-                 return archive::GaugeNotes(archive::RegisterStore(form_.folder() / "registers").Load(), read);
-             },
-             [this, norms](form::ProtocolSubject subject) {
-                 form::ProtocolForm::Services services;
-                 services.protocols = archive::ProtocolStore(form_.folder() / "protocols");
-                 services.registers = archive::RegisterStore(form_.folder() / "registers");
-                 services.norms = norms;
-                 services.dataFolder = form_.folder();
-                 services.today = [] {
-                     const QDate today = QDate::currentDate();
-                     return gauge::NormsDay{today.year(), today.month(), today.day()};
-                 };
+             {},
+             [this](form::ProtocolSubject subject, form::ProtocolForm::Services services) {
                  QtProtocolWindow window(std::move(subject), std::move(services), this);
                  window.Form().FormShow();
                  window.exec();

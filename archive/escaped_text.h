@@ -5,10 +5,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ork::archive {
 
 void AppendEscaped(std::string& out, std::string_view text);
+std::string Escaped(std::string_view text);
 std::optional<std::string> Unescaped(std::string_view text);
+
+// A line's fields, apart by tabs (an escaped text holds none of its own).
+std::vector<std::string_view> TabFields(std::string_view line);
 
 }  // namespace ork::archive

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "archive/escaped_text.h"
 #include "archive/read_archive.h"
 #include "gauge/registers.h"
 #include "gauge/utf8.h"
@@ -195,13 +196,7 @@ std::optional<gauge::ObjectNorms> DecodeNorms(std::string_view bytes) {
         return true;
     };
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        std::vector<std::string_view> fields;
-        for (std::string_view rest = lines[i];;) {
-            const std::size_t tab = rest.find('\t');
-            fields.push_back(rest.substr(0, tab));
-            if (tab == std::string_view::npos) break;
-            rest.remove_prefix(tab + 1);
-        }
+        const std::vector<std::string_view> fields = TabFields(lines[i]);
         if (fields[0] == "object" && fields.size() == 2 && !named) {
             norms.object = std::string(fields[1]);
             named = !gauge::ObjectKey(norms.object).empty() && text::CharCount(norms.object) <= gauge::kLongestObject;

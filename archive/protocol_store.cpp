@@ -24,23 +24,6 @@ bool IsProtocolName(std::string_view name) {
     return name.starts_with(kPrefix) && name.ends_with(kSuffix) && name.size() > kPrefix.size() + kSuffix.size();
 }
 
-std::string Escaped(std::string_view text) {
-    std::string out;
-    AppendEscaped(out, text);
-    return out;
-}
-
-std::vector<std::string_view> FieldsOf(std::string_view line) {
-    std::vector<std::string_view> fields;
-    for (std::string_view rest = line;;) {
-        const std::size_t tab = rest.find('\t');
-        fields.push_back(rest.substr(0, tab));
-        if (tab == std::string_view::npos) break;
-        rest.remove_prefix(tab + 1);
-    }
-    return fields;
-}
-
 std::optional<std::int64_t> WholeOf(std::string_view text) {
     std::int64_t value = 0;
     if (text.empty() || text.size() > 15) return std::nullopt;
@@ -113,7 +96,7 @@ std::optional<IssuedProtocol> DecodeIssuedProtocol(std::string_view bytes) {
     while (!ended) {
         const std::optional<std::string_view> line = nextLine();
         if (!line) return std::nullopt;
-        const std::vector<std::string_view> fields = FieldsOf(*line);
+        const std::vector<std::string_view> fields = TabFields(*line);
         const std::string_view key = fields[0];
         const auto rest = [&] { return line->substr(key.size() + 1); };
         if (key == "end" && fields.size() == 1) {

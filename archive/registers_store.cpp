@@ -40,17 +40,6 @@ bool ReadDay(std::string_view field, std::optional<gauge::NormsDay>& day) {
     return day.has_value() && field == gauge::NormsDayText(*day);
 }
 
-std::vector<std::string_view> FieldsOf(std::string_view line) {
-    std::vector<std::string_view> fields;
-    for (std::string_view rest = line;;) {
-        const std::size_t tab = rest.find('\t');
-        fields.push_back(rest.substr(0, tab));
-        if (tab == std::string_view::npos) break;
-        rest.remove_prefix(tab + 1);
-    }
-    return fields;
-}
-
 // The lines after the first, which must be `first`; nothing for a file that is not one of ours.
 std::optional<std::vector<std::string_view>> LinesAfter(std::string_view bytes, std::string_view first) {
     if (bytes.size() > kMostRegisterFileBytes || !text::IsValidUtf8(bytes) || bytes.find('\r') != std::string_view::npos) {
@@ -73,12 +62,6 @@ std::optional<std::string> TextField(std::string_view field, bool required) {
     std::optional<std::string> text = Unescaped(field);
     if (!text || !gauge::TextFault({}, *text, required).empty()) return std::nullopt;
     return text;
-}
-
-std::string Escaped(std::string_view text) {
-    std::string out;
-    AppendEscaped(out, text);
-    return out;
 }
 
 }  // namespace
@@ -108,7 +91,7 @@ std::optional<gauge::Laboratory> DecodeLaboratory(std::string_view bytes) {
     if (!lines || lines->size() != 4) return std::nullopt;
     gauge::Laboratory lab;
     const auto text = [](std::string_view line, std::string_view name, std::string& into) {
-        const std::vector<std::string_view> fields = FieldsOf(line);
+        const std::vector<std::string_view> fields = TabFields(line);
         if (fields.size() != 2 || fields[0] != name) return false;
         std::optional<std::string> value = TextField(fields[1], false);
         if (!value) return false;
@@ -119,7 +102,7 @@ std::optional<gauge::Laboratory> DecodeLaboratory(std::string_view bytes) {
         !text((*lines)[3], "head", lab.head)) {
         return std::nullopt;
     }
-    const std::vector<std::string_view> attestation = FieldsOf((*lines)[2]);
+    const std::vector<std::string_view> attestation = TabFields((*lines)[2]);
     if (attestation.size() != 4 || attestation[0] != "attestation") return std::nullopt;
     std::optional<std::string> number = TextField(attestation[1], false);
     if (!number || !ReadDay(attestation[2], lab.attestedOn) || !ReadDay(attestation[3], lab.attestationUntil)) {
@@ -137,7 +120,7 @@ std::string InstrumentLine(const gauge::Instrument& instrument) {
 }
 
 std::optional<gauge::Instrument> InstrumentOfLine(std::string_view line) {
-    const std::vector<std::string_view> fields = FieldsOf(line);
+    const std::vector<std::string_view> fields = TabFields(line);
     if (fields.size() != 6 || fields[0] != "instrument") return std::nullopt;
     gauge::Instrument instrument;
     const std::optional<gauge::InstrumentKind> kind = gauge::InstrumentKindOfWord(fields[1]);
@@ -158,7 +141,7 @@ std::string SpecialistLine(const gauge::Specialist& specialist) {
 }
 
 std::optional<gauge::Specialist> SpecialistOfLine(std::string_view line) {
-    const std::vector<std::string_view> fields = FieldsOf(line);
+    const std::vector<std::string_view> fields = TabFields(line);
     if (fields.size() != 5 || fields[0] != "specialist") return std::nullopt;
     gauge::Specialist specialist;
     std::optional<std::string> name = TextField(fields[1], true);

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "archive/registers_store.h"
 #include "archive/save_folders.h"
+#include "commands/local_clock.h"
 #include "commands/read_commands.h"
 #include "form/table_saving.h"
 #include "gauge/line_list.h"
@@ -333,7 +335,7 @@ void ArchiveForm::TableButtonClick() {
     for (const archive::KeptRead& kept : chosen) {
         if (auto whole = kept.read.WholeFiles()) {
             norms.push_back(services_.norms ? services_.norms(whole->header.description) : std::nullopt);
-            notes.push_back(services_.gaugeNotes ? services_.gaugeNotes(*whole) : std::nullopt);
+            notes.push_back(GaugeNotesOf(*whole));
             reads.push_back(std::move(*whole));
         }
     }
@@ -371,8 +373,7 @@ void ArchiveForm::PrintButtonClick() {
     gauge::ReportLedger ledger;
     gauge::TextLineList view;
     const std::optional<gauge::ObjectNorms> norms = services_.norms ? services_.norms(read->header.description) : std::nullopt;
-    const std::vector<std::string> notes =
-        services_.gaugeNotes ? services_.gaugeNotes(*read).value_or(std::vector<std::string>{}) : std::vector<std::string>{};
+    const std::vector<std::string> notes = GaugeNotesOf(*read).value_or(std::vector<std::string>{});
     const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(*read, ledger, view, norms ? &*norms : nullptr, notes);
     output::PrintInputs inputs = services_.printFormat ? services_.printFormat() : output::PrintInputs{};
     inputs.description = read->header.description;
@@ -501,7 +502,22 @@ void ArchiveForm::ProtocolButtonClick() {
                 {gauge::LocalTimeText(gauge::MeasuredAt(listing_.reads[i])), listing_.names[i], std::move(kept->read)});
         }
     }
-    services_.protocol(std::move(subject));
+    ProtocolForm::Services services;
+    services.protocols = archive::ProtocolStore(archive_.folder() / "protocols");
+    services.registers = archive::RegisterStore(archive_.folder() / "registers");
+    services.norms = services_.norms;
+    services.dataFolder = archive_.folder();
+    services.today = [] {
+        const gauge::LocalTime now = commands::LocalTimeNow();
+        return gauge::NormsDay{now.year, now.month, now.day};
+    };
+    services_.protocol(std::move(subject), std::move(services));
+}
+
+std::optional<std::vector<std::string>> ArchiveForm::GaugeNotesOf(const gauge::ReadOut& read) const {
+    if (services_.gaugeNotes) return services_.gaugeNotes(read);
+    // The registers stand beside the archive, in the user's data folder.
+    return archive::GaugeNotes(archive::RegisterStore(archive_.folder() / "registers").Load(), read);
 }
 
 void ArchiveForm::DeleteButtonClick() {

@@ -77,13 +77,14 @@ public:
         // read is put right here.
         using Keep = std::function<std::optional<std::string>(const gauge::HeaderTexts&)>;
         std::function<void(const gauge::HeaderTexts& inUse, const gauge::HeaderTexts& asKept, const Keep& keep)> correct{};
-        // What was not true of a read's gauge on the day measured (the laboratory's register);
-        // none: nothing is said.
-        // none (nullopt) where no gauge is registered: the tables then have no column for it.
+        // What was not true of a read's gauge on the day measured, nullopt where no gauge is
+        // registered (the tables then have no column for it); none: the registers beside the
+        // archive say.
         std::function<std::optional<std::vector<std::string>>(const gauge::ReadOut& read)> gaugeNotes{};
-        // Shows the protocol window of a kept read and returns when it is closed; none: no
-        // protocol is issued here.
-        std::function<void(ProtocolSubject subject)> protocol{};
+        // Shows the protocol window of a kept read, with the services the form gives it (the
+        // registers and the protocols beside the archive, the norms, today), and returns when
+        // it is closed; none: no protocol is issued here.
+        std::function<void(ProtocolSubject subject, ProtocolForm::Services services)> protocol{};
     };
     ArchiveForm(ArchiveControls& controls, archive::ReadArchive archive, Services services);
 
@@ -111,6 +112,8 @@ public:
     // The chosen read's texts put right in a window of their own; the list then shows them.
     void AmendButtonClick();
     void ProtocolButtonClick();
+    // What was not true of a read's gauge on the day measured (nullopt: no gauge is registered).
+    std::optional<std::vector<std::string>> GaugeNotesOf(const gauge::ReadOut& read) const;
     void CloseButtonClick();
     // A click on the list's column header: the rows in that column's order, the other way
     // round at a second click; the chosen reads stay chosen.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "archive/registers_store.h"
 #include "form/archive_layout.h"
 #include "win32/chart_view.h"
 #include "win32/win32_comparison_window.h"
@@ -30,7 +29,7 @@ Win32ArchiveWindow::Win32ArchiveWindow(std::filesystem::path folder, std::functi
                                        std::function<output::PrintInputs()> printFormat,
                                        std::function<std::optional<gauge::ObjectNorms>(std::string_view)> norms)
     : form_(*this, archive::ReadArchive(std::move(folder)),
-            {&boxes_, &saveDialog_, &printers_, std::move(open), std::move(printFormat), norms,
+            {&boxes_, &saveDialog_, &printers_, std::move(open), std::move(printFormat), std::move(norms),
              [this](gauge::ReadComparison comparison) {
                  // Beside the archive, one at a time: the next comparison takes its place.
                  comparison_ = std::make_unique<Win32ComparisonWindow>(std::move(comparison), form_.folder());
@@ -42,21 +41,8 @@ Win32ArchiveWindow::Win32ArchiveWindow(std::filesystem::path folder, std::functi
                  Win32CorrectionWindow correction({nullptr, keep});
                  correction.Run(window_, inUse, asKept, correctionShown_);
              },
-             // The registers and the protocols stand beside the archive, in the user's data folder.
-             [this](const gauge::ReadOut& read) {
-                 return archive::GaugeNotes(archive::RegisterStore(form_.folder() / "registers").Load(), read);
-             },
-             [this, norms](form::ProtocolSubject subject) {
-                 form::ProtocolForm::Services services;
-                 services.protocols = archive::ProtocolStore(form_.folder() / "protocols");
-                 services.registers = archive::RegisterStore(form_.folder() / "registers");
-                 services.norms = norms;
-                 services.dataFolder = form_.folder();
-                 services.today = [] {
-                     SYSTEMTIME now{};
-                     GetLocalTime(&now);
-                     return gauge::NormsDay{now.wYear, now.wMonth, now.wDay};
-                 };
+             {},
+             [this](form::ProtocolSubject subject, form::ProtocolForm::Services services) {
                  services.messages = protocolBoxes_;
                  services.printers = protocolPrinters_;
                  Win32ProtocolWindow protocol(std::move(subject), std::move(services));

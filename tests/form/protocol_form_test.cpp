@@ -91,7 +91,10 @@ protected:
         ArchiveForm::Services services;
         services.messages = &boxes;
         services.norms = [](std::string_view) { return std::optional(testing::NormsOfTheReadsAYearApart()); };
-        services.protocol = [this](ProtocolSubject given) { subject = std::move(given); };
+        services.protocol = [this](ProtocolSubject given, ProtocolForm::Services offered) {
+            subject = std::move(given);
+            given_ = std::move(offered);
+        };
         ArchiveForm archiveForm(archiveControls, archive, services);
         archiveForm.FormShow();
         archiveControls.selected = {0};
@@ -115,9 +118,14 @@ protected:
     link::ScriptedMessages boxes;
     RecordingPrinters printers;
     ProtocolSubject subject;
+    std::optional<ProtocolForm::Services> given_;  // what the archive form gives the window
 };
 
 TEST_F(ProtocolFormTest, ShowsTheProtocolIssuesItOnceAndPrintsItAgainAsIssued) {
+    ASSERT_TRUE(given_.has_value());
+    EXPECT_EQ(given_->protocols.folder(), platform::PathFromUtf8(folder.File("archive")) / "protocols")
+        << "the protocols stand beside the archive";
+    EXPECT_EQ(given_->registers.folder(), platform::PathFromUtf8(folder.File("archive")) / "registers");
     ASSERT_EQ(subject.read.header.dateTime, "");
     EXPECT_EQ(gauge::MeasuredAt(subject.read).year, 2026);
     ASSERT_EQ(subject.earlier.size(), 1u);
