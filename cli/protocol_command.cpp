@@ -113,6 +113,9 @@ int RunHistoryProtocol(std::span<const std::string> args, std::ostream& out, std
         inputs.read = std::move(kept.read);
         if (const auto compare = parsed.Value("--compare")) {
             archive::KeptRead older = ChosenKeptRead(archive, listing, *compare);
+            if (gauge::ObjectKey(older.read.header.description) != gauge::ObjectKey(inputs.read.header.description)) {
+                throw UsageError("read " + *compare + " is of another object than read " + parsed.positional[1]);
+            }
             if (gauge::DaysBetween(gauge::MeasuredAt(older.read), gauge::MeasuredAt(inputs.read)) < 1.0) {
                 throw UsageError("read " + *compare + " was not measured a day or more before read " + parsed.positional[1]);
             }

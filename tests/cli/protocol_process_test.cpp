@@ -145,9 +145,15 @@ TEST_F(Protocol, IsPrintedAgainAsIssuedAndItsNumberIsNeverIssuedTwice) {
     ProcessResult list = Cli({"protocols", "list"});
     EXPECT_EQ(list.out, "17/ЛНК\t" + list.out.substr(list.out.find('\t') + 1, 10) + "\t01.03.2026\tСосуд В-12\n");
 
+    // Compared only with an earlier read of the same object.
+    Ok({"read", "--demo", "--file", "0", "--description", "Другой бак", "--date", "01.01.2026"});
+    const ProcessResult foreign = Cli({"history", "protocol", "1", "--compare", "2", "--text"});
+    EXPECT_EQ(foreign.status, 2);
+    EXPECT_EQ(foreign.err, "ork-cli history protocol: read 2 is of another object than read 1\n");
+
     // Unnumbered, it takes the year's next; an unregistered gauge is named.
     Read("02.03.2026", "2048");
-    const ProcessResult next = Cli({"history", "protocol", "2", "--issued", "05.03.2026", "--text"});
+    const ProcessResult next = Cli({"history", "protocol", "3", "--issued", "05.03.2026", "--text"});
     ASSERT_EQ(next.status, 0) << next.err;
     EXPECT_NE(next.out.find("ПРОТОКОЛ № 1-2026/УТ"), std::string::npos) << "17/ЛНК is not of the year's run";
     EXPECT_NE(next.out.find("прибор № 2048 не внесён в реестр средств измерений"), std::string::npos) << next.out;
