@@ -98,7 +98,8 @@ std::optional<IssuedProtocol> DecodeIssuedProtocol(std::string_view bytes) {
         if (!line) return std::nullopt;
         const std::vector<std::string_view> fields = TabFields(*line);
         const std::string_view key = fields[0];
-        const auto rest = [&] { return line->substr(key.size() + 1); };
+        // What follows the key and its tab: nothing for a line of the key alone.
+        const auto rest = [&] { return fields.size() > 1 ? line->substr(key.size() + 1) : std::string_view(); };
         if (key == "end" && fields.size() == 1) {
             ended = true;
         } else if (key == "number" && fields.size() == 2 && !numbered) {

@@ -332,10 +332,11 @@ void ArchiveForm::TableButtonClick() {
     std::vector<std::optional<gauge::ObjectNorms>> norms;
     // Where a gauge is registered, what was not true of each read's gauge, in a column of its own.
     std::vector<std::optional<std::vector<std::string>>> notes;
+    const GaugeNotesSource gaugeNotes = GaugeNotesOf();
     for (const archive::KeptRead& kept : chosen) {
         if (auto whole = kept.read.WholeFiles()) {
             norms.push_back(services_.norms ? services_.norms(whole->header.description) : std::nullopt);
-            notes.push_back(GaugeNotesOf(*whole));
+            notes.push_back(gaugeNotes(*whole));
             reads.push_back(std::move(*whole));
         }
     }
@@ -373,7 +374,7 @@ void ArchiveForm::PrintButtonClick() {
     gauge::ReportLedger ledger;
     gauge::TextLineList view;
     const std::optional<gauge::ObjectNorms> norms = services_.norms ? services_.norms(read->header.description) : std::nullopt;
-    const std::vector<std::string> notes = GaugeNotesOf(*read).value_or(std::vector<std::string>{});
+    const std::vector<std::string> notes = GaugeNotesOf()(*read).value_or(std::vector<std::string>{});
     const gauge::ReadOutEffects effects = gauge::WriteReadOutReport(*read, ledger, view, norms ? &*norms : nullptr, notes);
     output::PrintInputs inputs = services_.printFormat ? services_.printFormat() : output::PrintInputs{};
     inputs.description = read->header.description;
@@ -514,10 +515,12 @@ void ArchiveForm::ProtocolButtonClick() {
     services_.protocol(std::move(subject), std::move(services));
 }
 
-std::optional<std::vector<std::string>> ArchiveForm::GaugeNotesOf(const gauge::ReadOut& read) const {
-    if (services_.gaugeNotes) return services_.gaugeNotes(read);
+ArchiveForm::GaugeNotesSource ArchiveForm::GaugeNotesOf() const {
+    if (services_.gaugeNotes) return services_.gaugeNotes;
     // The registers stand beside the archive, in the user's data folder.
-    return archive::GaugeNotes(archive::RegisterStore(archive_.folder() / "registers").Load(), read);
+    return [registers = archive::RegisterStore(archive_.folder() / "registers").Load()](const gauge::ReadOut& read) {
+        return archive::GaugeNotes(registers, read);
+    };
 }
 
 void ArchiveForm::DeleteButtonClick() {

@@ -112,8 +112,10 @@ public:
     // The chosen read's texts put right in a window of their own; the list then shows them.
     void AmendButtonClick();
     void ProtocolButtonClick();
-    // What was not true of a read's gauge on the day measured (nullopt: no gauge is registered).
-    std::optional<std::vector<std::string>> GaugeNotesOf(const gauge::ReadOut& read) const;
+    // What was not true of a read's gauge on the day measured (nullopt: no gauge is registered):
+    // the service's, else the registers beside the archive, read once for all the reads asked of it.
+    using GaugeNotesSource = std::function<std::optional<std::vector<std::string>>(const gauge::ReadOut& read)>;
+    GaugeNotesSource GaugeNotesOf() const;
     void CloseButtonClick();
     // A click on the list's column header: the rows in that column's order, the other way
     // round at a second click; the chosen reads stay chosen.

@@ -120,6 +120,15 @@ TEST(ProtocolStore, KeepsWhatWasIssuedAndIssuesANumberOnce) {
     expected.inputs.issued = {2026, 3, 10};
     EXPECT_EQ(EncodeIssuedProtocol(*found), EncodeIssuedProtocol(expected)) << "read back, written the same";
 
+    // A line of a key alone, or cut anywhere: none of ours, and nothing thrown.
+    for (const std::string line : {"gauge", "specialist", "probe", "block"}) {
+        EXPECT_EQ(DecodeIssuedProtocol("ork protocol 1\n" + line + "\nend\n"), std::nullopt) << line;
+    }
+    const std::string whole = EncodeIssuedProtocol(*found);
+    for (std::size_t cut = 0; cut < whole.size(); cut += 7) {
+        EXPECT_FALSE(DecodeIssuedProtocol(whole.substr(0, cut)).has_value()) << cut;
+    }
+
     // A damaged protocol is passed over and counted, its number not taken for free.
     const std::filesystem::path folder = std::filesystem::path(data.path()) / "protocols";
     std::string bytes = EncodeIssuedProtocol(*found);
