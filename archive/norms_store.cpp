@@ -8,6 +8,7 @@
 
 #include "archive/escaped_text.h"
 #include "archive/read_archive.h"
+#include "gauge/picture_format.h"
 #include "gauge/registers.h"
 #include "gauge/utf8.h"
 #include "platform/atomic_file.h"
@@ -70,6 +71,8 @@ std::pair<std::string_view, int> OrderOf(std::string_view name) {
 void Merge(gauge::ObjectNorms& into, const gauge::ObjectNorms& other) {
     if (!into.inService) into.inService = other.inService;
     if (into.details.empty()) into.details = other.details;
+    if (into.schemes.empty()) into.schemes = other.schemes;
+    if (into.picture.empty()) into.picture = other.picture;
     for (std::size_t f = 0; f < into.files.size(); ++f) {
         if (into.files[f].empty()) into.files[f] = other.files[f];
     }
@@ -162,6 +165,19 @@ std::string EncodeNorms(const gauge::ObjectNorms& norms) {
         text += "version\t" + DayField(version.from) + "\t" + std::to_string(version.madeUtc) + "\n";
         AppendFiles(text, version.files);
     }
+    // The drawing and the scheme's versions last, oldest first, each with its points after it
+    // (norms of an earlier version of the program hold none and read as before).
+    if (!norms.picture.empty()) text += "picture\t" + norms.picture + "\n";
+    for (const gauge::SchemeVersion& scheme : norms.schemes) {
+        text += "scheme\t" + DayField(scheme.from) + "\t" + std::to_string(scheme.madeUtc) + "\n";
+        for (std::size_t f = 0; f < scheme.points.files.size(); ++f) {
+            for (const gauge::SchemePoint& point : scheme.points.files[f]) {
+                text += "point\t" + std::to_string(f) + "\t" + Field(point.name) + "\t" + Field(point.place) + "\t" +
+                        (point.x ? gauge::PositionText(*point.x) : std::string()) + "\t" +
+                        (point.y ? gauge::PositionText(*point.y) : std::string()) + "\n";
+            }
+        }
+    }
     return text;
 }
 
@@ -215,12 +231,28 @@ std::optional<gauge::ObjectNorms> DecodeNorms(std::string_view bytes) {
         } else if (fields[0] == "from" && fields.size() == 3 && !dated && norms.earlier.empty()) {
             dated = true;
             if (!dayAndMoment(fields[1], fields[2], norms.from, norms.madeUtc)) return std::nullopt;
-        } else if (fields[0] == "version" && fields.size() == 3) {
+        } else if (fields[0] == "version" && fields.size() == 3 && norms.schemes.empty() && norms.picture.empty()) {
             gauge::NormsVersion& version = norms.earlier.emplace_back();
             if (!dayAndMoment(fields[1], fields[2], version.from, version.madeUtc)) return std::nullopt;
             files = &version.files;
             seen.assign(gauge::kMemoryFileCount, false);
-        } else if (fields[0] == "file" && (fields.size() == 5 || fields.size() == 6)) {
+        } else if (fields[0] == "picture" && fields.size() == 2 && norms.picture.empty() && norms.schemes.empty()) {
+            if (!IsPictureName(fields[1])) return std::nullopt;
+            norms.picture = std::string(fields[1]);
+        } else if (fields[0] == "scheme" && fields.size() == 3) {
+            gauge::SchemeVersion& scheme = norms.schemes.emplace_back();
+            if (!dayAndMoment(fields[1], fields[2], scheme.from, scheme.madeUtc)) return std::nullopt;
+        } else if (fields[0] == "point" && fields.size() == 6 && !norms.schemes.empty()) {
+            if (fields[1].size() != 1 || fields[1][0] < '0' || fields[1][0] > '9') return std::nullopt;
+            gauge::SchemePoint point{std::string(fields[2]), std::string(fields[3]), gauge::ParsePosition(fields[4]),
+                                     gauge::ParsePosition(fields[5])};
+            if ((!fields[4].empty() && !point.x) || (!fields[5].empty() && !point.y) || gauge::PointFaultOf(point)) {
+                return std::nullopt;
+            }
+            std::vector<gauge::SchemePoint>& points = norms.schemes.back().points.files[static_cast<std::size_t>(fields[1][0] - '0')];
+            points.push_back(std::move(point));
+            if (!gauge::FilePointsFault(points).empty()) return std::nullopt;
+        } else if (fields[0] == "file" && (fields.size() == 5 || fields.size() == 6) && norms.schemes.empty() && norms.picture.empty()) {
             if (fields[1].size() != 1 || fields[1][0] < '0' || fields[1][0] > '9') return std::nullopt;
             const auto f = static_cast<std::size_t>(fields[1][0] - '0');
             if (seen[f]) return std::nullopt;
@@ -247,6 +279,12 @@ std::optional<gauge::ObjectNorms> DecodeNorms(std::string_view bytes) {
         if (from) latest = from;
     }
     if (latest && (!norms.from || *norms.from < *latest)) return std::nullopt;
+    // The scheme's versions likewise, each with a day after the first.
+    for (std::size_t i = 1; i < norms.schemes.size(); ++i) {
+        const std::optional<gauge::NormsDay>& earlier = norms.schemes[i - 1].from;
+        const std::optional<gauge::NormsDay>& from = norms.schemes[i].from;
+        if (!from || (earlier && *from <= *earlier)) return std::nullopt;
+    }
     return norms;
 }
 
@@ -436,6 +474,90 @@ std::optional<std::string> NormsStore::Keep(const gauge::ObjectNorms& norms, boo
         kept.inService = norms.inService;
         kept.details = norms.details;
     }, operatorWords, from ? from : norms.from);
+}
+
+std::optional<std::string> NormsStore::SetScheme(std::string_view object, const gauge::PointScheme& scheme, bool operatorWords,
+                                                 std::optional<gauge::NormsDay> from) const {
+    if (scheme.empty()) return operatorWords ? "в схеме нет ни одной точки" : "the scheme has no point";
+    for (const std::vector<gauge::SchemePoint>& points : scheme.files) {
+        for (const gauge::SchemePoint& point : points) {
+            if (const auto fault = gauge::PointFaultOf(point)) {
+                return operatorWords ? "точка «" + point.name + "»: " + fault->why : "a point cannot be kept: " + fault->why;
+            }
+        }
+        if (std::string fault = gauge::FilePointsFault(points); !fault.empty()) return fault;
+    }
+    const gauge::NormsDay day = from.value_or(Today());
+    std::optional<std::string> refused;
+    std::optional<std::string> failed = Update(object, [&](gauge::ObjectNorms& norms) {
+        gauge::SchemeVersion version{scheme, day, static_cast<std::int64_t>(std::time(nullptr))};
+        if (norms.schemes.empty() || !norms.schemes.back().from || *norms.schemes.back().from < day) {
+            norms.schemes.push_back(std::move(version));
+        } else if (*norms.schemes.back().from == day) {
+            norms.schemes.back() = std::move(version);
+        } else {
+            const std::string newer = gauge::NormsDayText(*norms.schemes.back().from);
+            refused = operatorWords ? "схема, действующая с " + newer + ", новее: изменение может действовать с этого дня или позже"
+                                    : "the scheme in force from " + newer + " is newer: a change applies from that day or later";
+        }
+    }, operatorWords);
+    return refused ? refused : failed;
+}
+
+std::optional<std::string> NormsStore::ClearScheme(std::string_view object, bool operatorWords) const {
+    return Update(object, [](gauge::ObjectNorms& norms) {
+        norms.schemes.clear();
+        norms.picture.clear();
+    }, operatorWords);
+}
+
+namespace {
+
+constexpr std::string_view kPicturePrefix = "picture-";
+
+}  // namespace
+
+bool IsPictureName(std::string_view name) {
+    if (!name.starts_with(kPicturePrefix)) return false;
+    const std::string_view rest = name.substr(kPicturePrefix.size());
+    return rest.size() == 20 && rest.substr(0, 16).find_first_not_of("0123456789abcdef") == std::string_view::npos &&
+           (rest.substr(16) == ".png" || rest.substr(16) == ".jpg");
+}
+
+std::optional<std::string> NormsStore::SetPicture(std::string_view object, std::string_view bytes, bool operatorWords) const {
+    const std::optional<gauge::PictureInfo> info = gauge::ReadPictureInfo(bytes);
+    if (!info || bytes.size() > kMostPictureBytes) {
+        return operatorWords ? "рисунок объекта должен быть файлом PNG или JPEG не больше " +
+                                   std::to_string(kMostPictureBytes / 1024 / 1024) + " МБ"
+                             : "an object's drawing is a PNG or a JPEG of at most " +
+                                   std::to_string(kMostPictureBytes / 1024 / 1024) + " MB";
+    }
+    if (gauge::ObjectKey(object).empty()) return operatorWords ? "не названо описание объекта" : "the object has no name";
+    if (folder_.empty()) return operatorWords ? "нет домашней папки, где хранить нормы" : "there is no home folder to keep norms in";
+    std::string why;
+    const std::optional<platform::OwnFolder> folder = platform::OwnFolder::Open(platform::Utf8FromPath(folder_), true, why);
+    if (!folder) return operatorWords ? "не удалось открыть папку норм (" + why + ")" : why;
+    const std::string name = std::string(kPicturePrefix) + StemFor(bytes).substr(kPrefix.size()) +
+                             std::string(gauge::PictureExtension(info->format));
+    // The same bytes kept already stay as they are; other bytes under the name (damaged) are
+    // put right.
+    const platform::FileRead kept = folder->Read(name, kMostPictureBytes);
+    if (!kept.bytes || *kept.bytes != bytes) {
+        if (const platform::WriteResult written = folder->Write(name, bytes); !written.ok()) {
+            return operatorWords ? platform::OperatorText(written) : written.message;
+        }
+    }
+    return Update(object, [&name](gauge::ObjectNorms& norms) { norms.picture = name; }, operatorWords);
+}
+
+std::optional<std::string> NormsStore::Picture(std::string_view name) const {
+    if (!IsPictureName(name) || folder_.empty()) return std::nullopt;
+    std::string why;
+    const std::optional<platform::OwnFolder> folder = platform::OwnFolder::Open(platform::Utf8FromPath(folder_), false, why);
+    if (!folder) return std::nullopt;
+    platform::FileRead file = folder->Read(name, kMostPictureBytes);
+    if (!file.bytes || !gauge::ReadPictureInfo(*file.bytes)) return std::nullopt;
+    return std::move(file.bytes);
 }
 
 std::filesystem::path DefaultNormsFolder() {

@@ -22,7 +22,13 @@ namespace ork::archive {
 std::string EncodeNorms(const gauge::ObjectNorms& norms);
 std::optional<gauge::ObjectNorms> DecodeNorms(std::string_view bytes);
 
-inline constexpr std::size_t kMostNormsFileBytes = 64 * 1024;
+// An object's norms with its scheme's versions (ten files of a thousand points each).
+inline constexpr std::size_t kMostNormsFileBytes = 4 * 1024 * 1024;
+inline constexpr std::size_t kMostPictureBytes = 20 * 1024 * 1024;
+
+// Whether a name is one the norms' folder gives an object's drawing ("picture-", a hash of its
+// bytes, ".png" or ".jpg"): only such a name is read as a drawing.
+bool IsPictureName(std::string_view name);
 
 struct NormsListing {
     std::vector<gauge::ObjectNorms> objects;  // in the order of their files' names
@@ -70,6 +76,19 @@ public:
     // force, as Update does, from `from` (else the day `norms` name, else today).
     std::optional<std::string> Keep(const gauge::ObjectNorms& norms, bool operatorWords = false,
                                     std::optional<gauge::NormsDay> from = std::nullopt) const;
+
+    // The object's scheme from `from` (today when none), as a version of its own: the latest
+    // version put right when it applies from the same day, one from an earlier day refused.
+    // A scheme of no points is refused: Clear removes a scheme.
+    std::optional<std::string> SetScheme(std::string_view object, const gauge::PointScheme& scheme, bool operatorWords = false,
+                                         std::optional<gauge::NormsDay> from = std::nullopt) const;
+    // Removes the object's scheme, every version, and its drawing.
+    std::optional<std::string> ClearScheme(std::string_view object, bool operatorWords = false) const;
+    // Copies a drawing of the object (a PNG or a JPEG) into the folder, named by its bytes so
+    // that a drawing once shown is never replaced, and makes it the object's.
+    std::optional<std::string> SetPicture(std::string_view object, std::string_view bytes, bool operatorWords = false) const;
+    // A drawing's bytes by its name, when it is a whole PNG or JPEG of ours.
+    std::optional<std::string> Picture(std::string_view name) const;
 
 private:
     std::filesystem::path folder_;

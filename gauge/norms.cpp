@@ -15,7 +15,8 @@ bool ObjectDetails::empty() const {
 }
 
 bool ObjectNorms::empty() const {
-    return !inService && earlier.empty() && details.empty() && std::ranges::all_of(files, [](const FileNorm& f) { return f.empty(); });
+    return !inService && earlier.empty() && details.empty() && schemes.empty() && picture.empty() &&
+           std::ranges::all_of(files, [](const FileNorm& f) { return f.empty(); });
 }
 
 std::string ObjectKey(std::string_view description) {
@@ -136,22 +137,34 @@ std::optional<NormsDay> ParseNormsDay(std::string_view text) {
     return NormsDay{moment->year, moment->month, moment->day};
 }
 
+namespace {
+
+// Of versions oldest first, each with an optional day, the one that applies on `day`: the
+// latest from that day or before, else the earliest.
+template <typename Version>
+std::size_t VersionOn(const std::vector<Version>& versions, const NormsDay& day) {
+    std::size_t chosen = 0;
+    for (std::size_t i = 0; i < versions.size(); ++i) {
+        if (!versions[i].from || *versions[i].from <= day) chosen = i;
+    }
+    return chosen;
+}
+
+}  // namespace
+
 ObjectNorms NormsInForce(const ObjectNorms& norms, const NormsDay& day) {
-    if (norms.earlier.empty()) return norms;
-    // The versions oldest first, the latest being the norms themselves.
-    const NormsVersion* chosen = &norms.earlier.front();
-    bool latest = false;
-    for (const NormsVersion& version : norms.earlier) {
-        if (!version.from || *version.from <= day) chosen = &version;
-    }
-    if (!norms.from || *norms.from <= day) latest = true;
     ObjectNorms inForce = norms;
-    inForce.earlier.clear();
-    if (!latest) {
-        inForce.files = chosen->files;
-        inForce.from = chosen->from;
-        inForce.madeUtc = chosen->madeUtc;
+    if (norms.schemes.size() > 1) {
+        inForce.schemes = {norms.schemes[VersionOn(norms.schemes, day)]};
     }
+    if (norms.earlier.empty()) return inForce;
+    // The versions oldest first, the latest being the norms themselves.
+    inForce.earlier.clear();
+    if (!norms.from || *norms.from <= day) return inForce;
+    const NormsVersion& chosen = norms.earlier[VersionOn(norms.earlier, day)];
+    inForce.files = chosen.files;
+    inForce.from = chosen.from;
+    inForce.madeUtc = chosen.madeUtc;
     return inForce;
 }
 

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "gauge/memory_file.h"
+#include "gauge/norms_day.h"
+#include "gauge/point_scheme.h"
 
 namespace ork::gauge {
 
@@ -28,19 +30,6 @@ struct FileNorm {
     bool empty() const { return element.empty() && !nominal && !rejection; }
     bool operator==(const FileNorm&) const = default;
 };
-
-// A day of the calendar: the day from which a version of the norms applies ("действуют с").
-struct NormsDay {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-
-    auto operator<=>(const NormsDay&) const = default;
-};
-// "01.06.2026"
-std::string NormsDayText(const NormsDay& day);
-// A day typed as "ДД.ММ.ГГГГ" (blanks around it), a day of the calendar; nothing otherwise.
-std::optional<NormsDay> ParseNormsDay(std::string_view text);
 
 // A version of an object's norms replaced by a later one: its files' norms, the day they
 // applied from and when they were set.
@@ -77,14 +66,23 @@ struct ObjectNorms {
     std::int64_t madeUtc = 0;
     std::vector<NormsVersion> earlier{};
     ObjectDetails details{};
+    // The object's scheme of points, its versions oldest first (each applying from its day, as
+    // the norms' versions do; no version of the norms); once put in force for a read, the one
+    // version in force alone. None: no scheme, and everything is as without one.
+    std::vector<SchemeVersion> schemes{};
+    // The object's drawing: the name of its file in the pictures' folder ("" when none).
+    std::string picture{};
 
+    // The scheme in force (after NormsInForce), or the latest: nullptr when none is set.
+    const PointScheme* Scheme() const { return schemes.empty() || schemes.back().points.empty() ? nullptr : &schemes.back().points; }
     bool empty() const;
     bool operator==(const ObjectNorms&) const = default;
 };
 
 // The norms a read measured on `day` is judged by: the latest version that applies from that
 // day or before, or the earliest when the read is older than every version (norms are usually
-// set after the first read). Without earlier versions, the norms as they are.
+// set after the first read). Without earlier versions, the norms as they are. The scheme in
+// force is chosen the same way, the one version left in `schemes`.
 ObjectNorms NormsInForce(const ObjectNorms& norms, const NormsDay& day);
 
 // The description as objects are matched by it: folded as the search folds it, blanks at the

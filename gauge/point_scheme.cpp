@@ -3,11 +3,69 @@
 #include <algorithm>
 
 #include "gauge/norms.h"
+#include "gauge/utf8.h"
 
 namespace ork::gauge {
 
 bool PointScheme::empty() const {
     return std::ranges::all_of(files, [](const std::vector<SchemePoint>& points) { return points.empty(); });
+}
+
+namespace {
+
+// Why a typed text cannot be a point's: empty when it can.
+std::string TextWhy(std::string_view text, std::size_t longest, bool required) {
+    if (!text::IsValidUtf8(text)) return "текст не в кодировке UTF-8";
+    if (text.find_first_of("\t\r\n") != std::string_view::npos) return "текст должен быть в одну строку";
+    if (text::CharCount(text) > longest) return "длиннее " + std::to_string(longest) + " знаков";
+    if (required && ObjectKey(text).empty()) return "не указано";
+    // A table's text starting so is taken for a formula's escape when read back.
+    if (text.starts_with('\'')) return "не может начинаться с апострофа";
+    return {};
+}
+
+}  // namespace
+
+std::optional<PointFault> PointFaultOf(const SchemePoint& point) {
+    if (std::string why = TextWhy(point.name, kLongestPointName, true); !why.empty()) return PointFault{PointField::Name, why};
+    if (std::string why = TextWhy(point.place, kLongestPointPlace, false); !why.empty()) {
+        return PointFault{PointField::Place, why};
+    }
+    const auto outside = [](const std::optional<int>& at) { return at && (*at < 0 || *at > kMostPosition); };
+    if (outside(point.x)) return PointFault{PointField::X, "положение вне рисунка (от 0 до 100 %)"};
+    if (outside(point.y)) return PointFault{PointField::Y, "положение вне рисунка (от 0 до 100 %)"};
+    if (point.x.has_value() != point.y.has_value()) {
+        return PointFault{point.x ? PointField::Y : PointField::X, "положение задаётся обеими координатами"};
+    }
+    return std::nullopt;
+}
+
+std::string FilePointsFault(const std::vector<SchemePoint>& points) {
+    if (points.size() > kMostPointsInFile) return "больше " + std::to_string(kMostPointsInFile) + " точек в файле";
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (ObjectKey(points[i].name) == ObjectKey(points[j].name)) return "точка «" + points[i].name + "» названа дважды";
+        }
+    }
+    return {};
+}
+
+std::optional<int> ParsePosition(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    const std::size_t mark = text.find_first_of(".,");
+    const std::string_view whole = text.substr(0, mark);
+    const std::string_view tenth = mark == std::string_view::npos ? std::string_view{} : text.substr(mark + 1);
+    const auto digits = [](std::string_view d) { return d.find_first_not_of("0123456789") == std::string_view::npos; };
+    if (whole.empty() || whole.size() > 3 || !digits(whole)) return std::nullopt;
+    if (mark != std::string_view::npos && (tenth.size() != 1 || !digits(tenth))) return std::nullopt;
+    const int tenths = std::stoi(std::string(whole)) * 10 + (tenth.empty() ? 0 : tenth[0] - '0');
+    if (tenths > kMostPosition) return std::nullopt;
+    return tenths;
+}
+
+std::string PositionText(int tenths) {
+    return std::to_string(tenths / 10) + (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : std::string());
 }
 
 PointMapping MapResults(const std::vector<SchemePoint>& points, const std::vector<MeasurementWord>& results,

@@ -13,13 +13,15 @@
 #include <vector>
 
 #include "gauge/memory_file.h"
+#include "gauge/norms_day.h"
 
 namespace ork::gauge {
 
 struct SchemePoint {
     std::string name{};
     std::string place{};
-    std::optional<double> x{}, y{};  // percent of the drawing's width and height, from its top left
+    // Tenths of a percent of the drawing's width and height, from its top left (0 to 1000).
+    std::optional<int> x{}, y{};
 
     bool operator==(const SchemePoint&) const = default;
 };
@@ -30,6 +32,38 @@ struct PointScheme {
     bool empty() const;
     bool operator==(const PointScheme&) const = default;
 };
+
+// A version of an object's scheme: its points, the day it applies from and when it was set (as
+// the norms' versions are).
+struct SchemeVersion {
+    PointScheme points{};
+    std::optional<NormsDay> from{};
+    std::int64_t madeUtc = 0;
+
+    bool operator==(const SchemeVersion&) const = default;
+};
+
+// Limits a scheme is held to, whoever sets it.
+inline constexpr std::size_t kLongestPointName = 20;    // characters
+inline constexpr std::size_t kLongestPointPlace = 100;  // characters
+inline constexpr std::size_t kMostPointsInFile = 1000;  // more than a file holds results
+inline constexpr int kMostPosition = 1000;               // 100.0 %
+
+// What a scheme's point does not take, in the operator's words; empty when it stands.
+enum class PointField { Name, Place, X, Y };
+struct PointFault {
+    PointField field = PointField::Name;
+    std::string why{};
+};
+std::optional<PointFault> PointFaultOf(const SchemePoint& point);
+// Why a file's points cannot stand together (a name given twice, compared as objects' names
+// are; too many points), or empty.
+std::string FilePointsFault(const std::vector<SchemePoint>& points);
+
+// A position as typed ("12,5", "40", "0.3"): 0 to 100 with at most one decimal, in tenths;
+// nothing otherwise. And back: "12.5", "40".
+std::optional<int> ParsePosition(std::string_view text);
+std::string PositionText(int tenths);
 
 // One point of a file's scheme with what the file holds for it, or one result past the scheme.
 struct PointReading {

@@ -109,6 +109,15 @@ TEST(NormsStore, AFileThatIsNotWholeNormsIsPassedOverAndCounted) {
         {"the norms in force older than a version", "ork norms 1\nobject\tК\nfrom\t01.01.2025\t0\nversion\t01.06.2025\t0\n"},
         {"versions but no day of the norms in force", "ork norms 1\nobject\tК\nversion\t01.06.2025\t0\n"},
         {"a carriage return in the object's name", "ork norms 1\nobject\tК\r1\n"},
+        {"a point before any scheme", "ork norms 1\nobject\tК\npoint\t0\t1\t\t\t\n"},
+        {"a point named twice in a file", "ork norms 1\nobject\tК\nscheme\t-\t0\npoint\t0\t2а\t\t\t\npoint\t0\t 2А\t\t\t\n"},
+        {"a point without a name", "ork norms 1\nobject\tК\nscheme\t-\t0\npoint\t0\t \t\t\t\n"},
+        {"a position past the drawing", "ork norms 1\nobject\tК\nscheme\t-\t0\npoint\t0\t1\t\t100.1\t5\n"},
+        {"one coordinate alone", "ork norms 1\nobject\tК\nscheme\t-\t0\npoint\t0\t1\t\t10\t\n"},
+        {"schemes out of order", "ork norms 1\nobject\tК\nscheme\t01.06.2026\t0\nscheme\t01.01.2025\t0\n"},
+        {"a scheme without a day after one", "ork norms 1\nobject\tК\nscheme\t01.06.2026\t0\nscheme\t-\t0\n"},
+        {"a drawing named as a path", "ork norms 1\nobject\tК\npicture\t../picture-0123456789abcdef.png\n"},
+        {"norms after the scheme", "ork norms 1\nobject\tК\nscheme\t-\t0\nfile\t0\t\t12\t\n"},
     };
     testing::TemporaryFolder folder;
     const NormsStore store(platform::PathFromUtf8(folder.path()));
@@ -295,6 +304,71 @@ TEST(NormsStore, AnObjectInTwoFilesIsReadAsOneAndMadeOne) {
 
 #ifndef _WIN32
 // The norms folder planted as a link to another's folder is refused, nothing written there.
+// An object's scheme kept with its norms as versions of its own: the version in force on a
+// read's day chosen as the norms' are, a change the same day putting it right, one from an
+// earlier day refused; the drawing copied in under a name of its bytes; a clear removes both,
+// the norms staying.
+TEST(NormsStore, AnObjectsSchemeIsKeptInVersionsBesideItsNorms) {
+    testing::TemporaryFolder folder;
+    const NormsStore store(platform::PathFromUtf8(folder.File("norms")));
+    const gauge::NormsDay jan2025{2025, 1, 1}, jun2026{2026, 6, 1}, mar2026{2026, 3, 1};
+    gauge::PointScheme v1;
+    for (const char* name : {"1", "2", "3", "4", "5"}) v1.files[0].push_back({name});
+    v1.files[0][0].place = "обечайка 1, север";
+    v1.files[0][0].x = 125;
+    v1.files[0][0].y = 1000;
+    gauge::PointScheme v2 = v1;
+    v2.files[0].insert(v2.files[0].begin() + 2, {"2а", "у патрубка"});
+    v2.files[4] = {{"С1-С"}};
+
+    ASSERT_EQ(store.Keep(Boiler(), false, jan2025), std::nullopt);
+    ASSERT_EQ(store.SetScheme("котел-1", v1, false, jan2025), std::nullopt);
+    ASSERT_EQ(store.SetScheme("котел-1", v1, false, jun2026), std::nullopt);
+    ASSERT_EQ(store.SetScheme("котел-1", v2, false, jun2026), std::nullopt) << "the same day: put right";
+    EXPECT_NE(store.SetScheme("котел-1", v1, false, mar2026), std::nullopt) << "older than the version in force";
+    gauge::PointScheme twice = v1;
+    twice.files[0][1].name = "1";
+    EXPECT_NE(store.SetScheme("котел-1", twice, false, jun2026), std::nullopt);
+    EXPECT_NE(store.SetScheme("котел-1", gauge::PointScheme{}, false, jun2026), std::nullopt);
+
+    const std::optional<gauge::ObjectNorms> kept = store.Find("Котёл-1");
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->schemes.size(), 2u);
+    EXPECT_EQ(kept->files, Boiler().files) << "no version of the norms";
+    EXPECT_TRUE(kept->earlier.empty());
+    EXPECT_EQ(DecodeNorms(EncodeNorms(*kept)), kept);
+    const struct {
+        gauge::NormsDay day;
+        const gauge::PointScheme* inForce;
+    } days[] = {{{2024, 5, 1}, &v1}, {{2025, 12, 1}, &v1}, {jun2026, &v2}, {{2026, 12, 1}, &v2}};
+    for (const auto& d : days) {
+        const gauge::ObjectNorms inForce = gauge::NormsInForce(*kept, d.day);
+        ASSERT_NE(inForce.Scheme(), nullptr);
+        EXPECT_EQ(*inForce.Scheme(), *d.inForce) << gauge::NormsDayText(d.day);
+        EXPECT_EQ(inForce.schemes.size(), 1u);
+    }
+
+    // The drawing: a PNG's first bytes are enough to take it; anything else refused.
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\x90\0\0\x00\xc8", 24);
+    png += std::string(40, '\0');
+    EXPECT_NE(store.SetPicture("котел-1", "GIF89a not ours"), std::nullopt);
+    ASSERT_EQ(store.SetPicture("котел-1", png), std::nullopt);
+    const std::string name = store.Find("котел-1")->picture;
+    EXPECT_TRUE(IsPictureName(name)) << name;
+    EXPECT_TRUE(name.ends_with(".png"));
+    EXPECT_EQ(store.Picture(name), png);
+    EXPECT_EQ(store.Picture("../" + name), std::nullopt);
+    ASSERT_EQ(store.SetPicture("котел-1", png), std::nullopt) << "the same bytes again";
+    EXPECT_EQ(store.Find("котел-1")->picture, name);
+
+    ASSERT_EQ(store.ClearScheme("КОТЕЛ-1"), std::nullopt);
+    const std::optional<gauge::ObjectNorms> cleared = store.Find("Котёл-1");
+    ASSERT_TRUE(cleared);
+    EXPECT_TRUE(cleared->schemes.empty());
+    EXPECT_TRUE(cleared->picture.empty());
+    EXPECT_EQ(cleared->files, Boiler().files);
+}
+
 TEST(NormsStore, ANormsFolderThatIsALinkIsRefused) {
     testing::TemporaryFolder data, victim;
     ::chmod(victim.path().c_str(), 0750);

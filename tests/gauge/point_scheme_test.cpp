@@ -76,5 +76,36 @@ TEST(PairPoints, ByNameAcrossVersions) {
     EXPECT_EQ(removed.removed, std::vector<std::string>{"2"});
 }
 
+// A point's fields as typed, each fault naming its field; positions in tenths of a percent.
+TEST(SchemePoints, TypedFieldsAreHeldToTheirBounds) {
+    const struct {
+        const char* position;
+        std::optional<int> tenths;
+    } positions[] = {{"0", 0}, {"12,5", 125}, {" 40 ", 400}, {"100", 1000}, {"100.0", 1000}, {"100.1", std::nullopt},
+                     {"12.55", std::nullopt}, {"-1", std::nullopt}, {"", std::nullopt}, {",5", std::nullopt}, {"1e2", std::nullopt}};
+    for (const auto& p : positions) EXPECT_EQ(ParsePosition(p.position), p.tenths) << p.position;
+    EXPECT_EQ(PositionText(125), "12.5");
+    EXPECT_EQ(PositionText(400), "40");
+
+    const struct {
+        SchemePoint point;
+        std::optional<PointField> fault;
+    } points[] = {
+        {{"2а", "обечайка 1, север", 125, 500}, std::nullopt},
+        {{" ", ""}, PointField::Name},
+        {{"'=1", ""}, PointField::Name},
+        {{"123456789012345678901", ""}, PointField::Name},
+        {{"1", "в две\nстроки"}, PointField::Place},
+        {{"1", "", 1001, 0}, PointField::X},
+        {{"1", "", 10, std::nullopt}, PointField::Y},
+    };
+    for (const auto& p : points) {
+        const std::optional<PointFault> fault = PointFaultOf(p.point);
+        EXPECT_EQ(fault ? std::optional(fault->field) : std::nullopt, p.fault) << p.point.name;
+    }
+    EXPECT_EQ(FilePointsFault(Points({"1", "2а", "3"})), "");
+    EXPECT_EQ(FilePointsFault(Points({"1", "2а", " 2А"})), "точка « 2А» названа дважды");
+}
+
 }  // namespace
 }  // namespace ork::gauge
