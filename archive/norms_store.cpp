@@ -476,8 +476,9 @@ std::optional<std::string> NormsStore::Keep(const gauge::ObjectNorms& norms, boo
     }, operatorWords, from ? from : norms.from);
 }
 
-std::optional<std::string> NormsStore::SetScheme(std::string_view object, const gauge::PointScheme& scheme, bool operatorWords,
+std::optional<std::string> NormsStore::SetScheme(std::string_view object, const gauge::PointScheme& typed, bool operatorWords,
                                                  std::optional<gauge::NormsDay> from) const {
+    const gauge::PointScheme scheme = gauge::Tidied(typed);
     if (scheme.empty()) return operatorWords ? "в схеме нет ни одной точки" : "the scheme has no point";
     for (const std::vector<gauge::SchemePoint>& points : scheme.files) {
         for (const gauge::SchemePoint& point : points) {

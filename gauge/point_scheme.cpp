@@ -50,6 +50,20 @@ std::string FilePointsFault(const std::vector<SchemePoint>& points) {
     return {};
 }
 
+PointScheme Tidied(PointScheme scheme) {
+    const auto trim = [](std::string& text) {
+        text.erase(0, text.find_first_not_of(' '));
+        text.erase(text.find_last_not_of(' ') + 1);
+    };
+    for (std::vector<SchemePoint>& points : scheme.files) {
+        for (SchemePoint& point : points) {
+            trim(point.name);
+            trim(point.place);
+        }
+    }
+    return scheme;
+}
+
 std::optional<int> ParsePosition(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);

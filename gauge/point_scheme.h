@@ -60,6 +60,10 @@ std::optional<PointFault> PointFaultOf(const SchemePoint& point);
 // are; too many points), or empty.
 std::string FilePointsFault(const std::vector<SchemePoint>& points);
 
+// The scheme as kept: blanks at the ends of names and places dropped (a table read back drops
+// them too, so that a kept scheme written out and read back is the same).
+PointScheme Tidied(PointScheme scheme);
+
 // A position as typed ("12,5", "40", "0.3"): 0 to 100 with at most one decimal, in tenths;
 // nothing otherwise. And back: "12.5", "40".
 std::optional<int> ParsePosition(std::string_view text);
