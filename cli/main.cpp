@@ -30,6 +30,7 @@
 #include "cli/norms_command.h"
 #include "cli/protocol_command.h"
 #include "cli/registers_command.h"
+#include "cli/scheme_command.h"
 #include "cli/history_command.h"
 #include "cli/link_commands.h"
 #include "cli/report_output.h"
@@ -81,6 +82,18 @@ constexpr std::string_view kUsage =
     "      is judged by the version in force on the day it was measured (the earliest for a\n"
     "      read older than all). show --at DAY shows the version in force that day, history\n"
     "      every version.\n"
+    "\n"
+    "  scheme show OBJECT [--at DAY] | import OBJECT FILE.csv [--from DAY]\n"
+    "      | export OBJECT FILE.csv [--at DAY] | picture OBJECT IMAGE | clear OBJECT\n"
+    "      An object's scheme of points: per memory file its points in the order measured\n"
+    "      (a name, a place on the object, a position on its drawing), as a table\n"
+    "      \"Файл;Точка;Место;X;Y\" (X and Y in % of the drawing). A read's results are put\n"
+    "      on its points (a \"метка\" is a point not measured): the report names each\n"
+    "      result's point, the tables gain \"Точка\" and \"Место\", a comparison pairs the\n"
+    "      points by name. Each import is a version applying from DAY (today by default),\n"
+    "      a read taking the version in force on its day. picture copies a PNG or JPEG of\n"
+    "      the object in; clear removes the scheme, every version, and its drawing. A table\n"
+    "      that is no scheme exits 2 naming its line and column, nothing changed.\n"
     "\n"
     "  lab show | set [--name T] [--address T] [--attestation T] [--attested-on DAY]\n"
     "      [--attestation-valid-until DAY] [--head T]\n"
@@ -210,6 +223,7 @@ int RunCommand([[maybe_unused]] int argc, [[maybe_unused]] char** argv, const st
     if (command == "instruments") return ork::cli::RunInstruments(rest, std::cout, std::cerr);
     if (command == "specialists") return ork::cli::RunSpecialists(rest, std::cout, std::cerr);
     if (command == "object") return ork::cli::RunObject(rest, std::cout, std::cerr);
+    if (command == "scheme") return ork::cli::RunScheme(rest, std::cout, std::cerr);
     const bool historyPrint = command == "history" && !rest.empty() && rest[0] == "print";
     const bool historyProtocol = command == "history" && !rest.empty() && rest[0] == "protocol";
     const bool protocols = command == "protocols";

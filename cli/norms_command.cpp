@@ -21,7 +21,7 @@ constexpr std::string_view kWho = "ork-cli norms: ";
 
 int ThisYear() { return commands::LocalTimeNow().year; }
 
-archive::NormsStore Store() { return archive::NormsStore(archive::DefaultNormsFolder()); }
+archive::NormsStore Store() { return NormsStoreInUse(); }
 
 void SayPassedOver(const archive::NormsStore& store, std::size_t passedOver, std::ostream& err, std::string_view who) {
     if (passedOver == 0) return;
@@ -83,12 +83,16 @@ void History(const gauge::ObjectNorms& norms, std::ostream& out) {
     version(norms.files, norms.from, norms.madeUtc, true);
 }
 
+}  // namespace
+
 gauge::NormsDay DayOption(const ParsedArguments& parsed, std::string_view option) {
     const std::string text = *parsed.Value(option);
     const std::optional<gauge::NormsDay> day = gauge::ParseNormsDay(text);
     if (!day) throw UsageError(std::string(option) + " \"" + text + "\" is not a day as ДД.ММ.ГГГГ");
     return *day;
 }
+
+namespace {
 
 std::optional<int> Thickness(const ParsedArguments& parsed, std::string_view option) {
     const std::string text = *parsed.Value(option);
@@ -104,6 +108,8 @@ std::optional<int> Thickness(const ParsedArguments& parsed, std::string_view opt
     return parsedThickness.hundredths;
 }
 
+}  // namespace
+
 // The object as named on the command line: a description's text, with something in it.
 std::string ObjectArgument(const ParsedArguments& parsed, std::size_t count) {
     if (parsed.positional.size() != count) throw UsageError("name the object (its description) as one argument");
@@ -112,6 +118,8 @@ std::string ObjectArgument(const ParsedArguments& parsed, std::size_t count) {
     if (text::CharCount(object) > gauge::kLongestObject) throw UsageError("the object's name is longer than 200 characters");
     return object;
 }
+
+namespace {
 
 // Says once what a look at the norms passed over or read as one.
 void SayOnce(const std::string& line, std::ostream& err, std::string_view who) {
@@ -123,6 +131,8 @@ void SaySameObject(const std::vector<std::string>& lines, std::ostream& err, std
     for (const std::string& line : lines) SayOnce(line, err, who);
 }
 
+}  // namespace
+
 // The norms found, and what was passed over or read as one on the way, each said once.
 std::optional<gauge::ObjectNorms> Looked(archive::FoundNorms found, std::ostream& err, std::string_view who) {
     if (!found.problem.empty()) SayOnce("the norms could not be read: " + found.problem, err, who);
@@ -130,6 +140,10 @@ std::optional<gauge::ObjectNorms> Looked(archive::FoundNorms found, std::ostream
     if (!found.sameObject.empty()) SayOnce(found.sameObject, err, who);
     return std::move(found.norms);
 }
+
+archive::NormsStore NormsStoreInUse() { return archive::NormsStore(archive::DefaultNormsFolder()); }
+
+namespace {
 
 int Set(const ParsedArguments& parsed, std::ostream& err) {
     const std::string object = ObjectArgument(parsed, 2);

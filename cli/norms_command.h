@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "archive/norms_store.h"
 #include "cli/arguments.h"
 #include "gauge/norms.h"
 
@@ -21,5 +22,13 @@ int RunNorms(std::span<const std::string> args, std::ostream& out, std::ostream&
 std::optional<gauge::ObjectNorms> NormsFor(const ParsedArguments& parsed, std::string_view description, std::ostream& err);
 
 inline constexpr OptionSpec kNoNormsOption{"--no-norms", false};
+
+// What the norms' commands share with the scheme's: the object named as the one argument after
+// the command's word (`count` arguments in all), a day option as ДД.ММ.ГГГГ, the store in use
+// and an object's norms as found there, with what was passed over said on `err`.
+std::string ObjectArgument(const ParsedArguments& parsed, std::size_t count);
+gauge::NormsDay DayOption(const ParsedArguments& parsed, std::string_view option);
+archive::NormsStore NormsStoreInUse();
+std::optional<gauge::ObjectNorms> Looked(archive::FoundNorms found, std::ostream& err, std::string_view who);
 
 }  // namespace ork::cli

@@ -214,6 +214,23 @@ std::optional<WallLoss> LossOf(const FileVerdict& verdict) {
     return WallLoss{loss, (loss * 100 + nominal / 2) / nominal};
 }
 
+void AppendListLines(std::vector<std::string>& lines, std::string heading, const std::vector<std::string>& items) {
+    // A verdict line stays as narrow as a printed page takes: a long list goes on in lines of its own.
+    std::string line = std::move(heading);
+    if (items.empty()) line += "нет";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        std::string item = items[i] + (i + 1 < items.size() ? "," : "");
+        if (i > 0 && text::CharCount(line) + 1 + text::CharCount(item) > kLongestVerdictLine) {
+            lines.push_back(line);
+            line = kVerdictContinuation;
+        } else if (i > 0) {
+            line += ' ';
+        }
+        line += item;
+    }
+    lines.push_back(line);
+}
+
 std::vector<std::string> VerdictLines(const FileVerdict& verdict) {
     std::vector<std::string> lines;
     const FileNorm& norm = verdict.norm;
@@ -231,20 +248,10 @@ std::vector<std::string> VerdictLines(const FileVerdict& verdict) {
                                    " %), результат № " + std::to_string(verdict.leastNumber)
                              : std::string(" Наибольшее утонение: нет"));
     }
-    // A verdict line stays as narrow as a printed page takes: a long list goes on in lines of its own.
-    const auto numbers = [&lines](std::string line, const std::vector<int>& found) {
-        if (found.empty()) line += "нет";
-        for (std::size_t i = 0; i < found.size(); ++i) {
-            std::string item = "№ " + std::to_string(found[i]) + (i + 1 < found.size() ? "," : "");
-            if (i > 0 && text::CharCount(line) + 1 + text::CharCount(item) > kLongestVerdictLine) {
-                lines.push_back(line);
-                line = kVerdictContinuation;
-            } else if (i > 0) {
-                line += ' ';
-            }
-            line += item;
-        }
-        lines.push_back(line);
+    const auto numbers = [&lines](std::string heading, const std::vector<int>& found) {
+        std::vector<std::string> items;
+        for (const int number : found) items.push_back("№ " + std::to_string(number));
+        AppendListLines(lines, std::move(heading), items);
     };
     if (norm.rejection) numbers(" Ниже отбраковочной толщины: ", verdict.under);
     if (norm.rejection && norm.error) numbers(" В пределах погрешности от отбраковочной: ", verdict.withinError);

@@ -149,6 +149,10 @@ inline constexpr std::size_t kLongestVerdictLine = 60;
 // How a list of results under the rejection thickness goes on when it runs past a line.
 inline constexpr const char* kVerdictContinuation = "     ";
 
+// A list after its heading on a verdict's lines ("нет" when empty), going on in lines of its
+// own (starting kVerdictContinuation) past kLongestVerdictLine; the items ", "-separated.
+void AppendListLines(std::vector<std::string>& lines, std::string heading, const std::vector<std::string>& items);
+
 // The report's lines of a verdict, each starting with a blank as the report's lines do:
 // " Номинальная толщина: 12.0 мм, отбраковочная: 9.5 мм", " Наибольшее утонение: 2.6 мм
 // (22 %), результат № 6", " Ниже отбраковочной толщины: № 6, № 17" (or "нет"), and with a

@@ -115,6 +115,29 @@ PointMapping MapResults(const std::vector<SchemePoint>& points, const std::vecto
     return mapping;
 }
 
+std::string PointSuffix(const PointReading& reading, const std::vector<SchemePoint>& points, ValueKind kind) {
+    if (reading.state == PointReading::State::OutOfScheme) return std::string("  ") + kOutOfSchemeWord;
+    if (reading.point < 0 || static_cast<std::size_t>(reading.point) >= points.size()) return {};
+    std::string suffix = "  точка " + points[static_cast<std::size_t>(reading.point)].name;
+    if (reading.state == PointReading::State::NotMeasured && kind == ValueKind::vkNone) suffix += std::string(", ") + kNotMeasuredWord;
+    return suffix;
+}
+
+std::vector<std::string> SchemeLines(const PointMapping& mapping) {
+    std::vector<std::string> lines;
+    if (!mapping.mapped) {
+        lines.emplace_back(" Файл переполнен: результаты не отнесены к точкам схемы");
+        return lines;
+    }
+    if (!mapping.outOfScheme.empty()) {
+        std::vector<std::string> numbers;
+        for (const int number : mapping.outOfScheme) numbers.push_back("№ " + std::to_string(number));
+        AppendListLines(lines, " Вне схемы: ", numbers);
+    }
+    if (!mapping.missing.empty()) AppendListLines(lines, " Точки схемы без результата: ", mapping.missing);
+    return lines;
+}
+
 PointPairs PairPoints(const std::vector<SchemePoint>& older, const std::vector<SchemePoint>& newer) {
     PointPairs pairs;
     std::vector<bool> taken(older.size(), false);

@@ -106,6 +106,14 @@ struct PointPairs {
 };
 PointPairs PairPoints(const std::vector<SchemePoint>& older, const std::vector<SchemePoint>& newer);
 
+// What a result's line of the report says after its value: "  точка 2а", "  точка 3, не
+// измерена" for a "метка", "  вне схемы"; nothing for a point's velocity's own words.
+std::string PointSuffix(const PointReading& reading, const std::vector<SchemePoint>& points, ValueKind kind);
+// The report's lines after a file's results where its scheme has something to say: the results
+// past the scheme, the points the file did not reach, a file whose results could not be put on
+// points (overflowed). None when every result stands on its point.
+std::vector<std::string> SchemeLines(const PointMapping& mapping);
+
 // The words a mapping's states are said with.
 inline constexpr const char* kNotMeasuredWord = "не измерена";
 inline constexpr const char* kOutOfSchemeWord = "вне схемы";

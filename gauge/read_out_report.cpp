@@ -141,12 +141,17 @@ private:
         }
         preface = static_cast<std::int16_t>(preface + 3);
 
+        // The file's points, where the object's scheme in force has any for it.
+        const PointScheme* scheme = norms_ != nullptr ? norms_->Scheme() : nullptr;
+        const std::vector<SchemePoint>* points = scheme != nullptr && !scheme->files[file].empty() ? &scheme->files[file] : nullptr;
         std::optional<FileVerdict> verdict;
-        if (norm != nullptr) {
+        std::optional<PointMapping> mapping;
+        if (norm != nullptr || points != nullptr) {
             std::vector<MeasurementWord> words;
             words.reserve(static_cast<std::size_t>(n));
             for (int i = 0; i < n; ++i) words.push_back(block.Result(i));
-            verdict = JudgeResults(*norm, words);
+            if (norm != nullptr) verdict = JudgeResults(*norm, words);
+            if (points != nullptr) mapping = MapResults(*points, words, overflowed);
         }
         std::size_t nextUnder = 0;
         std::size_t nextWithin = 0;
@@ -158,6 +163,7 @@ private:
             AppendDecimal(Begin(k < 10 ? "       "sv : "      "sv), k);
             line_ += ")   ";
             AppendMeasurementText(line_, word.kind, word.value);
+            if (mapping && mapping->mapped) line_ += PointSuffix(mapping->readings[static_cast<std::size_t>(i)], *points, word.kind);
             if (verdict && nextUnder < verdict->under.size() && verdict->under[nextUnder] == k) {
                 ++nextUnder;
                 view_.AddEmphasised(line_);
@@ -188,6 +194,7 @@ private:
             results = static_cast<std::int16_t>(results + 4);
         }
         if (verdict) WriteVerdict(file, *verdict);
+        if (mapping) WriteSchemeLines(file, SchemeLines(*mapping));
         Add(kRule);
         Add(kBlank);
         results = static_cast<std::int16_t>(results + 2);
@@ -215,6 +222,14 @@ private:
         ledger_.resultLines[file] = static_cast<std::int16_t>(ledger_.resultLines[file] + count);
         ledger_.underRejection[file].assign(verdict.under.begin(), verdict.under.end());
         ledger_.withinError[file].assign(verdict.withinError.begin(), verdict.withinError.end());
+    }
+
+    // Counted with the verdict's lines: after the statistics, before the rule.
+    void WriteSchemeLines(std::size_t file, const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) Add(line);
+        const auto count = static_cast<std::int16_t>(lines.size());
+        ledger_.verdictLines[file] = static_cast<std::int16_t>(ledger_.verdictLines[file] + count);
+        ledger_.resultLines[file] = static_cast<std::int16_t>(ledger_.resultLines[file] + count);
     }
 
     void WriteTail(const MemoryFile& block) {
@@ -334,7 +349,7 @@ ReadOutEffects WriteReadOutReport(MemoryImage image, const HeaderTexts& header, 
     if (!IsConsistentRange(image, ledger.firstFile, ledger.lastFile)) return {};
     // Judged by the norms in force on the day measured: the day "Дата и время" names, else now.
     std::optional<ObjectNorms> inForce;
-    if (norms != nullptr && !norms->earlier.empty()) {
+    if (norms != nullptr && (!norms->earlier.empty() || norms->schemes.size() > 1)) {
         const LocalTime measured = MomentIn(header.dateTime).value_or(now);
         inForce = NormsInForce(*norms, {measured.year, measured.month, measured.day});
         norms = &*inForce;

@@ -123,7 +123,8 @@ private:
                 line += kWithinErrorMark;
             }
             ++rowCount;
-            const bool isLong = text::CharCount(line) > kLongLine;
+            // A result's line naming its point is long too: only the lines after the results count.
+            const bool isLong = i >= results && text::CharCount(line) > kLongLine;
             if (isLong && columnBreaks < 2 && statsPending) {
                 statsPending = false;
                 if (rowCount > rowsPerColumn - tailRows) rowCount += tailRows;

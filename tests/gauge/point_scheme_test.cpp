@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "gauge/norms.h"
+#include "tests/gauge/read_out_fixture.h"
+
 namespace ork::gauge {
 namespace {
 
 using State = PointReading::State;
+using testing::ImageBuilder;
+using Lines = std::vector<std::string>;
 
 MeasurementWord Tenths(std::uint16_t value) { return {ValueKind::vkThicknessTenths, value}; }
 MeasurementWord Mark() { return {ValueKind::vkNone, 0}; }
@@ -105,6 +110,55 @@ TEST(SchemePoints, TypedFieldsAreHeldToTheirBounds) {
     }
     EXPECT_EQ(FilePointsFault(Points({"1", "2а", "3"})), "");
     EXPECT_EQ(FilePointsFault(Points({"1", "2а", " 2А"})), "точка « 2А» названа дважды");
+}
+
+// The report with a scheme in force: each result's line names its point, a "метка" a point not
+// measured, a result past the scheme said; points the file did not reach named; an overflowed
+// file's results left off the points and said. The version in force on the day measured.
+TEST(SchemeInTheReport, EachResultNamesItsPoint) {
+    ImageBuilder builder = ImageBuilder::OneFile();
+    builder.Results(0, ValueKind::vkThicknessTenths, {90, 0, 88, 87});
+    builder.Result(0, 1, 0xC0, 0x00);
+    ObjectNorms norms;
+    norms.object = "Котёл-1";
+    norms.schemes.push_back({{}, NormsDay{2025, 1, 1}});
+    norms.schemes[0].points.files[4] = Points({"1", "2", "3"});
+    norms.schemes.push_back({{}, NormsDay{2026, 6, 1}});
+    norms.schemes[1].points.files[4] = Points({"1", "2", "2а", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"});
+    const struct {
+        const char* dateTime;
+        Lines results;
+        Lines said;
+    } cases[] = {
+        {"01.12.2025 10:00",
+         {"       1)   9.0 мм  точка 1", "       2)   ---  точка 2, не измерена", "       3)   8.8 мм  точка 3",
+          "       4)   8.7 мм  вне схемы"},
+         {" Вне схемы: № 4"}},
+        {"01.12.2026 10:00",
+         {"       1)   9.0 мм  точка 1", "       2)   ---  точка 2, не измерена", "       3)   8.8 мм  точка 2а",
+          "       4)   8.7 мм  точка 3"},
+         {" Точки схемы без результата: 4, 5, 6, 7, 8, 9, 10, 11, 12,", "     13, 14, 15"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dateTime);
+        ReportLedger ledger;
+        const ReadOutRun out = RunReadOut(builder, 4, 4, ledger, {.dateTime = c.dateTime}, kMarch5th, &norms);
+        EXPECT_EQ(Slice(out.lines, 7, 4), c.results);
+        EXPECT_EQ(Slice(out.lines, 15, static_cast<int>(c.said.size())), c.said);
+        EXPECT_EQ(out.lines[15 + c.said.size()], kRule);
+        EXPECT_EQ(out.ledgerProblem, "");
+    }
+
+    // An overflowed file: the results in memory order, not put on points.
+    norms.schemes[1].points.files[2] = Points({"1", "2"});
+    ImageBuilder overflowed = ImageBuilder::OneFile();
+    overflowed.Written(0, 20).Byte(0, offset::kOverflowBitsLow, 0x04);
+    for (int slot = 0; slot < 100; ++slot) overflowed.Result(0, slot, 0x00, static_cast<std::uint8_t>(slot + 1));
+    ReportLedger ledger;
+    const ReadOutRun out = RunReadOut(overflowed, 2, 2, ledger, {.dateTime = "01.12.2026"}, kMarch5th, &norms);
+    EXPECT_EQ(out.lines[8], "       1)   0.1 мм");
+    EXPECT_NE(std::find(out.lines.begin(), out.lines.end(), " Файл переполнен: результаты не отнесены к точкам схемы"), out.lines.end());
+    EXPECT_EQ(out.ledgerProblem, "");
 }
 
 }  // namespace

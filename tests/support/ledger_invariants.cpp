@@ -48,12 +48,15 @@ std::string SectionProblem(const gauge::ReportLedger& ledger, const gauge::LineL
     const int close = start + preface + results - 1;
     if (close >= view.Count()) return where + "section runs past the view";
     if (At(view, close) != " " || At(view, close - 1) != kRule) return where + "section not closed where the ledger says";
-    // A verdict on the file's norms stands last before the rule, and nothing else does.
+    // A verdict on the file's norms and what its scheme says stand last before the rule, and
+    // nothing else does.
     const int verdict = ledger.verdictLines[f];
     for (int k = 0; k < verdict; ++k) {
         const std::string line = At(view, close - 1 - verdict + k);
         if (!StartsWith(line, " Номинальная") && !StartsWith(line, " Отбраковочная") && !StartsWith(line, " Наибольшее") &&
-            !StartsWith(line, " Ниже отбраковочной") && !StartsWith(line, gauge::kVerdictContinuation)) {
+            !StartsWith(line, " Ниже отбраковочной") && !StartsWith(line, gauge::kVerdictContinuation) &&
+            !StartsWith(line, " В пределах погрешности") && !StartsWith(line, " Вне схемы") &&
+            !StartsWith(line, " Точки схемы без результата") && !StartsWith(line, " Файл переполнен: результаты не отнесены")) {
             return where + "verdict line " + std::to_string(k) + " is \"" + line + "\"";
         }
     }
