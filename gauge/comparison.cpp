@@ -53,7 +53,46 @@ LocalTime AddDays(const LocalTime& date, long days) {
     return CivilFromDays(DaysFromCivil(date.year, date.month, date.day) + days, date);
 }
 
-std::vector<FileComparison> CompareReads(const ReadOut& older, const ReadOut& newer, const ObjectNorms* norms) {
+std::string PointLabel(int number, const std::string& name) { return name.empty() ? std::to_string(number) : name; }
+
+namespace {
+
+// The file's points compared by the schemes' names: each pair of points with a thickness in
+// both reads compared, a pair where either has none kept with what the other holds.
+void CompareByName(FileComparison& c, const DecodedFile& a, const DecodedFile& b, const std::vector<SchemePoint>& pointsA,
+                   const std::vector<SchemePoint>& pointsB, double years) {
+    c.byName = true;
+    const PointMapping mapA = MapResults(pointsA, a.results);
+    const PointMapping mapB = MapResults(pointsB, b.results);
+    c.outOfSchemeA = mapA.outOfScheme;
+    c.outOfSchemeB = mapB.outOfScheme;
+    PointPairs pairs = PairPoints(pointsA, pointsB);
+    c.addedPoints = std::move(pairs.added);
+    c.removedPoints = std::move(pairs.removed);
+    for (const auto& [ia, ib] : pairs.paired) {
+        const PointReading& ra = mapA.readings[static_cast<std::size_t>(ia)];
+        const PointReading& rb = mapB.readings[static_cast<std::size_t>(ib)];
+        const std::string& name = pointsB[static_cast<std::size_t>(ib)].name;
+        if (!ra.hundredths || !rb.hundredths) {
+            c.unmeasured.push_back({ib + 1, ra.hundredths, rb.hundredths, name});
+            continue;
+        }
+        const PointComparison point{ib + 1, *ra.hundredths, *rb.hundredths, (*ra.hundredths - *rb.hundredths) / 100.0 / years, name};
+        c.points.push_back(point);
+        if (!c.fastestPoint || point.rate > c.fastestPoint->rate) c.fastestPoint = point;
+    }
+}
+
+const std::vector<SchemePoint>* PointsOf(const PointScheme* scheme, int file) {
+    if (scheme == nullptr) return nullptr;
+    const std::vector<SchemePoint>& points = scheme->files[static_cast<std::size_t>(file)];
+    return points.empty() ? nullptr : &points;
+}
+
+}  // namespace
+
+std::vector<FileComparison> CompareReads(const ReadOut& older, const ReadOut& newer, const ObjectNorms* norms,
+                                         const PointScheme* olderScheme, const PointScheme* newerScheme) {
     std::vector<FileComparison> comparisons;
     const std::vector<DecodedFile> filesA = older.Files();
     const std::vector<DecodedFile> filesB = newer.Files();
@@ -78,7 +117,12 @@ std::vector<FileComparison> CompareReads(const ReadOut& older, const ReadOut& ne
         c.governingRate = c.rateByLeast;
         c.overflowed = a->overflowed || b.overflowed;
         c.sameCount = a->results.size() == b.results.size() && !c.overflowed;
-        if (c.sameCount) {
+        const std::vector<SchemePoint>* pointsA = PointsOf(olderScheme, c.file);
+        const std::vector<SchemePoint>* pointsB = PointsOf(newerScheme, c.file);
+        if (pointsA != nullptr && pointsB != nullptr && !c.overflowed) {
+            CompareByName(c, *a, b, *pointsA, *pointsB, years);
+            if (c.fastestPoint) c.governingRate = std::max(c.governingRate, c.fastestPoint->rate);
+        } else if (c.sameCount) {
             for (std::size_t i = 0; i < b.results.size(); ++i) {
                 const auto ta = Thickness(a->results[i]);
                 const auto tb = Thickness(b.results[i]);
@@ -139,8 +183,33 @@ std::vector<ComparisonLine> ComparisonLines(const FileComparison& c, const FileN
     const auto mean = [](const QuantityStats& s) { return static_cast<double>(s.sum) / s.count / 100.0; };
     lines.push_back({" Средняя толщина: " + text::FixedText(mean(c.a), 3) + " мм → " + text::FixedText(mean(c.b), 3) + " мм"});
     lines.push_back({" Скорость утонения по наименьшей: " + text::FixedText(c.rateByLeast, 2) + " мм/год"});
+    const auto names = [&lines](std::string head, const std::vector<std::string>& list) {
+        if (list.empty()) return;
+        std::vector<std::string> said;
+        AppendListLines(said, std::move(head), list);
+        for (std::string& line : said) lines.push_back({std::move(line)});
+    };
+    const auto numbers = [&names](std::string head, const std::vector<int>& list) {
+        std::vector<std::string> items;
+        for (const int number : list) items.push_back("№ " + std::to_string(number));
+        names(std::move(head), items);
+    };
+    if (c.byName) {
+        lines.push_back({" Точки сопоставлены по схеме, по названиям"});
+        names(" Новые точки: ", c.addedPoints);
+        names(" Точки, которых больше нет в схеме: ", c.removedPoints);
+        numbers(" Вне схемы в A, не сравниваются: ", c.outOfSchemeA);
+        numbers(" Вне схемы в B, не сравниваются: ", c.outOfSchemeB);
+    }
     if (c.overflowed) {
         lines.push_back({" Память файла переполнялась: порядок результатов не тот, что при измерении; по точкам не сравнивается"});
+    } else if (c.byName) {
+        if (c.fastestPoint && c.fastestPoint->rate > 0) {
+            lines.push_back({" Наибольшая скорость в точке: " + text::FixedText(c.fastestPoint->rate, 2) + " мм/год, точка " +
+                             c.fastestPoint->name});
+        } else if (c.fastestPoint) {
+            lines.push_back({" Наибольшая скорость в точке: утонение не выявлено"});
+        }
     } else if (!c.sameCount) {
         lines.push_back({" Число результатов в чтениях разное: по точкам не сравнивается"});
     } else if (c.fastestPoint && c.fastestPoint->rate <= 0) {

@@ -35,10 +35,15 @@ inline constexpr std::string_view kBeyondReckoningLife = "более 1000 лет
 inline constexpr std::string_view kBeyondReckoningNext = "более чем через 500 лет";
 
 struct PointComparison {
-    int number = 0;  // the result's number, from 1
+    // The result's number, from 1; compared by a scheme's names, the point's place in the
+    // newer read's scheme, from 1, and its name.
+    int number = 0;
     int a = 0, b = 0;  // hundredths of a millimetre
     double rate = 0;   // mm a year
+    std::string name{};
 };
+// How a point is named in a table: its scheme's name, else its number.
+std::string PointLabel(int number, const std::string& name);
 
 struct FileComparison {
     int file = 0;
@@ -48,6 +53,12 @@ struct FileComparison {
     int lossOfLeast = 0;         // hundredths
     double rateByLeast = 0;      // mm a year
     bool sameCount = false;      // point by point compared
+    // Both reads have a scheme for the file: its points paired by name (the points only one of
+    // the schemes has named), whatever the counts of results.
+    bool byName = false;
+    std::vector<std::string> addedPoints, removedPoints;
+    // Results past either read's scheme, not compared: their numbers in A and in B.
+    std::vector<int> outOfSchemeA, outOfSchemeB;
     // Either read's file overflowed: its results stand in memory order, not in the order
     // measured, so that its points cannot be matched with the other read's.
     bool overflowed = false;
@@ -57,6 +68,7 @@ struct FileComparison {
     struct UnmeasuredPoint {
         int number = 0;
         std::optional<int> a, b;  // hundredths, where the read holds a thickness there
+        std::string name{};
     };
     std::vector<UnmeasuredPoint> unmeasured;
     std::optional<PointComparison> fastestPoint;
@@ -71,8 +83,11 @@ struct FileComparison {
     std::optional<LocalTime> nextInspection;
 };
 
-// The files with thickness results in both reads, in order; `norms` may be empty.
-std::vector<FileComparison> CompareReads(const ReadOut& older, const ReadOut& newer, const ObjectNorms* norms);
+// The files with thickness results in both reads, in order; `norms` may be empty. Where both
+// reads have a scheme of points for a file (each the version in force on its day), the points
+// are paired by name; else result by result where the counts are the same.
+std::vector<FileComparison> CompareReads(const ReadOut& older, const ReadOut& newer, const ObjectNorms* norms,
+                                         const PointScheme* olderScheme = nullptr, const PointScheme* newerScheme = nullptr);
 
 // A file's comparison as the protocol says it, a line each, starting with a blank as the
 // report's lines do; `element` names the file when given. Red is for the lines whose `alarm`

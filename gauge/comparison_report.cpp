@@ -27,9 +27,16 @@ const FileNorm* ReadComparison::NormOf(int file) const {
 ReadComparison CompareKeptReads(ReadOut older, std::size_t olderNumber, ReadOut newer, std::size_t newerNumber,
                                 std::optional<ObjectNorms> norms) {
     // B is judged, and its remaining life taken, by the norms in force on the day it was measured.
-    if (norms) norms = NormsInForceFor(*norms, newer);
+    // Each read's points are those of the scheme in force on its own day.
+    std::optional<ObjectNorms> olderNorms;
+    if (norms) {
+        olderNorms = NormsInForceFor(*norms, older);
+        norms = NormsInForceFor(*norms, newer);
+    }
     ReadComparison comparison{std::move(older), std::move(newer), olderNumber, newerNumber, std::move(norms), {}, {}};
-    comparison.files = CompareReads(comparison.older, comparison.newer, comparison.norms ? &*comparison.norms : nullptr);
+    comparison.files = CompareReads(comparison.older, comparison.newer, comparison.norms ? &*comparison.norms : nullptr,
+                                    olderNorms ? olderNorms->Scheme() : nullptr,
+                                    comparison.norms ? comparison.norms->Scheme() : nullptr);
     return comparison;
 }
 
@@ -63,7 +70,7 @@ void WriteComparisonHeading(const ReadComparison& comparison, LineList& out) {
 }
 
 std::array<std::string, 5> PointFigures(const PointComparison& point) {
-    return {std::to_string(point.number), ThicknessText(point.a, true), ThicknessText(point.b, true),
+    return {PointLabel(point.number, point.name), ThicknessText(point.a, true), ThicknessText(point.b, true),
             ThicknessText(point.a - point.b, true), text::FixedText(point.rate, 2)};
 }
 
@@ -94,7 +101,7 @@ void WritePoints(const FileComparison& file, const FileNorm* norm, LineList& out
         for (; next < file.unmeasured.size() && file.unmeasured[next].number < number; ++next) {
             const FileComparison::UnmeasuredPoint& u = file.unmeasured[next];
             std::string line;
-            AppendRight(line, kPointColumns[0], std::to_string(u.number));
+            AppendRight(line, kPointColumns[0], PointLabel(u.number, u.name));
             AppendRight(line, kPointColumns[1], u.a ? ThicknessText(*u.a, true) : "—");
             AppendRight(line, kPointColumns[2], u.b ? ThicknessText(*u.b, true) : "—");
             out.Add(line + "   " + std::string(kNoThickness));

@@ -36,12 +36,12 @@ public:
                 for (; next < file.unmeasured.size() && file.unmeasured[next].number < number; ++next) {
                     const auto& u = file.unmeasured[next];
                     const TableCell none = TableCell::Text(std::string(gauge::kNoThickness));
-                    Row(file, norm, TableCell::Whole(u.number), u.a ? Mm(*u.a) : none, u.b ? Mm(*u.b) : none, {}, {}, {});
+                    Row(file, norm, u.name.empty() ? TableCell::Whole(u.number) : TableCell::Text(u.name), u.a ? Mm(*u.a) : none, u.b ? Mm(*u.b) : none, {}, {}, {});
                 }
             };
             for (const gauge::PointComparison& point : file.points) {
                 unmeasuredUpTo(point.number);
-                Row(file, norm, TableCell::Whole(point.number), Mm(point.a), Mm(point.b).Alarmed(isUnder(point.b)),
+                Row(file, norm, point.name.empty() ? TableCell::Whole(point.number) : TableCell::Text(point.name), Mm(point.a), Mm(point.b).Alarmed(isUnder(point.b)),
                     Mm(point.a - point.b), Fixed(point.rate, 2), under(point.b));
             }
             unmeasuredUpTo(std::numeric_limits<int>::max());

@@ -96,7 +96,7 @@ private:
                 if (gauge::UnderRejection(*row.point, norm)) canvas_.TextOut(left + columnEnds_[2], y_, kUnderRejectionMark);
             } else {
                 const gauge::FileComparison::UnmeasuredPoint& u = *row.unmeasured;
-                figureAt(0, std::to_string(u.number));
+                figureAt(0, gauge::PointLabel(u.number, u.name));
                 figureAt(1, u.a ? gauge::ThicknessText(*u.a, true) : "—");
                 figureAt(2, u.b ? gauge::ThicknessText(*u.b, true) : "—");
                 canvas_.TextOut(left + columnEnds_[2] + 2 * avgCharWidth_, y_, std::string(gauge::kNoThickness));

@@ -488,5 +488,71 @@ TEST(ComparisonReport, PointsUnderTheirColumnsAndTheEmphasisedLines) {
                           }));
 }
 
+// With a scheme in force on each read's day, points are paired by name whatever the counts:
+// a point added, a point removed, a "метка" at a paired point, a result past the scheme; each
+// pair's loss of the same place. Without a scheme on either side, the counts' rule stands.
+TEST(Comparison, PointsArePairedByTheirSchemesNames) {
+    const auto points = [](std::initializer_list<const char*> names) {
+        PointScheme scheme;
+        for (const char* name : names) scheme.files[2].push_back({name});
+        return scheme;
+    };
+    const LocalTime june2025{2025, 6, 1, 10, 0, 0}, june2026{2026, 6, 1, 10, 0, 0};
+    ReadOut withMark = ReadOf({118, 0, 108, 99}, june2026);
+    withMark.image[offset::kResults + 2] = 0xC0;  // the second result a "метка"
+    const PointScheme five = points({"1", "2", "3", "4", "5"});
+    const PointScheme six = points({"1", "2", "2а", "3", "4", "5"});
+    const PointScheme less = points({"1", "3", "5"});
+    const PointScheme three = points({"1", "2", "3"});
+    const PointScheme four = points({"1", "2", "3", "4"});
+    const struct {
+        const char* name;
+        ReadOut a, b;
+        const PointScheme *schemeA, *schemeB;
+        std::vector<std::string> paired;  // "name a→b", and "name a→-" for a pair without a thickness in one
+        std::vector<std::string> added, removed;
+        std::vector<int> outOfSchemeB;
+        std::string pointLine;
+    } cases[] = {
+        {"a point added", ReadOf({120, 115, 110, 105, 100}, june2025), ReadOf({118, 113, 125, 107, 102, 97}, june2026), &five, &six,
+         {"1 120→118", "2 115→113", "3 110→107", "4 105→102", "5 100→97"}, {"2а"}, {}, {},
+         " Наибольшая скорость в точке: 0.30 мм/год, точка 3"},
+        {"a point removed, a result past the scheme", ReadOf({120, 115, 110, 105, 100}, june2025),
+         ReadOf({118, 108, 99, 95}, june2026), &five, &less, {"1 120→118", "3 110→108", "5 100→99"}, {}, {"2", "4"}, {4},
+         " Наибольшая скорость в точке: 0.20 мм/год, точка 1"},
+        {"a метка at a paired point", ReadOf({120, 115, 110}, june2025), std::move(withMark), &three,
+         &four, {"1 120→118", "2 115→-", "3 110→108"}, {"4"}, {}, {},
+         " Наибольшая скорость в точке: 0.20 мм/год, точка 1"},
+        {"no scheme for A: by the counts", ReadOf({120, 115, 110}, june2025), ReadOf({118, 113, 125, 107}, june2026), nullptr, &six,
+         {}, {}, {}, {}, " Число результатов в чтениях разное: по точкам не сравнивается"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<FileComparison> files = CompareReads(c.a, c.b, nullptr, c.schemeA, c.schemeB);
+        ASSERT_EQ(files.size(), 1u);
+        const FileComparison& file = files[0];
+        std::vector<std::pair<int, std::string>> rows;  // in the newer scheme's order
+        for (const PointComparison& p : file.points) {
+            rows.emplace_back(p.number, p.name + " " + std::to_string(p.a / 10) + "→" + std::to_string(p.b / 10));
+            EXPECT_NEAR(p.rate, (p.a - p.b) / 100.0 / (365 / 365.25), 1e-9);
+        }
+        for (const auto& u : file.unmeasured) {
+            rows.emplace_back(u.number, u.name + " " + (u.a ? std::to_string(*u.a / 10) : "-") + "→" +
+                                            (u.b ? std::to_string(*u.b / 10) : "-"));
+        }
+        std::sort(rows.begin(), rows.end());
+        std::vector<std::string> paired;
+        for (const auto& row : rows) paired.push_back(row.second);
+        EXPECT_EQ(paired, c.paired);
+        EXPECT_EQ(file.byName, c.schemeA != nullptr);
+        EXPECT_EQ(file.addedPoints, c.added);
+        EXPECT_EQ(file.removedPoints, c.removed);
+        EXPECT_EQ(file.outOfSchemeB, c.outOfSchemeB);
+        std::vector<std::string> lines;
+        for (const ComparisonLine& line : ComparisonLines(file, nullptr)) lines.push_back(line.text);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.pointLine), lines.end()) << lines.size();
+    }
+}
+
 }  // namespace
 }  // namespace ork::gauge
