@@ -68,6 +68,12 @@ std::string EncodeIssuedProtocol(const IssuedProtocol& protocol) {
     }
     // An object without a name has no norms to keep.
     if (!gauge::ObjectKey(in.norms.object).empty()) text += "\nnorms\t" + Escaped(EncodeNorms(in.norms));
+    // The earlier read's scheme, kept as an object's scheme alone.
+    if (in.olderScheme && !gauge::ObjectKey(in.norms.object).empty()) {
+        gauge::ObjectNorms olderNorms{in.norms.object, {}, std::nullopt};
+        olderNorms.schemes.push_back({*in.olderScheme});
+        text += "\nolder-scheme\t" + Escaped(EncodeNorms(olderNorms));
+    }
     text += "\nlaboratory\t" + Escaped(EncodeLaboratory(in.laboratory));
     if (in.gauge) text += "\ngauge\t" + InstrumentLine(*in.gauge);
     if (in.probe) text += "\nprobe\t" + InstrumentLine(*in.probe);
@@ -130,6 +136,11 @@ std::optional<IssuedProtocol> DecodeIssuedProtocol(std::string_view bytes) {
             if (!norms) return std::nullopt;
             in.norms = std::move(*norms);
             normed = true;
+        } else if (key == "older-scheme" && fields.size() == 2 && !in.olderScheme) {
+            const std::optional<std::string> text = Unescaped(fields[1]);
+            const std::optional<gauge::ObjectNorms> older = text ? DecodeNorms(*text) : std::nullopt;
+            if (!older || older->schemes.size() != 1 || !older->Scheme()) return std::nullopt;
+            in.olderScheme = *older->Scheme();
         } else if (key == "laboratory" && fields.size() == 2 && !lab) {
             const std::optional<std::string> text = Unescaped(fields[1]);
             std::optional<gauge::Laboratory> laboratory = text ? DecodeLaboratory(*text) : std::nullopt;

@@ -27,7 +27,7 @@ struct IssuedProtocol {
 std::string EncodeIssuedProtocol(const IssuedProtocol& protocol);
 std::optional<IssuedProtocol> DecodeIssuedProtocol(std::string_view bytes);
 
-inline constexpr std::size_t kMostProtocolFileBytes = 4 * 1024 * 1024;
+inline constexpr std::size_t kMostProtocolFileBytes = 16 * 1024 * 1024;  // two reads, the norms and two schemes
 
 struct ProtocolListing {
     std::vector<IssuedProtocol> protocols{};  // in the order issued

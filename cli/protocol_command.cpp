@@ -17,6 +17,12 @@ namespace ork::cli {
 
 namespace {
 
+// The inputs with the object's drawing found where it is kept, for the protocol's pages.
+gauge::ProtocolInputs WithDrawing(gauge::ProtocolInputs inputs) {
+    if (!inputs.norms.picture.empty()) inputs.pictureBytes = NormsStoreInUse().Picture(inputs.norms.picture).value_or("");
+    return inputs;
+}
+
 constexpr int kBadArguments = 2;
 
 archive::ProtocolStore Protocols() { return archive::ProtocolStore(archive::DefaultProtocolsFolder()); }
@@ -123,8 +129,7 @@ int RunHistoryProtocol(std::span<const std::string> args, std::ostream& out, std
             inputs.older = std::move(older.read);
         }
         const std::optional<gauge::ObjectNorms> norms = NormsFor(parsed, inputs.read.header.description, err);
-        inputs.norms = norms ? gauge::NormsInForceFor(*norms, inputs.read) : gauge::ObjectNorms{};
-        inputs.norms.object = inputs.read.header.description;
+        gauge::PutNormsInForce(inputs, norms);
 
         const archive::Registers registers = archive::RegisterStore(archive::DefaultRegistersFolder()).Load();
         if (!registers.problem.empty()) err << kWho << "the registers could not be read: " << registers.problem << '\n';
@@ -162,7 +167,7 @@ int RunHistoryProtocol(std::span<const std::string> args, std::ostream& out, std
         }
         issued.inputs.number = outcome.number;
         SayLapses(issued.inputs, err, kWho);
-        const int written = Put(output::MakeProtocol(issued.inputs), parsed, pdf, out, err, kWho);
+        const int written = Put(output::MakeProtocol(WithDrawing(issued.inputs)), parsed, pdf, out, err, kWho);
         if (written != 0) {
             err << kWho << "protocol " << outcome.number << " is issued and kept: ork-cli protocols print \""
                 << outcome.number << "\" --pdf FILE prints it again\n";
@@ -210,7 +215,7 @@ int RunProtocols(std::span<const std::string> args, std::ostream& out, std::ostr
             err << kWho << "no protocol numbered \"" << parsed.positional[1] << "\" was issued\n";
             return 1;
         }
-        return Put(output::MakeProtocol(found->inputs), asked, pdf, out, err, kWho);
+        return Put(output::MakeProtocol(WithDrawing(found->inputs)), asked, pdf, out, err, kWho);
     } catch (const UsageError& e) {
         err << kWho << e.what() << '\n';
         return kBadArguments;

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "output/protocol_document.h"
+#include "archive/norms_store.h"
 #include "archive/save_folders.h"
 #include "output/proposed_names.h"
 #include "output/protocol_print.h"
@@ -102,10 +103,6 @@ gauge::ProtocolInputs ProtocolForm::Inputs() const {
     inputs.number = Trimmed(controls_.Text("NumberEdit"));
     inputs.issued = services_.today();
     inputs.read = subject_.read;
-    const std::optional<gauge::ObjectNorms> norms =
-        services_.norms ? services_.norms(subject_.read.header.description) : std::nullopt;
-    inputs.norms = norms ? gauge::NormsInForceFor(*norms, subject_.read) : gauge::ObjectNorms{};
-    inputs.norms.object = subject_.read.header.description;
     inputs.laboratory = registers_.laboratory;
     if (const gauge::Instrument* gauge = registers_.FindInstrument(gauge::InstrumentKind::Gauge, subject_.read.header.deviceNumber)) {
         inputs.gauge = *gauge;
@@ -121,6 +118,11 @@ gauge::ProtocolInputs ProtocolForm::Inputs() const {
     if (const std::size_t i = chosen("BlockChoice", blocks_.size()); i < blocks_.size()) inputs.block = *blocks_[i];
     if (const std::size_t i = chosen("CompareChoice", subject_.earlier.size()); i < subject_.earlier.size()) {
         inputs.older = subject_.earlier[i].read;
+    }
+    gauge::PutNormsInForce(inputs, services_.norms ? services_.norms(subject_.read.header.description) : std::nullopt);
+    // The object's drawing stands beside its norms, in the data folder.
+    if (!inputs.norms.picture.empty() && !services_.dataFolder.empty()) {
+        inputs.pictureBytes = archive::NormsStore(services_.dataFolder / "norms").Picture(inputs.norms.picture).value_or("");
     }
     return inputs;
 }

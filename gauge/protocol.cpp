@@ -30,6 +30,16 @@ std::string ProtocolNumberFault(std::string_view number) {
 
 std::string VerificationEndedText(const NormsDay& until) { return "поверка истекла " + NormsDayText(until); }
 
+void PutNormsInForce(ProtocolInputs& inputs, const std::optional<ObjectNorms>& norms) {
+    inputs.norms = norms ? NormsInForceFor(*norms, inputs.read) : ObjectNorms{};
+    inputs.norms.object = inputs.read.header.description;
+    inputs.olderScheme.reset();
+    if (norms && inputs.older) {
+        const ObjectNorms olderInForce = NormsInForceFor(*norms, *inputs.older);
+        if (const PointScheme* scheme = olderInForce.Scheme()) inputs.olderScheme = *scheme;
+    }
+}
+
 NormsDay MeasuredDay(const ReadOut& read) {
     const LocalTime measured = MeasuredAt(read);
     return {measured.year, measured.month, measured.day};

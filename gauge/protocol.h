@@ -28,8 +28,18 @@ struct ProtocolInputs {
     std::optional<Instrument> probe{};
     std::optional<Instrument> block{};
     std::optional<Specialist> specialist{};
-
+    // The earlier read's scheme of points, in force on its own day (none: it had none), which
+    // pairs its points with the read's by name.
+    std::optional<PointScheme> olderScheme{};
+    // The object's drawing's bytes (norms.picture names it), found where it is kept when the
+    // protocol is shown or printed; not kept with the protocol, whose norms keep its name.
+    std::string pictureBytes{};
 };
+
+// Puts the object's norms (every version; none: the object has none) in the inputs as a
+// protocol files them: those in force at the read's measurement, and the earlier read's scheme
+// in force on its day. The read and the earlier read are set first.
+void PutNormsInForce(ProtocolInputs& inputs, const std::optional<ObjectNorms>& norms);
 
 // The number offered for the next protocol issued in `year`: numbers run per calendar year as
 // "N-ГГГГ", one past the greatest such of that year among `issued` ("1-2026" for the first).

@@ -46,6 +46,11 @@ public:
         Line(x + reach, y, x, y + reach, 1);
         Line(x, y + reach, x - reach, y, 1);
     }
+    // A picture's bytes (a PNG or a JPEG) drawn stretched into the box; a canvas that cannot
+    // draw pictures leaves the box empty.
+    virtual void Picture(int x, int y, int width, int height, std::string_view bytes) {
+        (void)x, (void)y, (void)width, (void)height, (void)bytes;
+    }
     // Texts drawn after it in red while on (what must not pass unseen: an instrument's
     // verification ended); black again when off.
     virtual void SetAlarmText(bool on) { (void)on; }

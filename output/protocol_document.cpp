@@ -44,22 +44,24 @@ std::optional<int> ThicknessOf(gauge::MeasurementWord word) {
     return std::nullopt;
 }
 
-std::string PointWords(const std::vector<int>& numbers) {
+std::string PointWords(const std::vector<std::string>& points) {
     std::string text;
-    for (const int number : numbers) text += (text.empty() ? "№ " : ", № ") + std::to_string(number);
+    for (const std::string& point : points) text += (text.empty() ? "" : ", ") + point;
     return text;
 }
 
 // One file's table: a row a result, the file's norms on each, the verdict where a rejection
-// thickness judges it. Collects what the conclusion says of it.
+// thickness judges it; with the object's scheme, a row a point in the scheme's order, named,
+// then the results past it. Collects what the conclusion says of it.
 struct FileFindings {
     std::string element{};
     bool judged = false;
-    std::vector<int> under{}, withinError{};
+    std::vector<std::string> under{}, withinError{};  // "№ 6", or the point's name with a scheme
     std::string rejection{};
 };
 
-FileFindings AddFileTable(ProtocolDocument& document, const gauge::DecodedFile& file, const gauge::FileNorm& norm) {
+FileFindings AddFileTable(ProtocolDocument& document, const gauge::DecodedFile& file, const gauge::FileNorm& norm,
+                          const std::vector<gauge::SchemePoint>* points, const std::string& picture) {
     FileFindings findings{ElementName(norm, file.number)};
     const bool hundredths = gauge::HoldsHundredths(file.results);
     const auto figure = [hundredths](int value) { return TableCell::Figure(gauge::ThicknessText(value, hundredths)); };
@@ -70,19 +72,23 @@ FileFindings AddFileTable(ProtocolDocument& document, const gauge::DecodedFile& 
     table.widths = {5, 11, 11, 14, 10, 9, 14};
     findings.judged = norm.rejection.has_value();
     if (norm.rejection) findings.rejection = gauge::ThicknessText(*norm.rejection, hundredths);
-    for (std::size_t i = 0; i < file.results.size(); ++i) {
-        const int number = static_cast<int>(i) + 1;
-        const gauge::MeasurementWord word = file.results[i];
-        std::vector<TableCell> row{TableCell::Whole(number), norm.nominal ? figure(*norm.nominal) : TableCell{}};
-        const std::optional<int> thickness = ThicknessOf(word);
+    const std::optional<gauge::PointMapping> mapping =
+        points != nullptr ? std::optional(gauge::MapResults(*points, file.results, file.overflowed)) : std::nullopt;
+    const bool named = mapping && mapping->mapped;
+    if (named) table.widths = {9, 11, 11, 13, 10, 9, 13};
+    // A row: the point as named, or the result's number; the result where there is one.
+    const auto addRow = [&](TableCell point, std::string said, std::optional<gauge::MeasurementWord> word) {
+        std::vector<TableCell> row{std::move(point), norm.nominal ? figure(*norm.nominal) : TableCell{}};
+        const std::optional<int> thickness = word ? ThicknessOf(*word) : std::nullopt;
         if (!thickness) {
-            row.push_back(TableCell::Text(word.kind == gauge::ValueKind::vkVelocity
-                                              ? gauge::MeasurementToText(word.kind, word.value)
-                                              : "не измерена"));
+            row.push_back(TableCell::Text(!word ? "нет результата"
+                                          : word->kind == gauge::ValueKind::vkVelocity
+                                              ? gauge::MeasurementToText(word->kind, word->value)
+                                              : gauge::kNotMeasuredWord));
             row.push_back(norm.rejection ? figure(*norm.rejection) : TableCell{});
             row.resize(7);
             table.rows.push_back(std::move(row));
-            continue;
+            return;
         }
         row.push_back(figure(*thickness));
         row.push_back(norm.rejection ? figure(*norm.rejection) : TableCell{});
@@ -96,8 +102,8 @@ FileFindings AddFileTable(ProtocolDocument& document, const gauge::DecodedFile& 
         if (norm.rejection) {
             const bool under = *thickness < *norm.rejection;
             const bool within = !under && norm.error && *thickness - *norm.rejection < *norm.error;
-            if (under) findings.under.push_back(number);
-            if (within) findings.withinError.push_back(number);
+            if (under) findings.under.push_back(said);
+            if (within) findings.withinError.push_back(said);
             row.push_back(TableCell::Text(under ? kUnfitWord : within ? kWithinErrorWord : kFitWord));
             row.back().alarm = under;
             row[2].alarm = under;
@@ -105,8 +111,35 @@ FileFindings AddFileTable(ProtocolDocument& document, const gauge::DecodedFile& 
             row.resize(7);  // nothing to judge by: the conclusion says so
         }
         table.rows.push_back(std::move(row));
+    };
+    if (named) {
+        for (const gauge::PointReading& reading : mapping->readings) {
+            const std::optional<gauge::MeasurementWord> word =
+                reading.result > 0 ? std::optional(file.results[static_cast<std::size_t>(reading.result - 1)]) : std::nullopt;
+            if (reading.point >= 0) {
+                const std::string& name = (*points)[static_cast<std::size_t>(reading.point)].name;
+                addRow(TableCell::Text(name), name, word);
+            } else {
+                const std::string said = "№ " + std::to_string(reading.result);
+                addRow(TableCell::Text(std::string(gauge::kOutOfSchemeWord) + ", " + said), said, word);
+            }
+        }
+    } else {
+        for (std::size_t i = 0; i < file.results.size(); ++i) {
+            const int number = static_cast<int>(i) + 1;
+            addRow(TableCell::Whole(number), "№ " + std::to_string(number), file.results[i]);
+        }
     }
     document.blocks.emplace_back(std::move(table));
+    if (mapping && !mapping->mapped) {
+        document.blocks.emplace_back(ProtocolLine{"Память файла переполнялась: результаты не отнесены к точкам схемы",
+                                                  ProtocolLine::Style::Note});
+    }
+    // The file's points on the object's drawing, where they have places on it.
+    if (named) {
+        SchemeDrawing drawing{findings.element, picture, SchemeMarkers(*points, *mapping, norm)};
+        if (!drawing.markers.empty()) document.blocks.emplace_back(std::move(drawing));
+    }
     return findings;
 }
 
@@ -165,7 +198,15 @@ ProtocolDocument MakeProtocol(const gauge::ProtocolInputs& in) {
     if (const auto ended = lapse(gauge::Lapse::BlockVerificationEnded); ended != lapses.end()) {
         Add(document, ended->text, Style::Body, true, 1);
     }
-    Add(document, std::string("Схема контроля: ") + kNoSchemeText);
+    const gauge::PointScheme* scheme = in.norms.Scheme();
+    if (scheme != nullptr) {
+        const std::optional<gauge::NormsDay>& from = in.norms.schemes.back().from;
+        Add(document, "Схема контроля: точки по схеме объекта" +
+                          (from ? " (действует с " + gauge::NormsDayText(*from) + ")" : std::string()) +
+                          ", результаты — по порядку точек схемы");
+    } else {
+        Add(document, std::string("Схема контроля: ") + kNoSchemeText);
+    }
 
     // The results, a table a file.
     Add(document, "Результаты контроля", Style::Heading);
@@ -175,14 +216,19 @@ ProtocolDocument MakeProtocol(const gauge::ProtocolInputs& in) {
         if (std::ranges::none_of(file.results, [](gauge::MeasurementWord word) { return ThicknessOf(word).has_value(); })) {
             continue;
         }
-        findings.push_back(AddFileTable(document, file, in.norms.files[static_cast<std::size_t>(file.number)]));
+        const std::vector<gauge::SchemePoint>* points =
+            scheme != nullptr && !scheme->files[static_cast<std::size_t>(file.number)].empty()
+                ? &scheme->files[static_cast<std::size_t>(file.number)]
+                : nullptr;
+        findings.push_back(
+            AddFileTable(document, file, in.norms.files[static_cast<std::size_t>(file.number)], points, in.pictureBytes));
     }
     if (findings.empty()) Add(document, "В файлах памяти нет результатов", Style::Body, true);
 
     // With an earlier read: each element's rates, remaining life and next inspection.
     if (in.older) {
         Add(document, "Сравнение с обследованием от " + gauge::NormsDayText(gauge::MeasuredDay(*in.older)), Style::Heading);
-        const std::vector<gauge::FileComparison> comparisons = gauge::CompareReads(*in.older, in.read, &in.norms);
+        const std::vector<gauge::FileComparison> comparisons = gauge::CompareReads(*in.older, in.read, &in.norms, in.olderScheme ? &*in.olderScheme : nullptr, scheme);
         if (comparisons.empty()) Add(document, "Нет файлов с результатами толщины в обоих обследованиях", Style::Body);
         for (const gauge::FileComparison& comparison : comparisons) {
             const gauge::FileNorm& norm = in.norms.files[static_cast<std::size_t>(comparison.file)];
@@ -260,6 +306,12 @@ std::string ProtocolText(const ProtocolDocument& document) {
             }
         } else if (const auto* signature = std::get_if<ProtocolSignature>(&block)) {
             text += signature->role + "  ____________________  " + signature->name + "\n";
+        } else if (const auto* drawing = std::get_if<SchemeDrawing>(&block)) {
+            text += "Схема точек: " + drawing->caption + (drawing->picture.empty() ? "" : " (на рисунке объекта)") + "\n";
+            for (const SchemeMarker& marker : drawing->markers) {
+                text += "  " + marker.name + " (" + gauge::PositionText(marker.x) + " %, " + gauge::PositionText(marker.y) +
+                        " %): " + std::string(MarkerWord(marker.state)) + "\n";
+            }
         }
     }
     return text;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gauge/protocol.h"
+#include "output/scheme_drawing.h"
 #include "output/table_model.h"
 
 namespace ork::output {
@@ -33,7 +34,7 @@ struct ProtocolSignature {
     std::string name{};
 };
 
-using ProtocolBlock = std::variant<ProtocolLine, ProtocolTable, ProtocolSignature>;
+using ProtocolBlock = std::variant<ProtocolLine, ProtocolTable, ProtocolSignature, SchemeDrawing>;
 
 struct ProtocolDocument {
     std::string number{};

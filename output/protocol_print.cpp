@@ -12,11 +12,12 @@ namespace ork::output {
 namespace {
 
 struct Drawn {
-    enum class Kind { Text, Rule, Upright } kind = Kind::Text;
+    enum class Kind { Text, Rule, Upright, Scheme } kind = Kind::Text;
     int x = 0, y = 0, to = 0;  // a rule from x to `to` at y; an upright at x from y to `to`
     CanvasFont font{};
     bool alarm = false;
     std::string text{};
+    const SchemeDrawing* scheme = nullptr;  // drawn at (x, y), `to` wide
 };
 
 using Page = std::vector<Drawn>;
@@ -153,6 +154,22 @@ public:
         y_ += lineHeight_;
     }
 
+    // A file's drawing under its caption, as wide as the page allows and no taller than a page:
+    // on this page where it fits whole, else on the next.
+    void Scheme(const SchemeDrawing& drawing) {
+        const CanvasFont font{kPrintFont, 9, kFontRegular};
+        canvas_.SetFont(font);
+        const int legend = 3 * canvas_.TextHeight("Ж");
+        const int room = bottom_ - top_ - 2 * lineHeight_ - legend;
+        int width = right_ - left_;
+        if (SchemeHeight(drawing, width) > room) width = std::max(1, width * room / std::max(1, SchemeHeight(drawing, width)));
+        const int height = SchemeHeight(drawing, width) + legend;
+        Room(lineHeight_ + height);
+        Line(ProtocolLine{"Схема точек: " + drawing.caption, ProtocolLine::Style::Body});
+        Put({Drawn::Kind::Scheme, left_, y_, width, font, false, {}, &drawing});
+        y_ += height + lineHeight_ / 2;
+    }
+
     // Draws every page with its foot; returns how many.
     int Draw(const std::string& heading) {
         const int count = static_cast<int>(pages_.size());
@@ -168,6 +185,10 @@ public:
                         break;
                     case Drawn::Kind::Rule: canvas_.HorizontalLine(drawn.x, drawn.to, drawn.y); break;
                     case Drawn::Kind::Upright: canvas_.Line(drawn.x, drawn.y, drawn.x, drawn.to, 1); break;
+                    case Drawn::Kind::Scheme:
+                        canvas_.SetFont(drawn.font);
+                        DrawScheme(canvas_, *drawn.scheme, drawn.x, drawn.y, drawn.to);
+                        break;
                 }
             }
             canvas_.SetFont(kFootFont);
@@ -232,6 +253,7 @@ int PrintProtocolPages(PrintCanvas& canvas, const ProtocolDocument& document) {
         const ProtocolBlock& block = document.blocks[i];
         if (const auto* line = std::get_if<ProtocolLine>(&block)) layout.Line(*line);
         if (const auto* table = std::get_if<ProtocolTable>(&block)) layout.Table(*table);
+        if (const auto* drawing = std::get_if<SchemeDrawing>(&block)) layout.Scheme(*drawing);
         if (const auto* signature = std::get_if<ProtocolSignature>(&block)) {
             const bool first = i == 0 || !std::holds_alternative<ProtocolSignature>(document.blocks[i - 1]);
             if (first) {

@@ -1,6 +1,7 @@
 #include "output/qt/qpainter_canvas.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <stdexcept>
 
 #include "output/print_blocks.h"
@@ -75,6 +76,13 @@ void QPainterCanvas::Dot(int x, int y, int size) {
     painter_.drawEllipse(QPointF(x, y), size / 2.0, size / 2.0);
     painter_.setBrush(Qt::NoBrush);
     painter_.setPen(Qt::black);
+}
+
+void QPainterCanvas::Picture(int x, int y, int width, int height, std::string_view bytes) {
+    QImage image;
+    // A picture Qt cannot decode leaves the box empty: its frame and markers still stand.
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()))) return;
+    painter_.drawImage(QRect(x, y, width, height), image);
 }
 
 void QPainterCanvas::NewPage() {

@@ -26,6 +26,7 @@ public:
     void Dot(int x, int y, int size) override;
     void EmphasisedDot(int x, int y, int size) override;
     void CautionDot(int x, int y, int size) override;
+    void Picture(int x, int y, int width, int height, std::string_view bytes) override;
     void SetAlarmText(bool on) override { alarmText_ = on; }
     int PageWidth() const override { return device_.width(); }
     int PageHeight() const override { return device_.height(); }

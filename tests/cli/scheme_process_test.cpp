@@ -90,6 +90,34 @@ TEST_F(Scheme, AComparisonPairsPointsByNameAcrossVersions) {
     EXPECT_NE(a.out.find("       3)   11.0 мм  точка 3\n"), std::string::npos) << a.out;
 }
 
+// The protocol of B: the scheme named, the table's rows the points' names in the scheme's
+// order, the comparison paired by name, the points drawn with their verdicts; kept as issued.
+TEST_F(Scheme, TheProtocolNamesThePointsAndDrawsThem) {
+    ASSERT_EQ(Cli({"norms", "set", "Котёл-1", "--file", "0", "--element", "Обечайка 1", "--nominal", "12", "--reject", "10",
+                   "--from", "01.01.2025"}).status, 0);
+    const ProcessResult issued = Cli({"history", "protocol", "2", "--compare", "1", "--text"});
+    ASSERT_EQ(issued.status, 0) << issued.err;
+    for (const char* line : {"Схема контроля: точки по схеме объекта (действует с 01.06.2026), результаты — по порядку точек схемы\n",
+                             "2а | 12.0 | 12.5 | 10.0 | 0.0 | 0 | годен\n",
+                             "3 | 12.0 | 10.7 | 10.0 | 1.3 | 11 | годен\n",
+                             "5 | 12.0 | 9.7 | 10.0 | 2.3 | 19 | не годен\n",
+                             "  Новые точки: 2а\n",
+                             "Схема точек: Обечайка 1 (файл № 0)\n",
+                             "  1 (10 %, 20 %): годен\n",
+                             "  2а (30 %, 20 %): годен\n",
+                             "  5 (50.5 %, 90 %): ниже отбраковочной\n",
+                             "Обечайка 1 (файл № 0): толщина стенки не соответствует требованиям — точки 5 ниже"}) {
+        EXPECT_NE(issued.out.find(line), std::string::npos) << line << "\n" << issued.out;
+    }
+    EXPECT_EQ(issued.out.find("разное"), std::string::npos);
+    // Kept as issued: the scheme changed since, the protocol reads the same.
+    ASSERT_EQ(Cli({"scheme", "import", "Котёл-1", data_.File("v1.csv"), "--from", "01.12.2026"}).status, 0);
+    const std::size_t numbered = issued.out.find("ПРОТОКОЛ № ") + std::string("ПРОТОКОЛ № ").size();
+    const std::string number = issued.out.substr(numbered, issued.out.find("/УТ", numbered) - numbered);
+    const ProcessResult again = Cli({"protocols", "print", number, "--text"});
+    EXPECT_EQ(again.out, issued.out) << again.err;
+}
+
 TEST_F(Scheme, ATableWrittenAndReadBackAndOneThatIsNoSchemeRefused) {
     const ProcessResult exported = Cli({"scheme", "export", "КОТЁЛ-1", "-"});
     EXPECT_EQ(exported.status, 0) << exported.err;

@@ -30,6 +30,12 @@ struct DrawnSegment {
     int page;
 };
 
+struct DrawnPicture {
+    int x, y, width, height;
+    std::size_t bytes;
+    int page;
+};
+
 struct DrawnDot {
     int x, y, size;
     int page;
@@ -59,6 +65,10 @@ public:
         dots.push_back({x, y, size, page_});
         cautioned.push_back(dots.size() - 1);
     }
+    void Picture(int x, int y, int width, int height, std::string_view bytes) override {
+        pictures.push_back({x, y, width, height, bytes.size(), page_});
+    }
+    std::vector<DrawnPicture> pictures;
     bool alarm_ = false;
     std::vector<std::size_t> emphasised;  // indices into dots
     std::vector<std::size_t> cautioned;   // indices into dots

@@ -1,0 +1,49 @@
+// An object's drawing with a file's points on it, each marker showing its verdict: fit, within
+// the gauge's error of the rejection thickness, under it, not judged, not measured. One
+// drawing for the screen and for paper, as the charts are: the windows, the protocol's page and
+// the printout draw it on their canvas.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gauge/norms.h"
+#include "gauge/picture_format.h"
+#include "gauge/point_scheme.h"
+#include "output/print_canvas.h"
+
+namespace ork::output {
+
+enum class MarkerState { Fit, WithinError, Unfit, Unjudged, NotMeasured };
+
+struct SchemeMarker {
+    std::string name{};
+    int x = 0, y = 0;  // tenths of a percent of the drawing
+    MarkerState state = MarkerState::Unjudged;
+
+    bool operator==(const SchemeMarker&) const = default;
+};
+
+struct SchemeDrawing {
+    std::string caption{};  // the file's element, as its table names it
+    std::string picture{};  // the drawing's bytes (empty: markers on a plain frame)
+    std::vector<SchemeMarker> markers{};
+};
+
+// The markers of a file's points that have a place on the drawing, judged by the file's norm;
+// none when the mapping could not put the results on points.
+std::vector<SchemeMarker> SchemeMarkers(const std::vector<gauge::SchemePoint>& points, const gauge::PointMapping& mapping,
+                                        const gauge::FileNorm& norm);
+
+// The word a marker's state is said with, in the legend and in text.
+std::string_view MarkerWord(MarkerState state);
+
+// The drawing's height for `width`, as the picture's proportions give it (a frame of 3:2
+// without one).
+int SchemeHeight(const SchemeDrawing& drawing, int width);
+// Draws it into the box at (left, top) `width` wide, its legend under it; returns the height used.
+int DrawScheme(PrintCanvas& canvas, const SchemeDrawing& drawing, int left, int top, int width);
+
+}  // namespace ork::output
