@@ -10,6 +10,7 @@
 #include "cli/norms_command.h"
 #include "commands/local_clock.h"
 #include "cli/report_output.h"
+#include "output/results_table.h"
 #include "commands/read_commands.h"
 #include "gauge/read_out_report.h"
 
@@ -62,7 +63,7 @@ int WriteWorkbook(const std::string& path, const gauge::ReadOut& read, const std
     bool given = false;
     const auto next = [&]() -> std::optional<output::WorkbookRead> {
         if (std::exchange(given, true)) return std::nullopt;
-        return output::WorkbookRead{read, norms};
+        return output::WorkbookRead{read, norms, std::nullopt, output::HasPointColumns(norms ? &*norms : nullptr)};
     };
     if (const auto why = workbooks.WriteReads(path, next)) {
         err << "ork-cli decode: " << why->message << '\n';

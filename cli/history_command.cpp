@@ -21,6 +21,7 @@
 #include "output/comparison_csv.h"
 #include "output/comparison_print.h"
 #include "output/results_csv.h"
+#include "output/results_table.h"
 #include "platform/atomic_file.h"
 #include "platform/utf8_paths.h"
 
@@ -325,9 +326,10 @@ int ExportAll(const ParsedArguments& parsed, const archive::ReadArchive& archive
     std::map<std::string, std::optional<gauge::ObjectNorms>> norms;
     const archive::Registers registers = Registers(err);
     const bool gaugeColumn = archive::GaugeRegistered(registers);
+    const bool pointColumns = AnySchemeKept(parsed);
     bool said = false;  // what the reads leave out is said once, the first time the table is made
     const auto rows = [&](const std::function<bool(std::string_view)>& put) {
-        if (!put(output::ResultsCsvHeader(format, gaugeColumn))) return;
+        if (!put(output::ResultsCsvHeader(format, gaugeColumn, pointColumns))) return;
         for (std::size_t i = 0; i < listing.names.size(); ++i) {
             const std::optional<archive::KeptRead> kept = archive.Load(listing.names[i]);
             if (!kept) {
@@ -341,7 +343,8 @@ int ExportAll(const ParsedArguments& parsed, const archive::ReadArchive& archive
             }
             if (!said) SayWhatTheReportLeavesOut(kept->read, std::string(kWho) + "read " + std::to_string(i + 1) + ": ", err);
             const std::optional<std::vector<std::string>> notes = archive::GaugeNotes(registers, kept->read);
-            if (!put(output::ResultsCsvRows(kept->read, format, found->second ? &*found->second : nullptr, notes ? &*notes : nullptr))) {
+            if (!put(output::ResultsCsvRows(kept->read, format, found->second ? &*found->second : nullptr, notes ? &*notes : nullptr,
+                                            pointColumns))) {
                 return;
             }
         }
@@ -370,6 +373,7 @@ int ExportWorkbook(const ParsedArguments& parsed, const archive::ReadArchive& ar
         return found->second;
     };
     std::size_t next = 0;
+    const bool anyScheme = parsed.Has("--all") && AnySchemeKept(parsed);
     std::optional<archive::KeptRead> one;
     if (!parsed.Has("--all")) {
         if (parsed.positional.size() != 2) throw UsageError("name the read by its number in the list");
@@ -379,12 +383,14 @@ int ExportWorkbook(const ParsedArguments& parsed, const archive::ReadArchive& ar
         if (one) {
             if (next++ > 0) return std::nullopt;
             SayWhatTheReportLeavesOut(one->read, kWho, err);
-            return output::WorkbookRead{one->read, normsOf(one->read), archive::GaugeNotes(registers, one->read)};
+            std::optional<gauge::ObjectNorms> itsNorms = normsOf(one->read);
+            const bool points = output::HasPointColumns(itsNorms ? &*itsNorms : nullptr);
+            return output::WorkbookRead{one->read, std::move(itsNorms), archive::GaugeNotes(registers, one->read), points};
         }
         for (; next < listing.names.size(); ++next) {
             if (std::optional<archive::KeptRead> kept = archive.Load(listing.names[next])) {
                 SayWhatTheReportLeavesOut(kept->read, std::string(kWho) + "read " + std::to_string(++next) + ": ", err);
-                return output::WorkbookRead{kept->read, normsOf(kept->read), archive::GaugeNotes(registers, kept->read)};
+                return output::WorkbookRead{kept->read, normsOf(kept->read), archive::GaugeNotes(registers, kept->read), anyScheme};
             }
             err << kWho << "read " << next + 1 << " is gone or no whole read any more: left out\n";
         }

@@ -1,5 +1,6 @@
 #include "cli/norms_command.h"
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 #include <filesystem>
@@ -142,6 +143,12 @@ std::optional<gauge::ObjectNorms> Looked(archive::FoundNorms found, std::ostream
 }
 
 archive::NormsStore NormsStoreInUse() { return archive::NormsStore(archive::DefaultNormsFolder()); }
+
+bool AnySchemeKept(const ParsedArguments& parsed) {
+    if (parsed.Has(kNoNormsOption.name)) return false;
+    const archive::NormsListing listing = NormsStoreInUse().List();
+    return std::ranges::any_of(listing.objects, [](const gauge::ObjectNorms& norms) { return !norms.schemes.empty(); });
+}
 
 namespace {
 

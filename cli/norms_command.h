@@ -30,5 +30,8 @@ std::string ObjectArgument(const ParsedArguments& parsed, std::size_t count);
 gauge::NormsDay DayOption(const ParsedArguments& parsed, std::string_view option);
 archive::NormsStore NormsStoreInUse();
 std::optional<gauge::ObjectNorms> Looked(archive::FoundNorms found, std::ostream& err, std::string_view who);
+// Whether any object kept has a scheme of points (a table of every read names the points
+// then), unless --no-norms.
+bool AnySchemeKept(const ParsedArguments& parsed);
 
 }  // namespace ork::cli

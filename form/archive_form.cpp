@@ -17,6 +17,7 @@
 #include "output/print_report.h"
 #include "output/proposed_names.h"
 #include "output/results_csv.h"
+#include "output/results_table.h"
 #include "platform/atomic_file.h"
 
 namespace ork::form {
@@ -351,11 +352,14 @@ void ArchiveForm::TableButtonClick() {
         for (const auto& note : notes) said.push_back(note.value_or(std::vector<std::string>{}));
         return output::ResultsCsv(reads, {}, norms, &said);
     };
+    const bool pointColumns = std::ranges::any_of(norms, [](const std::optional<gauge::ObjectNorms>& n) {
+        return n && output::HasPointColumns(&*n);
+    });
     writers.workbook = [&](const std::string& path) {
         std::size_t next = 0;
         return services_.workbooks->WriteReads(path, [&]() -> std::optional<output::WorkbookRead> {
             if (next == reads.size()) return std::nullopt;
-            output::WorkbookRead read{std::move(reads[next]), std::move(norms[next]), std::move(notes[next])};
+            output::WorkbookRead read{std::move(reads[next]), std::move(norms[next]), std::move(notes[next]), pointColumns};
             ++next;
             return read;
         });

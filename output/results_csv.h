@@ -32,15 +32,18 @@ std::string ResultsCsv(const gauge::ReadOut& read, const CsvFormat& format = {},
                        const std::vector<std::string>* gaugeNotes = nullptr);
 // The reads in order, under one header; `norms` (empty, or one for each read) are their
 // objects' norms. With `gaugeNotes` (one for each read: what was not true of its gauge on the
-// day measured), the table ends with a column that says it ("Поверка прибора").
+// day measured), the table ends with a column that says it ("Поверка прибора"); where any of the
+// objects has a scheme of points, "Точка" and "Место" stand before it.
 std::string ResultsCsv(std::span<const gauge::ReadOut> reads, const CsvFormat& format = {},
                        std::span<const std::optional<gauge::ObjectNorms>> norms = {},
                        const std::vector<std::vector<std::string>>* gaugeNotes = nullptr);
 
 // The same table in pieces, so that a table of every kept read never stands whole in memory:
 // the header (after the byte-order mark when the format has one), then each read's rows.
-std::string ResultsCsvHeader(const CsvFormat& format, bool gaugeColumn = false);
+// With `pointColumns`, the results' points and places before the gauge's column (the table
+// decides it once, for every read: see HasPointColumns).
+std::string ResultsCsvHeader(const CsvFormat& format, bool gaugeColumn = false, bool pointColumns = false);
 std::string ResultsCsvRows(const gauge::ReadOut& read, const CsvFormat& format, const gauge::ObjectNorms* norms,
-                           const std::vector<std::string>* gaugeNotes = nullptr);
+                           const std::vector<std::string>* gaugeNotes = nullptr, bool pointColumns = false);
 
 }  // namespace ork::output

@@ -60,6 +60,28 @@ void AddNorms(TableRow& row, const gauge::FileNorm* norm, std::optional<int> thi
     }
 }
 
+// The point columns of a file's results, in order: each result's point and place.
+std::vector<std::array<std::string, 2>> PointCells(const gauge::DecodedFile& file, const std::optional<gauge::ObjectNorms>& norms) {
+    std::vector<std::array<std::string, 2>> cells(file.results.size());
+    const gauge::PointScheme* scheme = norms ? norms->Scheme() : nullptr;
+    if (scheme == nullptr) return cells;
+    const std::vector<gauge::SchemePoint>& points = scheme->files[static_cast<std::size_t>(file.number)];
+    if (points.empty()) return cells;
+    const gauge::PointMapping mapping = gauge::MapResults(points, file.results, file.overflowed);
+    if (!mapping.mapped) return cells;
+    for (const gauge::PointReading& reading : mapping.readings) {
+        if (reading.result == 0) continue;  // a point the file did not reach
+        std::array<std::string, 2>& cell = cells[static_cast<std::size_t>(reading.result - 1)];
+        if (reading.point < 0) {
+            cell[0] = gauge::kOutOfSchemeWord;
+        } else {
+            const gauge::SchemePoint& point = points[static_cast<std::size_t>(reading.point)];
+            cell = {point.name, point.place};
+        }
+    }
+    return cells;
+}
+
 // The gauge's column at a row's end, where the table has it.
 void AddGauge(std::vector<TableRow>& rows, const std::vector<std::string>* notes) {
     if (notes == nullptr) return;
@@ -70,13 +92,22 @@ void AddGauge(std::vector<TableRow>& rows, const std::vector<std::string>* notes
 
 }  // namespace
 
+bool HasPointColumns(const gauge::ObjectNorms* norms) { return norms != nullptr && !norms->schemes.empty(); }
+
 std::vector<TableRow> ResultRows(const gauge::ReadOut& read, const gauge::ObjectNorms* norms,
-                                 const std::vector<std::string>* gaugeNotes) {
+                                 const std::vector<std::string>* gaugeNotes, bool pointColumns) {
     const std::optional<gauge::ObjectNorms> inForce = InForce(read, norms);
     std::vector<TableRow> rows;
     for (const gauge::DecodedFile& file : read.Files()) {
         const gauge::FileNorm* norm = NormOf(inForce, file.number);
         const bool hundredths = gauge::HoldsHundredths(file.results);
+        const std::vector<std::array<std::string, 2>> points =
+            pointColumns ? PointCells(file, inForce) : std::vector<std::array<std::string, 2>>{};
+        const auto addPoint = [&](TableRow& row, std::size_t i) {
+            if (!pointColumns) return;
+            row.push_back(TableCell::Text(points[i][0]));
+            row.push_back(TableCell::Text(points[i][1]));
+        };
         for (std::size_t i = 0; i < file.results.size(); ++i) {
             const gauge::MeasurementWord word = file.results[i];
             TableRow row = Begun(read, file.number);
@@ -84,6 +115,7 @@ std::vector<TableRow> ResultRows(const gauge::ReadOut& read, const gauge::Object
             if (word.kind == ValueKind::vkNone) {
                 row.push_back(TableCell::Text(kNoValueKind));
                 row.resize(kResultsColumns.size());
+                addPoint(row, i);
                 rows.push_back(std::move(row));
                 continue;
             }
@@ -97,6 +129,7 @@ std::vector<TableRow> ResultRows(const gauge::ReadOut& read, const gauge::Object
             row.push_back(TableCell::Figure(shown.substr(0, blank)).Alarmed(under));
             row.push_back(TableCell::Text(blank == std::string::npos ? std::string() : shown.substr(blank + 1)));
             AddNorms(row, thickness ? norm : nullptr, value, hundredths);
+            addPoint(row, i);
             rows.push_back(std::move(row));
         }
     }
@@ -105,7 +138,7 @@ std::vector<TableRow> ResultRows(const gauge::ReadOut& read, const gauge::Object
 }
 
 std::vector<TableRow> StatisticRows(const gauge::ReadOut& read, const gauge::ObjectNorms* norms,
-                                    const std::vector<std::string>* gaugeNotes) {
+                                    const std::vector<std::string>* gaugeNotes, bool pointColumns) {
     const std::optional<gauge::ObjectNorms> inForce = InForce(read, norms);
     std::vector<TableRow> rows;
     const auto add = [&](int file, const char* kind, const std::string& figure, const char* unit, const gauge::FileNorm* norm,
@@ -116,6 +149,7 @@ std::vector<TableRow> StatisticRows(const gauge::ReadOut& read, const gauge::Obj
         row.push_back(TableCell::Figure(figure));
         row.push_back(TableCell::Text(unit));
         AddNorms(row, norm, judged, hundredths);
+        if (pointColumns) row.resize(row.size() + kPointColumns.size());
         rows.push_back(std::move(row));
     };
     for (const gauge::DecodedFile& file : read.Files()) {

@@ -248,13 +248,9 @@ constexpr Column kResultColumns[] = {
     {"Отбраковочная толщина", 0}, {"Утонение (мм)", 0}, {"Утонение (%)", 0}, {"Ниже отбраковочной", 0},
 };
 
-// The same with the gauge's column, once a gauge is registered.
-constexpr Column kResultColumnsWithGauge[] = {
-    {"Дата и время", 21}, {"Описание", 24}, {"Номер прибора", 0}, {"Оператор", 16}, {"Файл", 0}, {"№", 6},
-    {"Вид", 10}, {"Значение", 0}, {"Единица", 0}, {"Элемент", 16}, {"Номинальная толщина", 0},
-    {"Отбраковочная толщина", 0}, {"Утонение (мм)", 0}, {"Утонение (%)", 0}, {"Ниже отбраковочной", 0},
-    {"Поверка прибора", 26},
-};
+// The points' columns, where a table has them, and the gauge's, once a gauge is registered.
+constexpr Column kPointColumnsOfResults[] = {{"Точка", 8}, {"Место", 24}};
+constexpr Column kGaugeColumnOfResults = {"Поверка прибора", 26};
 
 constexpr Column kStatisticsColumns[] = {
     {"Дата и время", 21}, {"Описание", 24}, {"Файл", 0}, {"Величина", 0}, {"Среднее", 0}, {"Минимум", 0},
@@ -271,10 +267,11 @@ const gauge::FileNorm* NormOf(const std::optional<gauge::ObjectNorms>* norms, in
 // header again once a sheet holds as many rows as a sheet can.
 class RowSheet {
 public:
-    RowSheet(Workbook& book, std::string name, std::span<const Column> columns)
-        : book_(book), name_(std::move(name)), columns_(columns) {
+    RowSheet(Workbook& book, std::string name, std::span<const Column> columns, bool pointColumns = false)
+        : book_(book), name_(std::move(name)), columns_(columns), pointColumns_(pointColumns) {
         Open();
     }
+    bool PointColumns() const { return pointColumns_; }
     // Where the next row goes.
     std::pair<lxw_worksheet*, lxw_row_t> Next() {
         if (row_ >= book_.limits.sheetRows) {
@@ -299,6 +296,7 @@ private:
     Workbook& book_;
     std::string name_;
     std::span<const Column> columns_;
+    bool pointColumns_ = false;
     lxw_worksheet* sheet_ = nullptr;
     lxw_row_t row_ = 1;
     int sheets_ = 0;
@@ -310,7 +308,7 @@ void WriteCell(Workbook& book, lxw_worksheet* sheet, lxw_row_t row, lxw_col_t co
 // A read's rows on "Результаты": the results table's, as the CSV has them.
 void WriteResults(Workbook& book, RowSheet& rows, const WorkbookRead& next) {
     const std::vector<std::string>* gaugeNotes = next.gaugeNotes ? &*next.gaugeNotes : nullptr;
-    for (const TableRow& cells : ResultRows(next.read, next.norms ? &*next.norms : nullptr, gaugeNotes)) {
+    for (const TableRow& cells : ResultRows(next.read, next.norms ? &*next.norms : nullptr, gaugeNotes, rows.PointColumns())) {
         const auto [sheet, row] = rows.Next();
         for (lxw_col_t column = 0; column < cells.size(); ++column) WriteCell(book, sheet, row, column, cells[column]);
     }
@@ -758,9 +756,11 @@ std::optional<WorkbookFailure> WriteResultsWorkbook(const std::string& path, con
     return WriteBeside(path, limits, notes, [&next](Workbook& book) {
         // The first read says whether the table has the gauge's column (a gauge is registered).
         std::optional<WorkbookRead> read = next();
-        const bool gaugeColumn = read && read->gaugeNotes;
-        RowSheet results(book, kResultsSheet,
-                         gaugeColumn ? std::span<const Column>(kResultColumnsWithGauge) : std::span<const Column>(kResultColumns));
+        std::vector<Column> columns(std::begin(kResultColumns), std::end(kResultColumns));
+        const bool pointColumns = read && read->pointColumns;
+        if (pointColumns) columns.insert(columns.end(), std::begin(kPointColumnsOfResults), std::end(kPointColumnsOfResults));
+        if (read && read->gaugeNotes) columns.push_back(kGaugeColumnOfResults);
+        RowSheet results(book, kResultsSheet, columns, pointColumns);
         RowSheet statistics(book, kStatisticsSheet, kStatisticsColumns);
         std::optional<WorkbookRead> first;  // kept for its charts while it may be the only one
         std::size_t reads = 0;

@@ -25,6 +25,9 @@ struct WorkbookRead {
     // What was not true of its gauge on the day measured, where a gauge is registered (the
     // results then end with a column that says it); none where none is.
     std::optional<std::vector<std::string>> gaugeNotes{};
+    // The table names each result's point and place (any object of the table has a scheme): the
+    // first read's word holds for the whole table.
+    bool pointColumns = false;
 };
 // Gives the next read, or nothing when there are no more; each is let go before the next, so
 // that a workbook of every kept read never holds them all.

@@ -356,6 +356,35 @@ TEST(ResultsCsv, TheNormColumnsJudgeThicknessesAlone) {
     }
 }
 
+// With the object's scheme, each result's point and place in two columns before the gauge's:
+// a "метка" on its point, a result past the scheme said, a statistic's row empty there.
+TEST(ResultsCsv, EachResultNamesItsPointWhereTheObjectHasAScheme) {
+    gauge::ReadOut read;
+    read.firstFile = read.lastFile = 0;
+    testing::ImageBuilder image = testing::ImageBuilder::OneFile();
+    image.Results(0, gauge::ValueKind::vkThicknessTenths, {90, 0, 88});
+    image.Result(0, 1, 0xC0, 0x00);
+    read.image = image.bytes();
+    gauge::ObjectNorms norms;
+    norms.object = "Бак";
+    norms.schemes.push_back({});
+    norms.schemes[0].points.files[0] = {{"1", "обечайка 1, север"}, {"2а"}};
+    const std::vector<std::string> notes{"поверка истекла 01.06.2026"};
+    const auto rows = ImportCells(ResultsCsv(read, {}, &norms, &notes), ";");
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ((std::vector<std::string>(rows[0].begin() + 15, rows[0].end())),
+              (std::vector<std::string>{"Точка", "Место", "Поверка прибора"}));
+    const std::vector<std::vector<std::string>> points = {{"1", "обечайка 1, север"}, {"2а", ""}, {"вне схемы", ""}, {"", ""}};
+    for (std::size_t row = 1; row < 5; ++row) {
+        ASSERT_EQ(rows[row].size(), 18u) << row;
+        EXPECT_EQ((std::vector<std::string>(rows[row].begin() + 15, rows[row].begin() + 17)), points[row - 1]) << row;
+        EXPECT_EQ(rows[row][17], "поверка истекла 01.06.2026");
+    }
+    // Without a scheme, the table as ever.
+    norms.schemes.clear();
+    EXPECT_EQ(ImportCells(ResultsCsv(read, {}, &norms), ";")[0].size(), 15u);
+}
+
 // A file's norms and losses at the file's resolution (with the table's decimal comma):
 // hundredths throughout a 0.01 mm file (the report's "12.00", never "0.4" beside "0.48"),
 // tenths in a 0.1 mm file unless the value needs hundredths.
