@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -15,6 +16,7 @@
 #include "app/screen_density.h"
 #include "app/window_font.h"
 #include "form/form_layout.h"
+#include "output/print_blocks.h"
 #include "output/qt/qpainter_canvas.h"
 #include "output/qt/qt_text.h"
 
@@ -34,6 +36,35 @@ void ChartWidget::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::black);
     output::QPainterCanvas canvas(painter, *this);
     output::DrawFileChart(canvas, {4, 4, width() - 8, height() - 8}, *chart_, static_cast<int>(7 * scale_ + 0.5));
+}
+
+void DrawingWidget::Show(const output::SchemeDrawing* drawing) {
+    drawing_ = drawing;
+    update();
+}
+
+output::SchemeBox DrawingWidget::Box() const {
+    return drawing_ == nullptr ? output::SchemeBox{} : output::FitScheme(*drawing_, 4, 4, width() - 8, height() - 8);
+}
+
+void DrawingWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().base());
+    painter.setPen(palette().mid().color());
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (drawing_ == nullptr) return;
+    painter.setPen(Qt::black);
+    output::QPainterCanvas canvas(painter, *this);
+    canvas.SetFont({output::kPrintFont, 8, output::kFontRegular});
+    const output::SchemeBox box = Box();
+    output::DrawScheme(canvas, *drawing_, box.left, box.top, box.width);
+}
+
+void DrawingWidget::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (const auto position = output::PositionAt(Box(), at.x(), at.y()); position && clicked_) {
+        clicked_(position->first, position->second);
+    }
 }
 
 namespace {
@@ -65,6 +96,7 @@ QWidget* MakeControl(const form::DialogControlSpec& entry, QWidget* parent, doub
             chart->SetScale(scale);
             return chart;
         }
+        case Drawing: return new DrawingWidget(parent);
         case Report: {
             // Red where the lines deserve the eye; read, chosen and copied, never typed into.
             // A font of one width, so that the figures stand in their columns.

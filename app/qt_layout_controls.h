@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include "form/dialog_layout.h"
 #include "output/file_chart.h"
+#include "output/scheme_drawing.h"
 
 namespace ork::app {
 
@@ -30,6 +32,27 @@ protected:
 private:
     const output::FileChart* chart_ = nullptr;
     double scale_ = 1;  // the desktop's pixel density against 96 dpi
+};
+
+// An object's drawing with its points, drawn as the protocol's page draws it; a click on it
+// says where on the drawing it fell.
+class DrawingWidget final : public QWidget {
+public:
+    using QWidget::QWidget;
+    void Show(const output::SchemeDrawing* drawing);
+    const output::SchemeDrawing* drawing() const { return drawing_; }
+    // Called with the click's place in tenths of a percent of the drawing.
+    void OnClick(std::function<void(int x, int y)> clicked) { clicked_ = std::move(clicked); }
+    // The drawing's box in the widget (for the tests' clicks).
+    output::SchemeBox Box() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    const output::SchemeDrawing* drawing_ = nullptr;
+    std::function<void(int, int)> clicked_;
 };
 
 // A combo box's choices as a form gives them, `chosen` (-1: none) chosen.

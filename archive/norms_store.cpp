@@ -505,10 +505,10 @@ std::optional<std::string> NormsStore::SetScheme(std::string_view object, const 
     return refused ? refused : failed;
 }
 
-std::optional<std::string> NormsStore::ClearScheme(std::string_view object, bool operatorWords) const {
-    return Update(object, [](gauge::ObjectNorms& norms) {
+std::optional<std::string> NormsStore::ClearScheme(std::string_view object, bool operatorWords, bool keepPicture) const {
+    return Update(object, [keepPicture](gauge::ObjectNorms& norms) {
         norms.schemes.clear();
-        norms.picture.clear();
+        if (!keepPicture) norms.picture.clear();
     }, operatorWords);
 }
 

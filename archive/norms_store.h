@@ -82,8 +82,8 @@ public:
     // A scheme of no points is refused: Clear removes a scheme.
     std::optional<std::string> SetScheme(std::string_view object, const gauge::PointScheme& scheme, bool operatorWords = false,
                                          std::optional<gauge::NormsDay> from = std::nullopt) const;
-    // Removes the object's scheme, every version, and its drawing.
-    std::optional<std::string> ClearScheme(std::string_view object, bool operatorWords = false) const;
+    // Removes the object's scheme, every version, and its drawing (unless `keepPicture`).
+    std::optional<std::string> ClearScheme(std::string_view object, bool operatorWords = false, bool keepPicture = false) const;
     // Copies a drawing of the object (a PNG or a JPEG) into the folder, named by its bytes so
     // that a drawing once shown is never replaced, and makes it the object's.
     std::optional<std::string> SetPicture(std::string_view object, std::string_view bytes, bool operatorWords = false) const;

@@ -10,7 +10,8 @@
 namespace ork::form {
 
 // Text is plain, chosen and copied; Report is the same with its emphasised lines in red.
-enum class DialogControlKind { Label, Edit, List, Button, ComboBox, Chart, Text, Report };
+// Drawing shows an object's drawing with its points and takes a click on it.
+enum class DialogControlKind { Label, Edit, List, Button, ComboBox, Chart, Text, Report, Drawing };
 
 // How a control follows the room a window has beyond its layout's size.
 enum Growth : unsigned {

@@ -85,6 +85,7 @@ int DrawScheme(PrintCanvas& canvas, const SchemeDrawing& drawing, int left, int 
         canvas.TextOut(x + size, y - canvas.TextHeight(marker.name) - size / 2, marker.name);
         canvas.SetAlarmText(false);
     }
+    if (!drawing.legend) return height;
     // The legend: each state drawn once, in its words.
     int y = top + height + canvas.TextHeight("Ж");
     int x = left;
@@ -102,6 +103,27 @@ int DrawScheme(PrintCanvas& canvas, const SchemeDrawing& drawing, int left, int 
         x += itemWidth;
     }
     return y + canvas.TextHeight("Ж") - top;
+}
+
+SchemeBox FitScheme(const SchemeDrawing& drawing, int left, int top, int width, int height) {
+    SchemeBox box{left, top, std::max(1, width), 0};
+    box.height = SchemeHeight(drawing, box.width);
+    if (box.height > height && height > 0) {
+        box.width = std::max(1, static_cast<int>(static_cast<long long>(box.width) * height / box.height));
+        box.height = SchemeHeight(drawing, box.width);
+        box.left = left + (width - box.width) / 2;
+    }
+    return box;
+}
+
+std::optional<std::pair<int, int>> PositionAt(const SchemeBox& box, int x, int y) {
+    if (x < box.left || y < box.top || x > box.left + box.width || y > box.top + box.height || box.width <= 0 || box.height <= 0) {
+        return std::nullopt;
+    }
+    const auto tenths = [](int at, int size) {
+        return static_cast<int>((static_cast<long long>(at) * gauge::kMostPosition + size / 2) / size);
+    };
+    return std::pair{tenths(x - box.left, box.width), tenths(y - box.top, box.height)};
 }
 
 }  // namespace ork::output

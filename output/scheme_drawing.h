@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,7 @@ struct SchemeDrawing {
     std::string caption{};  // the file's element, as its table names it
     std::string picture{};  // the drawing's bytes (empty: markers on a plain frame)
     std::vector<SchemeMarker> markers{};
+    bool legend = true;  // the kinds' words under it (not where the markers are no verdicts)
 };
 
 // The markers of a file's points that have a place on the drawing, judged by the file's norm;
@@ -45,5 +47,14 @@ std::string_view MarkerWord(MarkerState state);
 int SchemeHeight(const SchemeDrawing& drawing, int width);
 // Draws it into the box at (left, top) `width` wide, its legend under it; returns the height used.
 int DrawScheme(PrintCanvas& canvas, const SchemeDrawing& drawing, int left, int top, int width);
+
+// Where a window draws it within an area: as wide as its height lets it, in the area's middle
+// across (no legend). And the place on the drawing (tenths of a percent) of a click at (x, y),
+// none outside it: the windows of both toolkits share both.
+struct SchemeBox {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+SchemeBox FitScheme(const SchemeDrawing& drawing, int left, int top, int width, int height);
+std::optional<std::pair<int, int>> PositionAt(const SchemeBox& box, int x, int y);
 
 }  // namespace ork::output

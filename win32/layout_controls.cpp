@@ -8,6 +8,7 @@
 
 #include "platform/utf8_paths.h"
 #include "win32/chart_view.h"
+#include "win32/drawing_view.h"
 
 namespace ork::win32 {
 
@@ -23,6 +24,7 @@ std::pair<const wchar_t*, DWORD> ClassOf(form::DialogControlKind kind) {
         case Button: return {L"BUTTON", BS_PUSHBUTTON};
         case ComboBox: return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL};
         case Chart: return {kChartClass, 0};
+        case Drawing: return {kDrawingClass, 0};
         // Read, chosen and copied, never typed into.
         case Text: return {L"EDIT", WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL};
         // The same, in the system's rich edit control, whose lines may be red.
@@ -60,6 +62,7 @@ void LayoutControls::Create(HWND window, HINSTANCE instance, void* creationData)
     fixedFont_ = CreateFontW(-form::ScaledLength(13, scale_), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
     RegisterChartClass(instance);
+    RegisterDrawingClass(instance);
     LoadLibraryW(L"Msftedit.dll");  // the rich edit control's class
     std::vector<std::pair<int, HWND>> tabbing;
     for (std::size_t i = 0; i < layout_.controls.size(); ++i) {
