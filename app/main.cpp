@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
             .value_or(std::vector<std::string>{});
     });
     form.SetRegistersWindow([&window] { window.ShowRegisters(ork::archive::DefaultRegistersFolder()); });
+    form.SetSchemeWindow([&window](const std::string& description) { window.ShowScheme(description, ork::archive::DefaultNormsFolder()); });
     form.SetNormsWindow([&window, &norms, &offerObjects](const std::string& description) {
         window.ShowNorms(description, [&norms](const ork::gauge::ObjectNorms& n) { return norms.Keep(n, true); });
         offerObjects();

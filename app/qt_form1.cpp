@@ -26,6 +26,7 @@
 #include "app/qt_check_window.h"
 #include "app/qt_norms_window.h"
 #include "app/qt_registers_window.h"
+#include "app/qt_scheme_window.h"
 #include "app/qt_choice_dialog.h"
 #include "app/qt_message_boxes.h"
 #include "app/rich_report_view.h"
@@ -99,6 +100,18 @@ void QtForm1::ShowNorms(const std::string& description,
     QtNormsWindow norms(std::move(services), this);
     norms.Form().FormShow(description);
     norms.exec();
+}
+
+void QtForm1::ShowScheme(const std::string& description, const std::filesystem::path& folder) {
+    form::SchemeForm::Services services;
+    services.store = archive::NormsStore(folder);
+    services.today = [] {
+        const QDate today = QDate::currentDate();
+        return gauge::NormsDay{today.year(), today.month(), today.day()};
+    };
+    QtSchemeWindow scheme(std::move(services), this);
+    scheme.Form().FormShow(description);
+    scheme.exec();
 }
 
 void QtForm1::ShowRegisters(const std::filesystem::path& folder) {

@@ -48,6 +48,8 @@ public:
     // `keep` keeps what OK takes.
     // The laboratory and its registers, kept in `folder`, in a window of their own until closed.
     void ShowRegisters(const std::filesystem::path& folder);
+    // The scheme of points of the object a description names, its norms kept in `folder`.
+    void ShowScheme(const std::string& description, const std::filesystem::path& folder);
     void ShowNorms(const std::string& description,
                    std::function<std::optional<std::string>(const gauge::ObjectNorms&)> keep);
     // The objects "Описание" offers as it is typed.
@@ -100,6 +102,7 @@ public:
     QAction* MCheck;
     QAction* MNorms;
     QAction* MRegisters;
+    QAction* MScheme;
 
 protected:
     bool event(QEvent* event) override;

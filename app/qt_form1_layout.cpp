@@ -190,6 +190,7 @@ void QtForm1::BuildMenu() {
     MCheck = item("MCheck");
     MNorms = item("MNorms");
     MRegisters = item("MRegisters");
+    MScheme = item("MScheme");
 }
 
 }  // namespace ork::app

@@ -46,6 +46,7 @@ constexpr std::array kMenu = std::to_array<MenuSpec>({
     {"MSave", "MFile", "Сохранить", "Ctrl+S", 16467, false, false, false, true, "Button3Click"},
     {"MArchive", "MFile", "Архив чтений...", "Ctrl+O", 16463, false, false, true, true, "MArchiveClick"},
     {"MNorms", "MFile", "Нормы толщины...", "", 0, false, false, true, true, "MNormsClick"},
+    {"MScheme", "MFile", "Схема точек...", "", 0, false, false, true, true, "MSchemeClick"},
     {"MRegisters", "MFile", "Лаборатория и реестры...", "", 0, false, false, true, true, "MRegistersClick"},
     {"MErase", "MFile", "Стереть", "", 0, false, false, false, true, ""},
     {"MEraseSelected", "MErase", "Выбранный", "Ctrl+F8", 16503, false, false, false, false, "MEraseSelectedClick"},

@@ -4,6 +4,8 @@
 #include <array>
 
 #include "output/scheme_csv.h"
+#include "platform/atomic_file.h"
+#include "platform/own_files.h"
 
 namespace ork::form {
 
@@ -69,7 +71,20 @@ constexpr std::string_view kPictureFilter = "Рисунки PNG и JPEG (*.png;*
 
 const DialogLayout& SchemeLayout() { return kLayout; }
 
-SchemeForm::SchemeForm(SchemeControls& controls, Services services) : controls_(controls), services_(std::move(services)) {}
+SchemeForm::SchemeForm(SchemeControls& controls, Services services) : controls_(controls), services_(std::move(services)) {
+    // Files the operator chose are read and written as any such file of the program is.
+    if (!services_.readFile) {
+        services_.readFile = [](const std::string& path, std::size_t limit) {
+            return platform::ReadRegularFile(path, limit, platform::Links::Follow).bytes;
+        };
+    }
+    if (!services_.writeFile) {
+        services_.writeFile = [](const std::string& path, std::string_view bytes) -> std::optional<std::string> {
+            const platform::WriteResult written = platform::WriteFileAtomically(path, bytes);
+            return written.ok() ? std::nullopt : std::optional(platform::OperatorText(written));
+        };
+    }
+}
 
 bool SchemeForm::Handle(std::string_view handler) {
     if (handler == "FileChoiceChange") FileChoiceChange();
@@ -224,7 +239,7 @@ void SchemeForm::DrawingClick(int x, int y) {
 }
 
 void SchemeForm::ImportButtonClick() {
-    if (!services_.chooseFile || !services_.readFile) return;
+    if (!services_.chooseFile) return;
     const std::optional<std::string> path = services_.chooseFile("Схема точек из таблицы", kTableFilter);
     if (!path) return;
     const std::optional<std::string> bytes = services_.readFile(*path, archive::kMostNormsFileBytes);
@@ -242,7 +257,7 @@ void SchemeForm::ImportButtonClick() {
 }
 
 void SchemeForm::ExportButtonClick() {
-    if (services_.saveDialog == nullptr || !services_.writeFile) return;
+    if (services_.saveDialog == nullptr) return;
     const std::optional<std::string> path = services_.saveDialog->Execute("Схема точек в таблицу", kTableFilter);
     if (!path) return;
     if (const std::optional<std::string> why = services_.writeFile(output::WithCsvExtension(*path), output::SchemeCsv(scheme_))) {
@@ -251,7 +266,7 @@ void SchemeForm::ExportButtonClick() {
 }
 
 void SchemeForm::PictureButtonClick() {
-    if (!services_.chooseFile || !services_.readFile) return;
+    if (!services_.chooseFile) return;
     const std::optional<std::string> path = services_.chooseFile("Рисунок объекта", kPictureFilter);
     if (!path) return;
     const std::optional<std::string> bytes = services_.readFile(*path, archive::kMostPictureBytes + 1);

@@ -47,7 +47,8 @@ public:
         // A file to read, chosen by the operator (a table, a drawing); none: not chosen.
         std::function<std::optional<std::string>(std::string_view title, std::string_view filter)> chooseFile{};
         output::SaveDialog* saveDialog = nullptr;
-        // The bytes of a file chosen to read; none: it could not be read (said by the form).
+        // The bytes of a file chosen to read (none: it could not be read, said by the form), and
+        // a table written (why not, in the operator's words); none given: the files themselves.
         std::function<std::optional<std::string>(const std::string& path, std::size_t limit)> readFile{};
         std::function<std::optional<std::string>(const std::string& path, std::string_view bytes)> writeFile{};
     };

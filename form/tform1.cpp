@@ -21,10 +21,10 @@ namespace {
 // change the report or the texts it is made with, or end the program.
 // The connection check too (it would find the port busy with the exchange itself), and the
 // archive, whose reads would replace the report.
-constexpr std::array<std::string_view, 23> kHeldDuringExchange = {
+constexpr std::array<std::string_view, 24> kHeldDuringExchange = {
     "Edit1",  "Edit2", "Edit3", "Edit4",   "Button1",  "Button2", "Button3", "Button4", "MRead",  "MReadAll",   "MPrint",
     "MSave",  "MExit", "MUseIni", "MSaveIni", "MDelIni", "M42",     "MErase",  "MCheck", "MArchive", "MConnection",
-    "MNorms", "MRegisters"};
+    "MNorms", "MRegisters", "MScheme"};
 
 }  // namespace
 
@@ -82,6 +82,7 @@ Handler FindHandler(std::string_view handler) {
         {"MArchiveClick", &TForm1::MArchiveClick},
         {"MNormsClick", &TForm1::MNormsClick},
         {"MRegistersClick", &TForm1::MRegistersClick},
+        {"MSchemeClick", &TForm1::MSchemeClick},
     };
     const auto found = std::ranges::find(kHandlers, handler, &std::pair<std::string_view, Handler>::first);
     return found != std::end(kHandlers) ? found->second : nullptr;
@@ -367,6 +368,16 @@ std::array<bool, gauge::kMemoryFileCount> TForm1::FileResolutions(std::string_vi
 
 void TForm1::MRegistersClick() {
     if (openRegisters_) openRegisters_();
+}
+
+void TForm1::MSchemeClick() {
+    const std::string description = controls_.Text("Edit1");
+    if (gauge::ObjectKey(description).empty()) {
+        currentBoxes_.Show("Схема точек хранится для объекта, названного в поле «Описание»: сначала введите описание",
+                           form::kSchemeCaption, kMbIconInformation);
+        return;
+    }
+    if (openScheme_) openScheme_(description);
 }
 
 void TForm1::MNormsClick() {

@@ -21,6 +21,7 @@
 #include "form/form_controls.h"
 #include "form/form_rules.h"
 #include "form/norms_form.h"
+#include "form/scheme_form.h"
 #include "gauge/report_ledger.h"
 #include "link/forwarding_port.h"
 #include "settings/settings_store.h"
@@ -87,6 +88,8 @@ public:
     // Opens the norms window for the object a description names.
     void SetNormsWindow(std::function<void(const std::string& description)> open) { openNorms_ = std::move(open); }
     void SetRegistersWindow(std::function<void()> open) { openRegisters_ = std::move(open); }
+    // Opens the scheme window for the object a description names.
+    void SetSchemeWindow(std::function<void(const std::string& description)> open) { openScheme_ = std::move(open); }
 
     // Opens the archive window; the program gives the form the way to do it.
     void SetArchiveWindow(std::function<void()> open) { openArchive_ = std::move(open); }
@@ -138,6 +141,7 @@ public:
     void MConnectionClick();  // chooses the connection and keeps it in the settings
     void MArchiveClick();
     void MNormsClick();  // the norms of the object in "Описание"
+    void MSchemeClick();  // its scheme of points
     void MRegistersClick();  // the laboratory and its registers
 
     // Asked when the window is to close: during an exchange the answer is no, and the form
@@ -246,6 +250,7 @@ private:
     std::function<void()> openCheck_;
     std::function<void(const std::string&)> openNorms_;
     std::function<void()> openRegisters_;
+    std::function<void(const std::string&)> openScheme_;
     NormsSource norms_;
     GaugeNotesSource gaugeNotes_;
     std::optional<gauge::ObjectNorms> reportNorms_;  // what the report in the view was judged by

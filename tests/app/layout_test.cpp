@@ -193,7 +193,8 @@ TEST_F(WindowTest, TheMenuShowsTheFormsMenu) {
     QStringList file;
     for (QAction* a : window.MFile->actions()) file << (a->isSeparator() ? "-" : a->text().section('\t', 0, 0));
     EXPECT_EQ(file, QStringList({"Прочитать", "Прочитать всё", "Печатать", "Сохранить", "Архив чтений...",
-                                 "Нормы толщины...", "Лаборатория и реестры...", "Стереть", "-", "Выход"}));
+                                 "Нормы толщины...", "Схема точек...", "Лаборатория и реестры...", "Стереть", "-",
+                                 "Выход"}));
     // The spelled-out words of the layout: Ctrl+R 16466 ... Shift+Ctrl+F8 24695, F10 121, F1 112.
     EXPECT_EQ(window.MEraseAll->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F8));
     EXPECT_EQ(window.MRead->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));

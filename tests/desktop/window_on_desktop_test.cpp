@@ -14,6 +14,8 @@
 #include <QDate>
 #include <QDir>
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QCompleter>
@@ -42,6 +44,7 @@
 #include "app/qt_protocol_window.h"
 #include "archive/protocol_store.h"
 #include "app/qt_registers_window.h"
+#include "app/qt_scheme_window.h"
 #include "archive/registers_store.h"
 #include "archive/norms_store.h"
 #include "app/rich_report_view.h"
@@ -432,6 +435,77 @@ TEST_F(DesktopWindow, TheRegistersWindowWithTheKeyboard) {
     ASSERT_EQ(kept.instruments.size(), 1u);
     EXPECT_EQ(kept.instruments[0], (gauge::Instrument{gauge::InstrumentKind::Gauge, "ОРВЕН-К5", "1024", "С-1",
                                                       gauge::NormsDay{2026, 6, 1}}));
+}
+
+// "Схема точек..." for the object in "Описание", with the X server's keys and mouse: two points
+// typed, each written with Return; the first chosen again from its list and placed by a click
+// on the object's drawing; OK clicked: the scheme is kept as typed, the point where clicked.
+TEST_F(DesktopWindow, TheSchemeWindowTakesPointsFromTheKeysAndAPlaceFromTheMouse) {
+    testing::TemporaryFolder folder;
+    const archive::NormsStore store(std::filesystem::path(folder.path()) / "norms");
+    QImage picture(400, 200, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    ASSERT_EQ(store.SetPicture("Котёл-1", std::string(png.constData(), static_cast<std::size_t>(png.size()))), std::nullopt);
+    form.SetSchemeWindow([&](const std::string& description) { window.ShowScheme(description, store.folder()); });
+    ShowFramed();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 15000));
+    window.Edit1->setText("Котёл-1");
+
+    const auto type = [](const std::string& text) { RunProcess({"/usr/bin/xdotool", "type", "--delay", "40", text}); };
+    const auto click = [](const QWidget& widget, QPoint at) {
+        const QPoint global = widget.mapToGlobal(at);
+        RunProcess({"/usr/bin/xdotool", "mousemove", std::to_string(global.x()), std::to_string(global.y()), "click", "1"});
+    };
+    QTimer keys;
+    int step = 0;
+    std::pair<int, int> expected{};
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        auto* scheme = qobject_cast<QtSchemeWindow*>(QApplication::activeModalWidget());
+        if (scheme == nullptr || !scheme->isActiveWindow()) return;
+        auto* points = qobject_cast<QComboBox*>(scheme->Named("PointChoice"));
+        if (step == 0) {
+            step = 1;
+            PressKeys("Tab");
+            PressKeys("Tab");  // past the file's and the point's lists to the name
+            type("1");
+            PressKeys("Return");
+            type("2а");
+            PressKeys("Return");
+        } else if (step == 1 && points->count() == 3) {
+            step = 2;
+            PressKeys("shift+Tab");  // back to the points' list
+            PressKeys("Home");       // point 1
+        } else if (step == 2 && points->currentIndex() == 0) {
+            step = 3;
+            auto* view = dynamic_cast<DrawingWidget*>(scheme->Named("SchemeView"));
+            const output::SchemeBox box = view->Box();
+            const QPoint at(box.left + box.width / 4, box.top + box.height / 2);
+            expected = {(at.x() - box.left) * 1000 / box.width, (at.y() - box.top) * 1000 / box.height};
+            click(*view, at);
+        } else if (step == 3 && !qobject_cast<QLineEdit*>(scheme->Named("XEdit"))->text().isEmpty()) {
+            step = 4;
+            const QWidget& ok = *scheme->Named("OkButton");
+            click(ok, QPoint(ok.width() / 2, ok.height() / 2));
+        }
+    });
+    keys.start(150);
+    QTimer::singleShot(0, window.MScheme, &QAction::trigger);
+    ASSERT_TRUE(Eventually([&] { return step == 4 && QApplication::activeModalWidget() == nullptr; }, 20000)) << "step " << step;
+    const std::optional<gauge::ObjectNorms> kept = store.Find("котел-1");
+    ASSERT_TRUE(kept && kept->Scheme());
+    const std::vector<gauge::SchemePoint>& file = kept->Scheme()->files[0];
+    ASSERT_EQ(file.size(), 2u);
+    EXPECT_EQ(file[0].name, "1");
+    EXPECT_EQ(file[1].name, "2а");
+    ASSERT_TRUE(file[0].x && file[0].y);
+    EXPECT_NEAR(*file[0].x, expected.first, 5);
+    EXPECT_NEAR(*file[0].y, expected.second, 5);
+    EXPECT_FALSE(file[1].x);
 }
 
 // "Протокол..." in the archive with the real mouse and keys: the protocol of the chosen read

@@ -218,10 +218,11 @@ TEST_F(Win32Window, TheMenuShowsTheVisibleItemsInTheirStates) {
     EXPECT_EQ(itemText(file, 0), "Прочитать" + std::string(kShortcutGap) + "\tCtrl+R");
     EXPECT_EQ(itemText(file, 4), "Архив чтений..." + std::string(kShortcutGap) + "\tCtrl+O");
     EXPECT_EQ(itemText(file, 5), "Нормы толщины...");
-    EXPECT_EQ(itemText(file, 6), "Лаборатория и реестры...");
-    EXPECT_EQ(itemText(file, 7), "Стереть");
-    EXPECT_NE(GetMenuState(file, 7, MF_BYPOSITION) & MF_GRAYED, 0u) << "erase before any read";
-    EXPECT_EQ(GetMenuItemCount(GetSubMenu(file, 7)), 0) << "its items are hidden";
+    EXPECT_EQ(itemText(file, 6), "Схема точек...");
+    EXPECT_EQ(itemText(file, 7), "Лаборатория и реестры...");
+    EXPECT_EQ(itemText(file, 8), "Стереть");
+    EXPECT_NE(GetMenuState(file, 8, MF_BYPOSITION) & MF_GRAYED, 0u) << "erase before any read";
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(file, 8)), 0) << "its items are hidden";
     EXPECT_NE(GetMenuState(bar, Win32Form1::MenuCommand("M42"), MF_BYCOMMAND) & MF_CHECKED, 0u);
     EXPECT_NE(GetMenuState(bar, Win32Form1::MenuCommand("MPrint"), MF_BYCOMMAND) & MF_GRAYED, 0u);
 
@@ -230,8 +231,8 @@ TEST_F(Win32Window, TheMenuShowsTheVisibleItemsInTheirStates) {
     SendMessageW(window.Control("Button1"), BM_CLICK, 0, 0);
     bar = GetMenu(window.window());
     file = GetSubMenu(bar, 0);
-    EXPECT_EQ(GetMenuState(file, 7, MF_BYPOSITION) & MF_GRAYED, 0u);
-    EXPECT_EQ(itemText(GetSubMenu(file, 7), 1), "Стереть всё" + std::string(kShortcutGap) + "\tShift+Ctrl+F8");
+    EXPECT_EQ(GetMenuState(file, 8, MF_BYPOSITION) & MF_GRAYED, 0u);
+    EXPECT_EQ(itemText(GetSubMenu(file, 8), 1), "Стереть всё" + std::string(kShortcutGap) + "\tShift+Ctrl+F8");
     EXPECT_EQ(GetMenuState(bar, Win32Form1::MenuCommand("MPrint"), MF_BYCOMMAND) & MF_GRAYED, 0u);
 }
 
