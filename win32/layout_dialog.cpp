@@ -115,7 +115,9 @@ INT_PTR LayoutDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 if (HIWORD(chosen) == DC_HASDEFID) control = controls_.OfId(LOWORD(chosen));
             }
             if (control == nullptr || !events_.click) return TRUE;
-            const bool clicked = control->kind == form::DialogControlKind::Button && (id == IDOK || HIWORD(wParam) == BN_CLICKED);
+            // A drawing tells a click on it as a button does.
+            const bool clicked = (control->kind == form::DialogControlKind::Button && (id == IDOK || HIWORD(wParam) == BN_CLICKED)) ||
+                                 (control->kind == form::DialogControlKind::Drawing && HIWORD(wParam) == BN_CLICKED);
             const bool chosen = control->kind == form::DialogControlKind::ComboBox && HIWORD(wParam) == CBN_SELCHANGE;
             if (clicked || chosen) events_.click(control->handler);
             return TRUE;

@@ -140,6 +140,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         window.OfferObjects(objects);
     };
     form.SetRegistersWindow([&window] { window.ShowRegisters(ork::archive::DefaultRegistersFolder()); });
+    form.SetSchemeWindow([&window](const std::string& description) { window.ShowScheme(description, ork::archive::DefaultNormsFolder()); });
     form.SetNormsWindow([&window, &norms, &offerObjects](const std::string& description) {
         window.ShowNorms(description, [&norms](const ork::gauge::ObjectNorms& n) { return norms.Keep(n, true); });
         offerObjects();

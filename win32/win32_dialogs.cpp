@@ -246,6 +246,30 @@ std::optional<output::SaveDialog::Choice> Win32SaveDialog::Choose(std::string_vi
     return Choice{platform::Utf8FromWide(path), dialog.nFilterIndex > 0 ? dialog.nFilterIndex - 1 : 0};
 }
 
+std::optional<std::string> ChooseFileToOpen(HWND owner, std::string_view title, std::string_view filter) {
+    std::wstring filters = WideFromUtf8(filter);
+    for (wchar_t& c : filters) {
+        if (c == L'|') c = L'\0';
+    }
+    filters.append(2, L'\0');
+    const std::wstring caption = WideFromUtf8(title);
+    std::wstring path(32768, L'\0');
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filters.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = static_cast<DWORD>(path.size());
+    dialog.lpstrTitle = caption.c_str();
+    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    const BOOL chosen = GetOpenFileNameW(&dialog);
+    ReturnTo(owner);
+    if (chosen == 0) return std::nullopt;
+    path.resize(path.find(L'\0'));
+    return platform::Utf8FromWide(path);
+}
+
 std::wstring Win32SaveDialog::DocumentsFolder() {
     PWSTR found = nullptr;
     std::wstring folder;

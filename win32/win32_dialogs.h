@@ -37,6 +37,9 @@ private:
     HWND owner_ = nullptr;
 };
 
+// The system's dialog of a file to open, over `owner`: the chosen path (UTF-8), or none.
+std::optional<std::string> ChooseFileToOpen(HWND owner, std::string_view title, std::string_view filter);
+
 class Win32SaveDialog final : public output::SaveDialog {
 public:
     void SetOwner(HWND owner) { owner_ = owner; }

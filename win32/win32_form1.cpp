@@ -11,6 +11,7 @@
 #include "win32/win32_check_window.h"
 #include "win32/win32_norms_window.h"
 #include "win32/win32_registers_window.h"
+#include "win32/win32_scheme_window.h"
 
 namespace ork::win32 {
 
@@ -255,6 +256,18 @@ void Win32Form1::ShowNorms(const std::string& description,
 void Win32Form1::ShowRegisters(const std::filesystem::path& folder) {
     Win32RegistersWindow registers({registersBoxes, archive::RegisterStore(folder)});
     registers.Run(window_, registersShown);
+}
+
+void Win32Form1::ShowScheme(const std::string& description, const std::filesystem::path& folder) {
+    form::SchemeForm::Services services;
+    services.store = archive::NormsStore(folder);
+    services.today = [] {
+        SYSTEMTIME now{};
+        GetLocalTime(&now);
+        return gauge::NormsDay{now.wYear, now.wMonth, now.wDay};
+    };
+    Win32SchemeWindow scheme(std::move(services));
+    scheme.Run(window_, description, schemeShown);
 }
 
 bool Win32Form1::TranslateKeys(MSG& message) {

@@ -68,6 +68,10 @@ public:
     void ShowRegisters(const std::filesystem::path& folder);
     std::function<void(HWND registers)> registersShown;
     MessageBoxes* registersBoxes = nullptr;  // the registers window's boxes; empty: its own
+    // Opens the scheme of points of the object a description names, its norms kept in `folder`,
+    // and returns when the window is closed; `schemeShown` runs once it is on the screen.
+    void ShowScheme(const std::string& description, const std::filesystem::path& folder);
+    std::function<void(HWND scheme)> schemeShown;
     // The objects "Описание" offers as it is typed; false when the list cannot be made.
     bool OfferObjects(const std::vector<std::string>& objects) { return completion_.Offer(Control("Edit1"), objects); }
     // The list of objects under "Описание" while it is shown, else nullptr.

@@ -24,6 +24,10 @@
 #include "win32/win32_dialogs.h"
 #include "tests/win32/window_messages.h"
 #include "win32/win32_form1.h"
+#include "archive/norms_store.h"
+#include "form/scheme_form.h"
+#include "win32/drawing_view.h"
+#include "win32/layout_controls.h"
 
 namespace ork::win32 {
 namespace {
@@ -187,6 +191,74 @@ TEST_F(RealInput, TheKeyboardGoesBackToTheFieldThatHadItAfterABox) {
     EXPECT_EQ(TextOf(window.Control("Edit5")), "775");
     EXPECT_EQ(TextOf(window.Control("Edit1")), "Бак") << "the description is untouched";
     EXPECT_EQ(GetFocus(), window.Control("Edit5"));
+}
+
+// "Схема точек..." under the real keys and mouse: two points typed and each written with its
+// button; the first chosen again from its list and placed by a click on the object's drawing;
+// OK clicked: the scheme is kept as typed, the point where the mouse clicked.
+TEST_F(RealInput, TheSchemeWindowPlacesAPointWhereTheMouseClicks) {
+    testing::TemporaryFolder folder;
+    const archive::NormsStore store(platform::PathFromUtf8(folder.path()));
+    // A PNG's first bytes, 400 by 200: the drawing's proportions.
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\x90\0\0\x00\xc8", 24);
+    ASSERT_EQ(store.SetPicture("Котёл-1", png + std::string(40, '\0')), std::nullopt);
+    window.Form().SetSchemeWindow([&](const std::string& description) { window.ShowScheme(description, store.folder()); });
+    SetWindowTextW(window.Control("Edit1"), L"Котёл-1");
+    std::pair<int, int> expected{-1, -1};
+    bool closed = false;
+    window.schemeShown = [&](HWND dialog) {
+        const form::DialogLayout& layout = form::SchemeLayout();
+        const auto control = [&](std::string_view name) {
+            for (std::size_t i = 0; i < layout.controls.size(); ++i) {
+                if (layout.controls[i].name == name) return GetDlgItem(dialog, kFirstControlId + static_cast<int>(i));
+            }
+            return HWND{};
+        };
+        SetForegroundWindow(dialog);
+        const DWORD thread = GetWindowThreadProcessId(dialog, nullptr);
+        HWND name = control("NameEdit");
+        HWND points = control("PointChoice");
+        HWND view = control("SchemeView");
+        HWND ok = control("OkButton");
+        const auto waitFor = [](auto done) {
+            for (int i = 0; i < 250 && !done(); ++i) Sleep(20);
+        };
+        std::thread typist([&] {
+            Xdotool("key Tab Tab");  // past the file's and the point's lists to the name
+            waitFor([&] { return FocusOf(thread) == name; });
+            for (const char* point : {"1", "2"}) {
+                Xdotool(std::string("type ") + point);
+                waitFor([&] { return TextOf(name) == point; });
+                Xdotool("key Tab Tab Tab Tab space");  // past the place and the position to "Записать точку"
+                waitFor([&] { return FocusOf(thread) == name && TextOf(name).empty(); });
+            }
+            Xdotool("key shift+Tab Home");  // point 1 chosen again
+            waitFor([&] { return SendMessageW(points, CB_GETCURSEL, 0, 0) == 0 && TextOf(name) == "1"; });
+            const output::SchemeBox box = DrawingBox(view);
+            POINT at{box.left + box.width / 4, box.top + box.height / 2};
+            expected = {(at.x - box.left) * 1000 / box.width, (at.y - box.top) * 1000 / box.height};
+            ClientToScreen(view, &at);
+            Xdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
+            waitFor([&] { return !TextOf(control("XEdit")).empty(); });
+            RECT r{};
+            GetWindowRect(ok, &r);
+            Xdotool("mousemove " + std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2) +
+                    " click 1");
+        });
+        closed = RunDialogUntil(dialog, [&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, std::chrono::seconds(30));
+        typist.join();
+    };
+    SendMessageW(window.window(), WM_COMMAND, MAKEWPARAM(Win32Form1::MenuCommand("MScheme"), 0), 0);  // returns once closed
+    EXPECT_TRUE(closed);
+    const std::optional<gauge::ObjectNorms> kept = store.Find("котел-1");
+    ASSERT_TRUE(kept && kept->Scheme());
+    const std::vector<gauge::SchemePoint>& file = kept->Scheme()->files[0];
+    ASSERT_EQ(file.size(), 2u);
+    EXPECT_EQ(file[0].name, "1");
+    EXPECT_EQ(file[1].name, "2");
+    ASSERT_TRUE(file[0].x && file[0].y);
+    EXPECT_NEAR(*file[0].x, expected.first, 5);
+    EXPECT_NEAR(*file[0].y, expected.second, 5);
 }
 
 // Esc pressed in the report view does nothing: the program goes on (its exit is F10 and

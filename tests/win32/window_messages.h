@@ -1,5 +1,5 @@
-// What the Windows window tests share: a control's text, and the program's message loop run
-// for a while, as the program runs it.
+// What the Windows window tests share: a control's text, and the program's message loop (or a
+// modal dialog's) run for a while, as the program runs it.
 #pragma once
 
 #include <windows.h>
@@ -26,6 +26,22 @@ bool RunMessagesUntil(Win32Form1& window, Done done, std::chrono::milliseconds l
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (window.TranslateKeys(message)) continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+    return done();
+}
+
+// Handles a modal dialog's messages as its own loop does, keys included, until `done`.
+template <class Done>
+bool RunDialogUntil(HWND dialog, Done done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (IsDialogMessageW(dialog, &message)) continue;
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }

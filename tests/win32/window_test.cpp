@@ -243,22 +243,6 @@ void PressKey(WORD key) {
     SendInput(2, input, sizeof(INPUT));
 }
 
-// Handles a modal dialog's messages as its own loop does, keys included, until `done`.
-template <class Done>
-bool RunDialogUntil(HWND dialog, Done done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (IsDialogMessageW(dialog, &message)) continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
-    }
-    return done();
-}
-
 // "Проверка подключения..." under "Справка" opens the check's window over the main window:
 // this computer's check a step a line; the test read of file 0 through the window's link; Tab
 // leaving the text for the buttons and Esc closing the window, on the keyboard. A gauge not
