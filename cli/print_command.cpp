@@ -40,6 +40,9 @@ int PrintViewToPdf(const std::string& pdf, const gauge::LineList& view, const ga
     inputs.operatorName = header.operatorName;
     inputs.dateTime = effects.dateTimeField.value_or(header.dateTime);
     inputs.norms = std::move(norms);
+    if (inputs.norms && !inputs.norms->picture.empty()) {
+        inputs.pictureBytes = NormsStoreInUse().Picture(inputs.norms->picture).value_or("");
+    }
     const output::PrintOutcome outcome = output::PrintReportToPdf(pdf, view, ledger, inputs, charts);
     if (!outcome.noDataMessage.empty()) err << outcome.noDataMessage << '\n';
     return outcome.pages > 0 ? 0 : kLinkFailed;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "archive/norms_store.h"
 #include "archive/registers_store.h"
 #include "archive/save_folders.h"
 #include "commands/local_clock.h"
@@ -275,6 +276,12 @@ void ArchiveForm::ReadListSelect() {
 
 void ArchiveForm::FileChoiceChange() { ShowPicture(); }
 
+std::string ArchiveForm::PictureOf(const gauge::ObjectNorms& norms) const {
+    // The object's drawing stands beside its norms, in the data folder.
+    if (norms.picture.empty()) return {};
+    return archive::NormsStore(archive_.folder() / "norms").Picture(norms.picture).value_or("");
+}
+
 void ArchiveForm::ShowPicture() {
     const int choice = controls_.FileChoice();
     if (!shownRead_ || choice < 0 || static_cast<std::size_t>(choice) >= chartFiles_.size()) {
@@ -287,6 +294,7 @@ void ArchiveForm::ShowPicture() {
         std::optional<gauge::ObjectNorms> norms = services_.norms ? services_.norms(read.header.description) : std::nullopt;
         if (norms) norms = gauge::NormsInForceFor(*norms, read);  // in force on the day measured
         chart_ = output::ChartOf(file, norms ? &norms->files[static_cast<std::size_t>(file.number)] : nullptr);
+        if (norms) chart_.scheme = output::SchemeDrawingOf(file, *norms, PictureOf(*norms));
         controls_.ShowChart(&chart_);
         return;
     }
@@ -383,6 +391,7 @@ void ArchiveForm::PrintButtonClick() {
     output::PrintInputs inputs = services_.printFormat ? services_.printFormat() : output::PrintInputs{};
     inputs.description = read->header.description;
     inputs.norms = norms;
+    if (norms) inputs.pictureBytes = PictureOf(*norms);
     inputs.operatorName = read->header.operatorName;
     inputs.dateTime = effects.dateTimeField.value_or(read->header.dateTime);
     const archive::SaveFolders places(archive_.folder());

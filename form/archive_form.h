@@ -155,6 +155,7 @@ private:
     std::vector<const ArchiveRow*> shownRows_;
     std::vector<int> chartFiles_;                  // the file numbers of the choices
     output::FileChart chart_;
+    std::string PictureOf(const gauge::ObjectNorms& norms) const;
 };
 
 // The texts the archive window asks and tells with.

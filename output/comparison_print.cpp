@@ -186,8 +186,11 @@ std::optional<FileChart> ComparisonChartOf(const gauge::ReadComparison& comparis
     const gauge::DecodedFile* a = find(older);
     const gauge::DecodedFile* b = find(newer);
     if (a == nullptr || b == nullptr) return std::nullopt;
-    return ComparisonChartOf(*a, *b, comparison.NormOf(file), "A " + gauge::DateText(gauge::MeasuredAt(comparison.older)),
-                             "B " + gauge::DateText(gauge::MeasuredAt(comparison.newer)));
+    FileChart chart = ComparisonChartOf(*a, *b, comparison.NormOf(file), "A " + gauge::DateText(gauge::MeasuredAt(comparison.older)),
+                                        "B " + gauge::DateText(gauge::MeasuredAt(comparison.newer)));
+    // B's points on a frame of the object (its drawing's bytes are where the norms are kept).
+    if (comparison.norms) chart.scheme = SchemeDrawingOf(*b, *comparison.norms, {});
+    return chart;
 }
 
 PrintInputs ComparisonPrintInputs(const gauge::ReadComparison& comparison) {

@@ -370,9 +370,19 @@ void DrawFileChart(PrintCanvas& canvas, const ChartArea& area, const FileChart& 
     }
     if (panels.empty()) return;
     canvas.SetFont({kPrintFont, fontPoints, kFontRegular});
+    // With the object's drawing, the panels take the left three fifths, the drawing the rest.
+    int panelsWidth = area.width;
+    if (chart.scheme) {
+        panelsWidth = area.width * 3 / 5;
+        const int gap = canvas.TextHeight("Ж");
+        const int legend = 3 * canvas.TextHeight("Ж");
+        const SchemeBox box = FitScheme(*chart.scheme, area.left + panelsWidth + gap, area.top,
+                                        area.width - panelsWidth - gap, std::max(1, area.height - legend));
+        DrawScheme(canvas, *chart.scheme, box.left, box.top, box.width);
+    }
     const int height = area.height / static_cast<int>(panels.size());
     for (std::size_t i = 0; i < panels.size(); ++i) {
-        const ChartArea part{area.left, area.top + height * static_cast<int>(i), area.width, height};
+        const ChartArea part{area.left, area.top + height * static_cast<int>(i), panelsWidth, height};
         PanelDrawing drawing(canvas, part, chart);
         if (panels[i].thickness) {
             drawing.SetNorms(chart.nominal, chart.rejection, &chart);
@@ -391,7 +401,8 @@ int PrintChartPages(PrintCanvas& canvas, const gauge::ReadOut& read, const Print
     constexpr int kTop = 50;
     int pages = 0;
     for (const gauge::DecodedFile& file : read.Files()) {
-        const FileChart chart = ChartOf(file, norms != nullptr ? &norms->files[static_cast<std::size_t>(file.number)] : nullptr);
+        FileChart chart = ChartOf(file, norms != nullptr ? &norms->files[static_cast<std::size_t>(file.number)] : nullptr);
+        if (norms != nullptr) chart.scheme = SchemeDrawingOf(file, *norms, inputs.pictureBytes);
         if (chart.thickness.stats.count == 0 && chart.velocity.stats.count == 0) continue;
         canvas.NewPage();
         ++pages;

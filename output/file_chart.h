@@ -18,6 +18,7 @@
 #include "gauge/norms.h"
 #include "gauge/read_out.h"
 #include "output/print_canvas.h"
+#include "output/scheme_drawing.h"
 #include "output/print_report.h"
 
 namespace ork::output {
@@ -58,6 +59,9 @@ struct FileChart {
     // behind the later ones, and each read named at the panel's top ("A 01.06.2025").
     std::optional<ChartSeries> earlier;
     std::string earlierName, laterName;
+    // The object's drawing with the file's points, where its scheme places them: drawn beside
+    // the panels, each marker of its verdict.
+    std::optional<SchemeDrawing> scheme{};
 };
 
 // A value axis from below the least (never below 0) to above the greatest, opened a little so

@@ -24,6 +24,8 @@ struct PrintInputs {
     // The norms the report was judged by: its pictures draw them, and a page marks its
     // results under the rejection thickness (which the ledger names) and says what the mark means.
     std::optional<gauge::ObjectNorms> norms{};
+    // The object's drawing's bytes (norms' picture names it), for the pictures' pages.
+    std::string pictureBytes{};
 };
 
 // The mark after a result under the rejection thickness on a printed page, and its meaning.

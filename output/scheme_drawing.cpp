@@ -26,6 +26,19 @@ std::vector<SchemeMarker> SchemeMarkers(const std::vector<gauge::SchemePoint>& p
     return markers;
 }
 
+std::optional<SchemeDrawing> SchemeDrawingOf(const gauge::DecodedFile& file, const gauge::ObjectNorms& inForce,
+                                             std::string_view pictureBytes, std::string caption) {
+    const gauge::PointScheme* scheme = inForce.Scheme();
+    if (scheme == nullptr || file.number < 0 || file.number >= gauge::kMemoryFileCount) return std::nullopt;
+    const auto f = static_cast<std::size_t>(file.number);
+    const std::vector<gauge::SchemePoint>& points = scheme->files[f];
+    if (points.empty()) return std::nullopt;
+    SchemeDrawing drawing{std::move(caption), std::string(pictureBytes),
+                          SchemeMarkers(points, gauge::MapResults(points, file.results, file.overflowed), inForce.files[f])};
+    if (drawing.markers.empty()) return std::nullopt;
+    return drawing;
+}
+
 std::string_view MarkerWord(MarkerState state) {
     switch (state) {
         case MarkerState::Fit: return "годен";

@@ -13,6 +13,7 @@
 #include "gauge/norms.h"
 #include "gauge/picture_format.h"
 #include "gauge/point_scheme.h"
+#include "gauge/read_out.h"
 #include "output/print_canvas.h"
 
 namespace ork::output {
@@ -38,6 +39,11 @@ struct SchemeDrawing {
 // none when the mapping could not put the results on points.
 std::vector<SchemeMarker> SchemeMarkers(const std::vector<gauge::SchemePoint>& points, const gauge::PointMapping& mapping,
                                         const gauge::FileNorm& norm);
+
+// A file's drawing of points from the norms in force for its read (their scheme, its picture's
+// bytes given): none when the file has no point with a place on it.
+std::optional<SchemeDrawing> SchemeDrawingOf(const gauge::DecodedFile& file, const gauge::ObjectNorms& inForce,
+                                             std::string_view pictureBytes, std::string caption = {});
 
 // The word a marker's state is said with, in the legend and in text.
 std::string_view MarkerWord(MarkerState state);

@@ -385,6 +385,33 @@ TEST_F(ArchiveFormTest, TheFileChoiceCountsAsTheReportCounts) {
     EXPECT_EQ(controls.choices[0], "Файл 0 (результатов: 12)");
 }
 
+// Where the read's object has a scheme placing the file's points, its drawing stands beside the
+// picture: the drawing's bytes found beside the norms, each marker of its verdict.
+TEST_F(ArchiveFormTest, ThePictureHasTheObjectsDrawingWithItsPoints) {
+    const archive::NormsStore store(platform::PathFromUtf8(folder.path()) / "norms");
+    const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\x90\0\0\x00\xc8", 24) + std::string(40, '\0');
+    ASSERT_EQ(store.SetPicture("Бак", png), std::nullopt);
+    gauge::PointScheme scheme;
+    scheme.files[0] = {{"1", "", 100, 100}, {"2"}};
+    ASSERT_EQ(store.SetScheme("Бак", scheme), std::nullopt);
+    ArchiveForm::Services services{&boxes, &saveDialog, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    services.norms = [&store](std::string_view d) { return store.Find(d); };
+    ArchiveForm withNorms{controls, archive, std::move(services)};
+    withNorms.FormShow();
+    controls.selected = {0};  // the newest: "Бак"
+    withNorms.Handle("ReadListSelect");
+    ASSERT_NE(controls.chart, nullptr);
+    ASSERT_TRUE(controls.chart->scheme);
+    EXPECT_EQ(controls.chart->scheme->picture, png);
+    ASSERT_EQ(controls.chart->scheme->markers.size(), 1u) << "point 2 has no place";
+    EXPECT_EQ(controls.chart->scheme->markers[0].name, "1");
+    EXPECT_EQ(controls.chart->scheme->markers[0].state, output::MarkerState::Unjudged) << "no norm for file 0";
+    controls.choice = 1;
+    withNorms.Handle("FileChoiceChange");
+    ASSERT_NE(controls.chart, nullptr);
+    EXPECT_FALSE(controls.chart->scheme) << "file 1 has no points";
+}
+
 // The picture is of the chosen read's file: the choices are its files with results.
 TEST_F(ArchiveFormTest, ThePictureIsOfTheChosenFile) {
     controls.selected = {0};

@@ -363,6 +363,39 @@ TEST(FileChartNorms, NominalAndRejectionLinesAndTheResultsUnderIt) {
     EXPECT_TRUE(std::none_of(plain.segments.begin(), plain.segments.end(), [](const DrawnSegment& s) { return s.width == 2; }));
 }
 
+// With the object's scheme placing the file's points, the drawing stands beside the panels, each
+// point's marker of its verdict by the file's norm; the panels keep to the left, nothing drawn
+// across the two. Without a place for any point, the chart as ever.
+TEST(FileChartNorms, TheObjectsDrawingWithThePointsStandsBesideThePanels) {
+    gauge::DecodedFile file;
+    file.results = {T(40), T(37), T(41)};
+    gauge::ObjectNorms norms;
+    norms.files[0] = {"Днище", 600, 380};
+    norms.schemes.push_back({});
+    norms.schemes[0].points.files[0] = {{"1", "", 0, 0}, {"2", "", 1000, 1000}, {"3"}};
+    FileChart chart = ChartOf(file, &norms.files[0]);
+    chart.scheme = SchemeDrawingOf(file, norms, {});
+    ASSERT_TRUE(chart.scheme);
+    EXPECT_EQ(chart.scheme->markers, (std::vector<SchemeMarker>{{"1", 0, 0, MarkerState::Fit}, {"2", 1000, 1000, MarkerState::Unfit}}));
+    RecordingCanvas canvas;
+    DrawFileChart(canvas, {100, 200, 3000, 2400}, chart);
+    const int split = 100 + 3000 * 3 / 5;
+    // The two markers and the legend's two kinds first, right of the split; then the panel's
+    // three results left of it.
+    ASSERT_EQ(canvas.dots.size(), 7u);
+    for (std::size_t i = 2; i < 4; ++i) EXPECT_GT(canvas.dots[i].x, split) << i;
+    EXPECT_GT(canvas.dots[0].x, split);
+    EXPECT_GT(canvas.dots[1].x, canvas.dots[0].x);
+    EXPECT_GT(canvas.dots[1].y, canvas.dots[0].y);
+    EXPECT_EQ(canvas.emphasised.front(), 1u) << "point 2 under the rejection thickness, red";
+    for (std::size_t i = 4; i < 7; ++i) EXPECT_LT(canvas.dots[i].x, split) << i;
+    const DrawnText* nominal = canvas.Find("ном. 6.0");
+    ASSERT_NE(nominal, nullptr);
+    EXPECT_LT(nominal->x, split);
+    norms.schemes[0].points.files[0] = {{"1"}, {"2"}};
+    EXPECT_FALSE(SchemeDrawingOf(file, norms, {})) << "no point has a place";
+}
+
 // With the gauge's error, a result at the rejection thickness or less than the error above it
 // has a mark of its own; one under the rejection thickness never has. On paper, a page whose
 // picture bears the mark explains it under the picture; without an error nothing changes.
