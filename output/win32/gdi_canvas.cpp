@@ -1,5 +1,16 @@
 #include "output/win32/gdi_canvas.h"
 
+#include <objidl.h>
+#include <shlwapi.h>
+// GDI+ wants min and max of its own, and the Windows headers define them as macros only
+// without NOMINMAX.
+#include <algorithm>
+namespace Gdiplus {
+using std::max;
+using std::min;
+}  // namespace Gdiplus
+#include <gdiplus.h>
+
 #include <stdexcept>
 
 #include "output/print_blocks.h"
@@ -99,6 +110,26 @@ void GdiCanvas::Dot(int x, int y, int size) {
     Ellipse(context_, x - from, y - from, x - from + size + 1, y - from + size + 1);
     SelectObject(context_, brush);
     SelectObject(context_, pen);
+}
+
+void GdiCanvas::Picture(int x, int y, int width, int height, std::string_view bytes) {
+    // GDI+ started once a program, for as long as it runs.
+    static const bool started = [] {
+        Gdiplus::GdiplusStartupInput input;
+        ULONG_PTR token = 0;
+        return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
+    }();
+    if (!started || bytes.empty() || bytes.size() > 0x7FFFFFFF) return;
+    IStream* stream = SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    if (stream == nullptr) return;
+    {
+        Gdiplus::Bitmap bitmap(stream);
+        if (bitmap.GetLastStatus() == Gdiplus::Ok) {
+            Gdiplus::Graphics graphics(context_);
+            graphics.DrawImage(&bitmap, x, y, width, height);
+        }
+    }
+    stream->Release();
 }
 
 void GdiCanvas::NewPage() {

@@ -27,6 +27,8 @@ public:
     void Dot(int x, int y, int size) override;
     void EmphasisedDot(int x, int y, int size) override;
     void CautionDot(int x, int y, int size) override;
+    // Decoded by the system's GDI+ (a picture it cannot decode leaves the box empty).
+    void Picture(int x, int y, int width, int height, std::string_view bytes) override;
     int PageWidth() const override { return GetDeviceCaps(context_, HORZRES); }
     int PageHeight() const override { return GetDeviceCaps(context_, VERTRES); }
     void NewPage() override;

@@ -205,5 +205,42 @@ TEST(GdiCanvas, AFilesPictureOnAMetafileIsTheOneAskedFor) {
     }
 }
 
+// An object's drawing decoded by the system and stretched into its box: a red PNG of 2 by 2
+// pixels fills 40 by 20 pixels of a white page in red, and nothing beside it; bytes that are no
+// picture leave the page as it was.
+TEST(GdiCanvas, APictureFillsItsBox) {
+    static const std::string kRedPng(
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x02\x08\x02"
+        "\x00\x00\x00\xfd\xd4\x9a\x73\x00\x00\x00\x10\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\x00\x44\x0c\x10\x0a"
+        "\x00\x1f\xee\x03\xfd\x8b\x5f\x14\xd4\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+        73);
+    const struct {
+        const char* name;
+        std::string bytes;
+        COLORREF inside;
+    } cases[] = {{"a PNG", kRedPng, RGB(255, 0, 0)}, {"no picture", "not a picture at all", RGB(255, 255, 255)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP page = CreateCompatibleBitmap(screen, 100, 100);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(memory, page);
+        RECT all{0, 0, 100, 100};
+        FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        {
+            GdiCanvas canvas(memory, [](HDC) { return true; });
+            canvas.Picture(10, 30, 40, 20, c.bytes);
+        }
+        EXPECT_EQ(GetPixel(memory, 30, 40), c.inside);
+        EXPECT_EQ(GetPixel(memory, 12, 32), c.inside);
+        EXPECT_EQ(GetPixel(memory, 70, 40), RGB(255, 255, 255)) << "beside the box";
+        EXPECT_EQ(GetPixel(memory, 30, 60), RGB(255, 255, 255)) << "under the box";
+        SelectObject(memory, old);
+        DeleteObject(page);
+        DeleteDC(memory);
+    }
+}
+
 }  // namespace
 }  // namespace ork::output
