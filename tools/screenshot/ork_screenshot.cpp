@@ -4,14 +4,19 @@
 // window and its printed protocol.
 //
 //   ork-screenshot WINDOW.png [ARCHIVE.png [NORMS.png [COMPARISON.png COMPARISON.pdf]]]
+//   ork-screenshot --scheme SCHEME.png      the scheme window of a vessel's points
 //
 // Runs under any Qt platform; tools/take-screenshot runs it under Xvfb.
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QComboBox>
+#include <string_view>
 
 #include "app/application_setup.h"
 #include "app/qt_archive_window.h"
@@ -19,6 +24,8 @@
 #include "app/rich_report_view.h"
 #include "app/qt_form1.h"
 #include "app/qt_norms_window.h"
+#include "app/qt_scheme_window.h"
+#include "archive/norms_store.h"
 #include "archive/read_archive.h"
 #include "link/demo_port.h"
 #include "output/comparison_print.h"
@@ -99,6 +106,48 @@ bool GrabComparison(QWidget* owner, const ork::gauge::ReadOut& read, const char*
     return window.grab().save(QString::fromLocal8Bit(picture));
 }
 
+// The scheme window of a vessel: its drawing (a shell of two courses between two heads) with
+// the points of its first file placed on it, point 2а chosen.
+bool GrabScheme(const char* path) {
+    QImage picture(600, 300, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::black, 3));
+        painter.drawRect(120, 70, 360, 160);
+        painter.drawLine(300, 70, 300, 230);
+        painter.drawArc(40, 70, 160, 160, 90 * 16, 180 * 16);
+        painter.drawArc(400, 70, 160, 160, -90 * 16, 180 * 16);
+        painter.drawRect(270, 30, 40, 40);  // a nozzle
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    QTemporaryDir folder;
+    const ork::archive::NormsStore store(folder.path().toStdString());
+    const std::string object = "Сосуд В-12";
+    store.SetPicture(object, std::string(png.constData(), static_cast<std::size_t>(png.size())));
+    ork::gauge::PointScheme scheme;
+    scheme.files[0] = {{"1", "обечайка 1, верх", 350, 300},  {"2", "обечайка 1, низ", 350, 700},
+                       {"2а", "у штуцера", 500, 150},         {"3", "обечайка 2, верх", 650, 300},
+                       {"4", "обечайка 2, низ", 650, 700},    {"5", "днище левое", 120, 500},
+                       {"6", "днище правое", 880, 500}};
+    store.SetScheme(object, scheme, false, ork::gauge::NormsDay{2026, 6, 1});
+    ork::form::SchemeForm::Services services;
+    services.store = store;
+    services.today = [] { return ork::gauge::NormsDay{2026, 12, 1}; };
+    ork::app::QtSchemeWindow window(std::move(services), nullptr);
+    window.Form().FormShow(object);
+    if (auto* points = qobject_cast<QComboBox*>(window.Named("PointChoice"))) points->setCurrentIndex(2);
+    window.Form().PointChoiceChange();
+    window.resize(window.width() + 120, window.height() + 40);
+    window.show();
+    QApplication::processEvents();
+    return window.grab().save(QString::fromLocal8Bit(path));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +155,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("ork");
     ork::app::InstallRussianTranslations(application);
+    if (argc == 3 && std::string_view(argv[1]) == "--scheme") return GrabScheme(argv[2]) ? 0 : 1;
     if (argc < 2 || argc > 6 || argc == 5) return 2;
     QTemporaryDir folder;
     const ork::archive::ReadArchive archive(folder.path().toStdString());
