@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
         window.OfferObjects(objects);
     };
     form.SetNorms([&norms](std::string_view description) { return norms.Find(description); });
+    form.SetPictures([&norms](std::string_view name) { return norms.Picture(name).value_or(""); });
     form.SetGaugeNotes([](const ork::gauge::ReadOut& read) {
         return ork::archive::GaugeNotes(ork::archive::RegisterStore(ork::archive::DefaultRegistersFolder()).Load(), read)
             .value_or(std::vector<std::string>{});

@@ -168,6 +168,7 @@ output::PrintInputs TForm1::PrintInputs() {
     inputs.operatorName = controls_.Text("Edit2");
     inputs.dateTime = controls_.Text("Edit3");
     inputs.norms = reportNorms_;
+    if (reportNorms_ && !reportNorms_->picture.empty() && pictures_) inputs.pictureBytes = pictures_(reportNorms_->picture);
     inputs.layout = List()    ? output::PrintLayout::List
                     : Table() ? output::PrintLayout::Table
                               : output::PrintLayout::Neither;

@@ -88,6 +88,8 @@ public:
     // Opens the norms window for the object a description names.
     void SetNormsWindow(std::function<void(const std::string& description)> open) { openNorms_ = std::move(open); }
     void SetRegistersWindow(std::function<void()> open) { openRegisters_ = std::move(open); }
+    // The bytes of an object's drawing by its name (beside the norms), for the printed pictures.
+    void SetPictures(std::function<std::string(std::string_view name)> pictures) { pictures_ = std::move(pictures); }
     // Opens the scheme window for the object a description names.
     void SetSchemeWindow(std::function<void(const std::string& description)> open) { openScheme_ = std::move(open); }
 
@@ -251,6 +253,7 @@ private:
     std::function<void(const std::string&)> openNorms_;
     std::function<void()> openRegisters_;
     std::function<void(const std::string&)> openScheme_;
+    std::function<std::string(std::string_view)> pictures_;
     NormsSource norms_;
     GaugeNotesSource gaugeNotes_;
     std::optional<gauge::ObjectNorms> reportNorms_;  // what the report in the view was judged by

@@ -130,6 +130,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     form.SetChoiceDialog(choices);
     const ork::archive::NormsStore norms(ork::archive::DefaultNormsFolder());
     form.SetNorms([&norms](std::string_view description) { return norms.Find(description); });
+    form.SetPictures([&norms](std::string_view name) { return norms.Picture(name).value_or(""); });
     form.SetGaugeNotes([](const ork::gauge::ReadOut& read) {
         return ork::archive::GaugeNotes(ork::archive::RegisterStore(ork::archive::DefaultRegistersFolder()).Load(), read)
             .value_or(std::vector<std::string>{});
