@@ -9,8 +9,10 @@ string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
 if(NOT imports)
   message(FATAL_ERROR "no imports found in ${PROGRAM}: the check would prove nothing")
 endif()
-set(system advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll setupapi.dll
-  shell32.dll user32.dll version.dll)
+# GDI+ (gdiplus.dll) and the shell's light API (shlwapi.dll) are in every Windows since XP: an
+# object's drawing is decoded by them.
+set(system advapi32.dll comctl32.dll comdlg32.dll gdi32.dll gdiplus.dll kernel32.dll msvcrt.dll ole32.dll setupapi.dll
+  shell32.dll shlwapi.dll user32.dll version.dll)
 foreach(line IN LISTS imports)
   string(REPLACE "DLL Name: " "" dll "${line}")
   string(STRIP "${dll}" dll)
