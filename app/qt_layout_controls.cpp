@@ -164,4 +164,23 @@ void LayoutControls::Place() const {
     }
 }
 
+std::string LayoutControls::Text(std::string_view name) const { return As<QLineEdit>(name)->text().toStdString(); }
+
+void LayoutControls::SetText(std::string_view name, std::string_view text) const {
+    if (auto* field = As<QLineEdit>(name)) field->setText(QtText(text));
+    else if (auto* label = As<QLabel>(name)) label->setText(QtText(text));
+}
+
+void LayoutControls::SetChoices(std::string_view name, const std::vector<std::string>& choices, int chosen) const {
+    app::SetChoices(*As<QComboBox>(name), choices, chosen);
+}
+
+int LayoutControls::Chosen(std::string_view name) const { return As<QComboBox>(name)->currentIndex(); }
+
+void LayoutControls::Focus(std::string_view name) const {
+    QWidget* control = Named(name);
+    control->setFocus();
+    if (auto* field = qobject_cast<QLineEdit*>(control)) field->selectAll();
+}
+
 }  // namespace ork::app

@@ -69,6 +69,12 @@ public:
     Widget* As(std::string_view name) const {
         return qobject_cast<Widget*>(Named(name));
     }
+    // What the forms' controls interfaces ask of a window's fields and lists, by the layout's names.
+    std::string Text(std::string_view name) const;
+    void SetText(std::string_view name, std::string_view text) const;  // a field's or a label's
+    void SetChoices(std::string_view name, const std::vector<std::string>& choices, int chosen) const;
+    int Chosen(std::string_view name) const;  // -1: none
+    void Focus(std::string_view name) const;  // a field's text chosen, so that typing replaces it
     // Each control where the layout puts it in the window as it is now.
     void Place() const;
     double scale() const { return scale_; }

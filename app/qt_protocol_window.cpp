@@ -54,27 +54,18 @@ void QtProtocolWindow::resizeEvent(QResizeEvent* event) {
 
 ReportView& QtProtocolWindow::View() { return *ProtocolView; }
 
-std::string QtProtocolWindow::Text(std::string_view name) const {
-    return controls_.As<QLineEdit>(name)->text().toStdString();
-}
+std::string QtProtocolWindow::Text(std::string_view name) const { return controls_.Text(name); }
 
-void QtProtocolWindow::SetText(std::string_view name, std::string_view text) {
-    if (auto* field = controls_.As<QLineEdit>(name)) field->setText(QtText(text));
-    else if (auto* label = controls_.As<QLabel>(name)) label->setText(QtText(text));
-}
+void QtProtocolWindow::SetText(std::string_view name, std::string_view text) { controls_.SetText(name, text); }
 
 void QtProtocolWindow::SetChoices(std::string_view name, const std::vector<std::string>& choices, int chosen) {
-    app::SetChoices(*controls_.As<QComboBox>(name), choices, chosen);
+    controls_.SetChoices(name, choices, chosen);
 }
 
-int QtProtocolWindow::Chosen(std::string_view name) const { return controls_.As<QComboBox>(name)->currentIndex(); }
+int QtProtocolWindow::Chosen(std::string_view name) const { return controls_.Chosen(name); }
 
 void QtProtocolWindow::SetEnabled(std::string_view name, bool enabled) { controls_.Named(name)->setEnabled(enabled); }
 
-void QtProtocolWindow::Focus(std::string_view name) {
-    QWidget* control = controls_.Named(name);
-    control->setFocus();
-    if (auto* field = qobject_cast<QLineEdit*>(control)) field->selectAll();
-}
+void QtProtocolWindow::Focus(std::string_view name) { controls_.Focus(name); }
 
 }  // namespace ork::app

@@ -38,25 +38,16 @@ void QtRegistersWindow::resizeEvent(QResizeEvent* event) {
     controls_.Place();
 }
 
-std::string QtRegistersWindow::Text(std::string_view name) const {
-    return controls_.As<QLineEdit>(name)->text().toStdString();
-}
+std::string QtRegistersWindow::Text(std::string_view name) const { return controls_.Text(name); }
 
-void QtRegistersWindow::SetText(std::string_view name, std::string_view text) {
-    if (auto* field = controls_.As<QLineEdit>(name)) field->setText(QtText(text));
-    else if (auto* label = controls_.As<QLabel>(name)) label->setText(QtText(text));
-}
+void QtRegistersWindow::SetText(std::string_view name, std::string_view text) { controls_.SetText(name, text); }
 
 void QtRegistersWindow::SetChoices(std::string_view name, const std::vector<std::string>& choices, int chosen) {
-    app::SetChoices(*controls_.As<QComboBox>(name), choices, chosen);
+    controls_.SetChoices(name, choices, chosen);
 }
 
-int QtRegistersWindow::Chosen(std::string_view name) const { return controls_.As<QComboBox>(name)->currentIndex(); }
+int QtRegistersWindow::Chosen(std::string_view name) const { return controls_.Chosen(name); }
 
-void QtRegistersWindow::Focus(std::string_view name) {
-    QWidget* control = controls_.Named(name);
-    control->setFocus();
-    if (auto* field = qobject_cast<QLineEdit*>(control)) field->selectAll();
-}
+void QtRegistersWindow::Focus(std::string_view name) { controls_.Focus(name); }
 
 }  // namespace ork::app

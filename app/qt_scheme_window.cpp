@@ -61,24 +61,17 @@ void QtSchemeWindow::resizeEvent(QResizeEvent* event) {
     controls_.Place();
 }
 
-std::string QtSchemeWindow::Text(std::string_view name) const { return controls_.As<QLineEdit>(name)->text().toStdString(); }
+std::string QtSchemeWindow::Text(std::string_view name) const { return controls_.Text(name); }
 
-void QtSchemeWindow::SetText(std::string_view name, std::string_view text) {
-    if (auto* field = controls_.As<QLineEdit>(name)) field->setText(QtText(text));
-    else if (auto* label = controls_.As<QLabel>(name)) label->setText(QtText(text));
-}
+void QtSchemeWindow::SetText(std::string_view name, std::string_view text) { controls_.SetText(name, text); }
 
 void QtSchemeWindow::SetChoices(std::string_view name, const std::vector<std::string>& choices, int chosen) {
-    app::SetChoices(*controls_.As<QComboBox>(name), choices, chosen);
+    controls_.SetChoices(name, choices, chosen);
 }
 
-int QtSchemeWindow::Chosen(std::string_view name) const { return controls_.As<QComboBox>(name)->currentIndex(); }
+int QtSchemeWindow::Chosen(std::string_view name) const { return controls_.Chosen(name); }
 
-void QtSchemeWindow::Focus(std::string_view name) {
-    QWidget* control = controls_.Named(name);
-    control->setFocus();
-    if (auto* field = qobject_cast<QLineEdit*>(control)) field->selectAll();
-}
+void QtSchemeWindow::Focus(std::string_view name) { controls_.Focus(name); }
 
 void QtSchemeWindow::ShowDrawing(const output::SchemeDrawing* drawing) {
     if (auto* view = dynamic_cast<DrawingWidget*>(controls_.Named("SchemeView"))) view->Show(drawing);

@@ -141,4 +141,32 @@ INT_PTR LayoutDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+std::string LayoutDialog::Text(std::string_view name) const {
+    HWND field = Control(name);
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(field, text.data(), static_cast<int>(text.size()))));
+    return platform::Utf8FromWide(text);
+}
+
+void LayoutDialog::SetText(std::string_view name, std::string_view text) const {
+    SetWindowTextW(Control(name), platform::WideFromUtf8(text).c_str());
+}
+
+void LayoutDialog::SetChoices(std::string_view name, const std::vector<std::string>& choices, int chosen) const {
+    HWND box = Control(name);
+    SendMessageW(box, CB_RESETCONTENT, 0, 0);
+    for (const std::string& choice : choices) {
+        SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::WideFromUtf8(choice).c_str()));
+    }
+    SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+}
+
+int LayoutDialog::Chosen(std::string_view name) const { return static_cast<int>(SendMessageW(Control(name), CB_GETCURSEL, 0, 0)); }
+
+void LayoutDialog::Focus(std::string_view name) const {
+    HWND control = Control(name);
+    SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+    SendMessageW(control, EM_SETSEL, 0, -1);
+}
+
 }  // namespace ork::win32

@@ -7,7 +7,9 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "win32/layout_controls.h"
 
@@ -37,6 +39,12 @@ public:
     HWND window() const { return window_; }
     HWND Control(std::string_view name) const { return controls_.Named(name); }
     double scale() const { return controls_.scale(); }
+    // What the forms' controls interfaces ask of a dialog's fields and lists, by the layout's names.
+    std::string Text(std::string_view name) const;
+    void SetText(std::string_view name, std::string_view text) const;
+    void SetChoices(std::string_view name, const std::vector<std::string>& choices, int chosen) const;
+    int Chosen(std::string_view name) const;  // -1: none
+    void Focus(std::string_view name) const;  // a field's text chosen, so that typing replaces it
 
 private:
     static INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
