@@ -1,7 +1,7 @@
 // The archive's decoders over any bytes, a kept read's, its correction's, the archive index's,
-// an object's norms' (with their versions and details), the registers' and an issued
-// protocol's: they must never fail, and whatever they accept must encode to bytes that decode
-// to the same.
+// an object's norms' (with their versions, details and scheme), the registers', an issued
+// protocol's, a scheme's table and a drawing's first bytes: they must never fail, and whatever
+// they accept must encode to bytes that decode to the same.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,7 +13,9 @@
 #include "archive/read_archive.h"
 #include "archive/read_correction.h"
 #include "archive/registers_store.h"
+#include "gauge/picture_format.h"
 #include "output/protocol_document.h"
+#include "output/scheme_csv.h"
 
 namespace {
 
@@ -49,6 +51,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     };
+    // A scheme's table read back from what it writes gives the scheme and the same bytes again.
+    if (const auto read = ork::output::ReadSchemeCsv(bytes); read.scheme) {
+        const std::string written = ork::output::SchemeCsv(*read.scheme);
+        const auto again = ork::output::ReadSchemeCsv(written);
+        if (!again.scheme || *again.scheme != *read.scheme || ork::output::SchemeCsv(*again.scheme) != written) {
+            std::fprintf(stderr, "a scheme's table does not survive writing\n");
+            std::abort();
+        }
+    }
+    if (const auto picture = ork::gauge::ReadPictureInfo(bytes); picture && (picture->width <= 0 || picture->height <= 0)) {
+        std::fprintf(stderr, "a drawing of no size\n");
+        std::abort();
+    }
     survives(DecodeLaboratory(bytes), EncodeLaboratory, DecodeLaboratory, "laboratory");
     survives(DecodeInstruments(bytes), EncodeInstruments, DecodeInstruments, "register of instruments");
     survives(DecodeSpecialists(bytes), EncodeSpecialists, DecodeSpecialists, "register of specialists");
