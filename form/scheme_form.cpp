@@ -108,7 +108,7 @@ void SchemeForm::FormShow(std::string_view description) {
     const archive::FoundNorms found = services_.store.Look(object_);
     if (found.norms) {
         // The latest version is the one put right or followed by a new one.
-        if (const gauge::PointScheme* scheme = found.norms->Scheme()) scheme_ = *scheme;
+        if (const gauge::PointScheme* scheme = found.norms->Scheme()) scheme_ = shown_ = *scheme;
         if (!found.norms->picture.empty()) picture_ = services_.store.Picture(found.norms->picture).value_or("");
     }
     std::vector<std::string> files;
@@ -288,6 +288,11 @@ void SchemeForm::OkButtonClick() {
     std::optional<gauge::NormsDay> from;
     if (!fromText.empty() && !(from = gauge::ParseNormsDay(fromText))) {
         Refuse("FromEdit", "«" + fromText + "» — не дата вида ДД.ММ.ГГГГ");
+        return;
+    }
+    // Nothing changed: no version of the same points.
+    if (gauge::Tidied(scheme_) == shown_) {
+        controls_.Close();
         return;
     }
     // Every point removed: the scheme goes, its drawing stays.

@@ -89,6 +89,7 @@ private:
     Services services_;
     std::string object_;
     gauge::PointScheme scheme_{};
+    gauge::PointScheme shown_{};  // as kept when the window opened
     std::string picture_{};  // the drawing's bytes
     output::SchemeDrawing drawing_{};
     bool kept_ = false;

@@ -115,6 +115,14 @@ TEST_F(SchemeFormTest, PointsWrittenMovedPlacedAndKeptAsAVersion) {
     EXPECT_EQ(output::SchemeCsv(*kept->Scheme()),
               "\xEF\xBB\xBF" "Файл;Точка;Место;X;Y\r\n0;1;\"обечайка 1, север\";10;20\r\n0;2;;\"50,5\";100\r\n4;С1-С;;;\r\n");
     EXPECT_TRUE(boxes.shown.empty());
+
+    // Opened again and closed with OK, nothing changed: no version of the same points.
+    FakeSchemeControls again;
+    SchemeForm reopened(again, {&boxes, store, [] { return gauge::NormsDay{2026, 7, 1}; }});
+    reopened.FormShow("Котёл-1");
+    reopened.OkButtonClick();
+    EXPECT_EQ(again.closed, 1);
+    EXPECT_EQ(store.Find("котел-1")->schemes.size(), 1u);
 }
 
 TEST_F(SchemeFormTest, BadFieldsAndTablesAreRefusedNamingThemNothingKept) {
